@@ -1,0 +1,70 @@
+#pragma once
+// Named data records appended to a file (the executable, a music archive), stored or bzip2
+// compressed, with a loose file of the same path as fallback.
+//
+// Layout (little-endian; positions count from the first byte of the host file):
+//   record      u8 kind (0 stored, else bzip2); u32 size; [u32 packed size]; data
+//   directory   u32 body size; u32 packed size; bzip2 stream of the body
+//   body        u32 count; count x (u32 name length with its zero byte; name; zero; u32 position)
+//   trailer     u32 position of the directory, the file's last four bytes
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+class TiXmlDocument;
+
+// One record as it lies in the file.
+struct Archive_Entry {
+    uint8_t kind = 0;           // 0 stored, anything else bzip2
+    uint32_t size = 0;          // unpacked size
+    uint32_t packed_size = 0;   // bzip2 records only
+    uint32_t data_position = 0; // first byte of the data
+};
+
+class Data_Archive {
+public:
+    // An empty name gives an unopened archive that serves loose files only.
+    explicit Data_Archive(const std::string& file_name = "");
+
+    // (Re)opens the archive file and reads its directory. False, with a log line, when the file
+    // does not open or holds no readable directory; reads then fall back to loose files.
+    bool open(const std::string& file_name);
+
+    // The record's data; a name the archive does not hold is read from the loose file
+    // (lower-cased path first, then the path as given). False without a message when neither
+    // exists; false with a log line when the record is damaged.
+    bool read_entry(const std::string& name, std::vector<uint8_t>& bytes);
+    bool read_text(const std::string& name, std::string& text);
+    bool exists(const std::string& name);
+
+    bool is_open() const { return stream_.is_open(); }
+    const std::string& file_name() const { return file_name_; }
+    // Entry names in directory order, as stored.
+    const std::vector<std::string>& names() const { return names_; }
+
+private:
+    bool read_directory();
+    bool directory_fault(const std::string& reason) const;
+    bool locate(uint32_t position, Archive_Entry& entry);
+    bool read_loose(const std::string& name, std::vector<uint8_t>& bytes) const;
+
+    std::string file_name_; // lower case
+    std::ifstream stream_;
+    uint64_t file_size_ = 0;
+    uint32_t directory_position_ = 0;
+    std::map<std::string, uint32_t> positions_; // lower-cased name -> record position
+    std::vector<std::string> names_;
+    std::vector<std::string> lower_names_;
+};
+
+// Unpacks one bzip2 stream into out, which already has the expected size. True only when the
+// stream ends exactly at that size.
+bool bzip2_decompress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
+// Packs the bytes as one bzip2 stream (block size 9).
+bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
+
+// Parses an archive entry as XML; logs the parser's error and returns false when it fails.
+bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name);

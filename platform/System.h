@@ -1,0 +1,27 @@
+#pragma once
+// The program's own path, the volume serial and opening web addresses.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The executable's absolute path from /proc/self/exe; argv0 when that cannot be read,
+// "quillmarn" when argv0 is null or empty.
+std::string own_executable_path(const char* argv0);
+
+// A number identifying the root file system (low 32 bits of its file-system id); 1234 when unknown.
+uint32_t volume_serial();
+
+// True for an address that open_url accepts: http:// or https:// with no blanks or control bytes.
+bool is_web_address(const std::string& url);
+
+// Opens a web address in the desktop's browser (xdg-open, never through a shell).
+// Anything but an http or https address is refused. Returns false when refused or not started.
+bool open_url(const std::string& url);
+
+// Replaces what open_url does after its check (tests record the address); empty restores xdg-open.
+void set_open_url_handler(std::function<bool(const std::string&)> handler);
+
+} // namespace platform

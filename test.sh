@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: once in a normal build and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer. Display tests use one Xvfb server
+# started here, with Mesa's software renderer; sound tests use OpenAL Soft's null output.
+#   QM_NO_SANITIZERS=1 ./test.sh   skips the sanitizer build (quicker local runs)
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+if [ -z "${QM_NO_SANITIZERS:-}" ]; then
+  cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_BENCH=OFF >/dev/null
+  cmake --build build-san -j"$jobs"
+fi
+
+# One X server for every display test, up before the first test starts.
+display=""
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+for n in $(seq 91 130); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    if xdpyinfo -display ":$n" >/dev/null 2>&1; then display=":$n"; break; fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+if [ -z "$display" ]; then
+  echo "test.sh: could not start Xvfb" >&2
+  exit 1
+fi
+export DISPLAY="$display"
+export QM_REQUIRE_DISPLAY=1
+export LIBGL_ALWAYS_SOFTWARE=1
+export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+status=0
+(cd build && ctest -j"$jobs" --output-on-failure --timeout 600) || status=1
+if [ -z "${QM_NO_SANITIZERS:-}" ]; then
+  (cd build-san && ctest -j"$jobs" --output-on-failure --timeout 1200) || status=1
+fi
+exit $status

@@ -1,0 +1,104 @@
+// Temporary folders, file helpers and child processes for the tests.
+#include "tests/Test_Files.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+Temp_Dir::Temp_Dir()
+{
+    std::string pattern = (fs::temp_directory_path() / "qm_test_XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+Temp_Dir::~Temp_Dir()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+Scoped_Cwd::Scoped_Cwd(const std::string& dir) : previous_(fs::current_path().string())
+{
+    fs::current_path(dir);
+}
+
+Scoped_Cwd::~Scoped_Cwd()
+{
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_text(const std::string& path, const std::string& text)
+{
+    write_bytes(path, bytes_of(text));
+}
+
+std::vector<uint8_t> read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> bytes_of(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+Run_Result run_program(const std::vector<std::string>& argv, const std::string& cwd,
+                       const std::vector<std::string>& environment)
+{
+    Temp_Dir capture;
+    const std::string out_path = capture.file("out.txt");
+    const std::string err_path = capture.file("err.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(cwd.c_str()) != 0)
+            _exit(126);
+        const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        for (const std::string& setting : environment)
+            putenv(const_cast<char*>(setting.c_str()));
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    Run_Result result;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        result.exit_status = WEXITSTATUS(status);
+    result.out = slurp(out_path);
+    result.err = slurp(err_path);
+    return result;
+}

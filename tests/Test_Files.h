@@ -1,0 +1,47 @@
+#pragma once
+// Test helpers: temporary folders, file contents and running programs.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class Temp_Dir {
+public:
+    Temp_Dir();
+    ~Temp_Dir();
+    Temp_Dir(const Temp_Dir&) = delete;
+    Temp_Dir& operator=(const Temp_Dir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Changes the working directory for the lifetime of the object.
+class Scoped_Cwd {
+public:
+    explicit Scoped_Cwd(const std::string& dir);
+    ~Scoped_Cwd();
+
+private:
+    std::string previous_;
+};
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void write_text(const std::string& path, const std::string& text);
+std::vector<uint8_t> read_bytes(const std::string& path);
+std::vector<uint8_t> bytes_of(const std::string& text);
+
+struct Run_Result {
+    int exit_status = -1; // -1 when the program did not exit normally
+    std::string out;      // standard output
+    std::string err;      // standard error
+};
+
+// Runs a program with arguments in a working folder, with extra environment settings
+// ("NAME=value"), and waits for it.
+Run_Result run_program(const std::vector<std::string>& argv, const std::string& cwd,
+                       const std::vector<std::string>& environment = {});

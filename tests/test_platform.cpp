@@ -1,0 +1,84 @@
+// The platform layer: generator, clock, own path and web addresses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/System.h"
+
+TEST(Random, ReferenceSequenceAfterSeedOne)
+{
+    platform::Random_Generator g;
+    g.seed(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int e : expected)
+        EXPECT_EQ(g.next(), e);
+}
+
+TEST(Random, GameAndMusicGeneratorsAreIndependent)
+{
+    platform::game_random().seed(1);
+    platform::music_random().seed(99);
+    platform::music_random().next();
+    EXPECT_EQ(platform::game_random().next(), 41);
+    EXPECT_NE(&platform::game_random(), &platform::music_random());
+}
+
+TEST(Random, ValuesStayInRange)
+{
+    platform::Random_Generator g(12345);
+    for (int i = 0; i < 100000; ++i) {
+        const int v = g.next();
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, platform::random_max);
+    }
+}
+
+TEST(Clock, InjectableSource)
+{
+    uint32_t fake = 1000;
+    platform::set_clock_ms_source([&] { return fake; });
+    EXPECT_EQ(platform::clock_ms(), 1000u);
+    fake += 20;
+    EXPECT_EQ(platform::clock_ms(), 1020u);
+    platform::set_clock_ms_source(nullptr);
+    const uint32_t a = platform::clock_ms();
+    EXPECT_LT(a, 24u * 3600u * 1000u); // counts from the program's start, not the epoch
+    EXPECT_GE(platform::clock_ms(), a);
+}
+
+TEST(System, OwnPathIsThisExecutable)
+{
+    const std::string path = platform::own_executable_path(nullptr);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path[0], '/');
+    EXPECT_NE(path.find("test_base"), std::string::npos);
+}
+
+TEST(System, OpenUrlOnlyPassesWebAddresses)
+{
+    std::vector<std::string> opened;
+    platform::set_open_url_handler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const struct { const char* url; bool ok; } cases[] = {
+        {"http://example.org/", true},
+        {"https://example.org/a?b=c", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"http://a b", false},
+        {"https://x/\n", false},
+        {"HTTP://upper.case/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(platform::open_url(c.url), c.ok);
+    }
+    platform::set_open_url_handler(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://example.org/", "https://example.org/a?b=c"}));
+}
