@@ -252,7 +252,8 @@ std::vector<float> bell(int rate, float hz, float seconds, float brightness)
         const float t = float(i) / float(rate);
         float s = 0.0f;
         for (int k = 0; k < 4; ++k)
-            s += gains[k] * std::sin(two_pi * hz * ratios[k] * t) * std::exp(-decays[k] * t / seconds * 1.5f);
+            if (hz * ratios[k] < 0.45f * float(rate)) // partials past the Nyquist limit would fold back
+                s += gains[k] * std::sin(two_pi * hz * ratios[k] * t) * std::exp(-decays[k] * t / seconds * 1.5f);
         out[i] = 0.5f * s * envelope(t, seconds, 0.002f, 0.0f);
     }
     return out;

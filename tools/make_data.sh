@@ -27,13 +27,14 @@ rm -f data/textures.xml data/sky_bluedream.xml
 "$build/tools/qm_make_pictures" "$fonts" data $(sed -n 's|^data/flags/\([A-Z][A-Z]\)\.gif$|\1|p' "$names")
 "$build/tools/qm_make_sounds" data
 
-# Spoken sounds: espeak-ng, then sox for a warmer, roomier voice, trimmed and normalised.
+# Spoken sounds: espeak-ng, then sox for a warmer, roomier voice, trimmed and normalised
+# (sox -R: repeatable dither, so that the files come out the same every time).
 # All of them end as 16-bit PCM WAV at 22,050 Hz, mono, like the synthesised effects.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 speak() { # file voice speed pitch sox-pitch-cents text
   espeak-ng -v "$2" -s "$3" -p "$4" -w "$work/raw.wav" "$6"
-  sox "$work/raw.wav" -r 22050 -b 16 -c 1 -e signed-integer "data/wav/$1" \
+  sox -R "$work/raw.wav" -r 22050 -b 16 -c 1 -e signed-integer "data/wav/$1" \
     highpass 80 pitch "$5" reverb 25 50 40 \
     silence 1 0.02 0.3% reverse silence 1 0.02 0.3% reverse norm -1
 }

@@ -141,7 +141,8 @@ const std::vector<Effect> effects = {
          const float steps[][3] = {{62, 0.0f, 0.32f}, {61, 0.38f, 0.32f}, {60, 0.76f, 0.32f}};
          for (const auto& n : steps)
              b.add(voice::brass(fx_rate, midi_hz(n[0] - 12), n[2]), n[1], 0.8f);
-         b.add(voice::lead(fx_rate, midi_hz(47), 1.3f, 0.03f), 1.14f, 0.9f);
+         b.add(voice::brass(fx_rate, midi_hz(35), 1.4f), 1.14f, 0.8f);
+         b.add(voice::lead(fx_rate, midi_hz(47), 1.4f, 0.03f), 1.14f, 2.2f);
      }},
     {"applause.wav", 0.8f, [](Sound_Buffer& b, Tool_Random& r) { claps(b, r, 2.4f, 420); }},
     {"cheer.wav", 0.85f, [](Sound_Buffer& b, Tool_Random& r) {
