@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "app/Player_Profile.h"
 
@@ -58,3 +59,10 @@ static_assert(offsetof(Profiles_And_Settings, profiles) == 4 && offsetof(Profile
                   offsetof(Profiles_And_Settings, unread_383492) == 383492 &&
                   offsetof(Profiles_And_Settings, version) == 383496,
               "Profiles_And_Settings offsets");
+// A plain byte image: copied, written and read as it stands.
+static_assert(std::is_trivially_copyable_v<Profiles_And_Settings> && std::is_standard_layout_v<Profiles_And_Settings>,
+              "the settings block is a byte image");
+static_assert(std::is_trivially_copyable_v<Player_Profile> && std::is_standard_layout_v<Player_Profile> &&
+                  std::is_trivially_copyable_v<Binding_Set> && std::is_trivially_copyable_v<Game_Profile> &&
+                  std::is_trivially_copyable_v<Sound_Event> && std::is_trivially_copyable_v<InputEvent>,
+              "the profile records are byte images");

@@ -22,6 +22,11 @@ struct Sound_Event {
     // Gain 1, pitch 1, no decay, delay, loops or echoes, and the given file name. The buffer is
     // left alone (it may hold a live OpenAL buffer).
     void set_defaults(const char* file_name);
+
+    // Brings a loaded entry into the ranges of the setup window, clears the buffer name (saved
+    // by an earlier run, it names no buffer of this one) and ends the name with a zero byte.
+    // Returns the number of values changed.
+    int bring_into_range();
 };
 
 static_assert(sizeof(Sound_Event) == 296, "Sound_Event is 296 bytes");

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/Value_Ranges.h"
+
 struct Cube;
 class Piece_Base;
 
@@ -29,8 +31,9 @@ struct Cell_Index {
 
 class Well_Grid {
 public:
-    // Largest extent per axis: the scratch grids beside the well are this wide.
-    static constexpr int32_t max_extent = 50;
+    // Largest extent per axis (as the settings allow): the scratch grids beside the well are
+    // this wide.
+    static constexpr int32_t max_extent = max_well_extent;
 
     // x from 0 at the left wall, y from 0 at the floor, z from 0 at the front; the cell (x, y, z)
     // is element (z * height + y) * width + x. Sized once per game, never reallocated during it.

@@ -4,31 +4,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Default_Settings.h"
+
 Game_Profile test_game_profile(int32_t width, int32_t height, int32_t depth)
 {
-    Game_Profile p{};
+    Game_Profile p;
+    p.set_defaults(0); // Classic: Earth, the default up axis
     p.width = width;
     p.height = height;
     p.depth = depth;
-    p.overall_style = style_normal;
-    p.goal = 2;
-    p.environment = environment_earth;
-    p.colors = 4;
-    p.delete_lines = 1;
-    p.push_limit = 2;
-    p.gravity_direction[1] = 1.0f;
     return p;
 }
 
 Binding_Set test_binding_set()
 {
-    Binding_Set b{};
+    Binding_Set b;
+    default_bindings(b, 1);
+    // What the tests rely on, whatever the layout's defaults become.
     b.rotation_speed = 720.0f;
     b.movement_speed = 15.0f;
-    b.lock_delay = 0.5f;
-    b.entry_delay = 0.35f;
-    b.line_clear_duration = 0.5f;
-    b.push_limit = 10;
+    b.auto_jump = 0;
+    b.auto_push = 0;
     b.climb_limit = 4;
     return b;
 }

@@ -441,3 +441,30 @@ TEST(Moves, LandingPositionIsBoundedWhateverTheGravityDirection)
         EXPECT_TRUE(std::isfinite(rest.x) && std::isfinite(rest.y));
     }
 }
+
+TEST(Moves, DrawingGlidesAndTurnsTowardThePiece)
+{
+    Well_Fixture f(6, 4);
+    f.field.gravity = 0.0f;
+    Piece& p = f.add_player(one_cube, Vec3(0, 1, 0));
+    ASSERT_TRUE(p.move_to(Vec3(3, 0, 0), f.field));
+    p.display_angles.z = 90.0f;
+    f.field.move_piece_step(p);
+    // Movement speed 15 cells/s: 0.3 a step, times the distance (clamped to 1..20).
+    EXPECT_NEAR(p.display_position.x, 0.9f, 1e-5);
+    EXPECT_EQ(p.display_position.y, 0.0f); // no vertical glide outside the 3D style
+    // Rotation speed 720 degrees/s: 14.4 a step.
+    EXPECT_NEAR(p.display_angles.z, 75.6f, 1e-4);
+    for (int n = 0; n < 10; ++n)
+        f.field.move_piece_step(p);
+    EXPECT_EQ(p.display_position.x, 3.0f);
+    EXPECT_EQ(p.display_angles.z, 0.0f);
+
+    f.field.game_profile.overall_style = style_3d;
+    f.field.rotation_animation = 0;
+    p.display_position.y = 2.0f;
+    p.display_angles.x = -90.0f;
+    f.field.move_piece_step(p);
+    EXPECT_NEAR(p.display_position.y, 1.4f, 1e-5); // two cells behind: twice 0.3
+    EXPECT_EQ(p.display_angles.x, 0.0f);
+}

@@ -1,0 +1,215 @@
+// InputEvent: building bindings, matching events against them, key state and readable names.
+#include "input/InputEvent.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL_keyboard.h>
+#include <SDL_mouse.h>
+
+#include "app/Log.h"
+#include "app/Shared_Helpers.h"
+
+namespace {
+
+// An axis is pressed within this distance of its bound value and released inside
+// (-threshold, threshold).
+constexpr int axis_threshold = 8000;
+
+bool is_key_type(uint8_t type) { return type == input_key_down || type == input_key_up; }
+bool is_mouse_type(uint8_t type) { return type == input_mouse_button_down || type == input_mouse_button_up; }
+bool is_joy_button_type(uint8_t type) { return type == input_joy_button_down || type == input_joy_button_up; }
+
+// Bytes of the SDL 1.2 event union that each kind of event defines.
+size_t defined_event_bytes(uint8_t type)
+{
+    switch (type) {
+    case SDL_ACTIVEEVENT: return sizeof(SDL_ActiveEvent);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return sizeof(SDL_KeyboardEvent);
+    case SDL_MOUSEMOTION: return sizeof(SDL_MouseMotionEvent);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return sizeof(SDL_MouseButtonEvent);
+    case SDL_JOYAXISMOTION: return sizeof(SDL_JoyAxisEvent);
+    case SDL_JOYBALLMOTION: return sizeof(SDL_JoyBallEvent);
+    case SDL_JOYHATMOTION: return sizeof(SDL_JoyHatEvent);
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: return sizeof(SDL_JoyButtonEvent);
+    case SDL_VIDEORESIZE: return sizeof(SDL_ResizeEvent);
+    case SDL_VIDEOEXPOSE: return sizeof(SDL_ExposeEvent);
+    case SDL_QUIT: return sizeof(SDL_QuitEvent);
+    default: return 20;
+    }
+}
+
+std::string key_name(int32_t sym)
+{
+    // SDL's own answer for a symbol outside its table; its table is only read inside the range.
+    if (sym <= 0 || sym >= SDLK_LAST)
+        return "unknown key";
+    return SDL_GetKeyName(static_cast<SDLKey>(sym));
+}
+
+} // namespace
+
+void stored_event_bytes(const SDL_Event& event, uint8_t out[20])
+{
+    std::memset(out, 0, 20);
+    const size_t n = defined_event_bytes(event.type);
+    std::memcpy(out, &event, n < 20 ? n : 20);
+}
+
+InputEvent InputEvent::from_sdl_event(const SDL_Event& event)
+{
+    uint8_t bytes[20];
+    stored_event_bytes(event, bytes);
+    InputEvent record{};
+    record.type = event.type;
+    std::memcpy(&record.key, bytes, sizeof(record.key));
+    std::memcpy(&record.mouse, bytes, sizeof(record.mouse));
+    std::memcpy(&record.jaxis, bytes, sizeof(record.jaxis));
+    std::memcpy(&record.jbutton, bytes, sizeof(record.jbutton));
+    record.valid = 1;
+    record.latch = 0;
+    return record;
+}
+
+InputEvent InputEvent::from_key(int32_t sym)
+{
+    InputEvent record{};
+    record.type = input_key_down;
+    record.key.type = input_key_down;
+    record.key.device = 0;
+    record.key.sym = sym;
+    record.key.mod = 0;
+    record.valid = 1;
+    return record;
+}
+
+InputEvent InputEvent::from_device(uint8_t type, int32_t code, int32_t value)
+{
+    InputEvent record{};
+    record.type = type;
+    record.valid = 1;
+    if (is_mouse_type(type)) {
+        record.mouse.button = static_cast<uint8_t>(code);
+    } else if (type == input_joy_axis) {
+        record.jaxis.axis = static_cast<uint8_t>(code);
+        record.jaxis.value = static_cast<int16_t>(value);
+    } else if (type == input_joy_button_down) {
+        record.jbutton.button = static_cast<uint8_t>(code);
+        record.jbutton.state = 1;
+    }
+    return record;
+}
+
+InputEvent InputEvent::unbound()
+{
+    InputEvent record{};
+    record.valid = 1;
+    return record;
+}
+
+bool InputEvent::matches(const InputEvent& event)
+{
+    const uint8_t t = event.type;
+    if (t < input_key_down || t > input_joy_button_up)
+        return false;
+
+    if (is_key_type(t)) {
+        // Symbol 0 is "no key": such a binding never fires, whatever SDL reports as unknown.
+        if (!is_key_type(type) || key.sym == 0)
+            return false;
+        if (valid && event.valid)
+            return key.sym == event.key.sym;
+        return key.sym == event.key.sym && key.mod == event.key.mod;
+    }
+    if (is_mouse_type(t))
+        return is_mouse_type(type) && mouse.device == event.mouse.device && mouse.button == event.mouse.button;
+
+    if (t == input_joy_axis) {
+        if (type != input_joy_axis || jaxis.axis != event.jaxis.axis || jaxis.device != event.jaxis.device)
+            return false;
+        const int value = event.jaxis.value;
+        const bool centred = value > -axis_threshold && value < axis_threshold;
+        // A press also needs the stick outside the centre zone: a binding captured near the
+        // threshold would otherwise fire on every small movement around the centre.
+        if (std::abs(value - static_cast<int>(jaxis.value)) < axis_threshold && latch == 0 && !centred) {
+            latch = 1;
+            log_info("\naxis" + to_string(static_cast<int>(jaxis.axis)) + " down");
+            return true;
+        }
+        if (centred && latch == 1) {
+            latch = 0;
+            log_info("\naxis" + to_string(static_cast<int>(jaxis.axis)) + " up");
+            return true;
+        }
+        return false;
+    }
+    if (is_joy_button_type(t))
+        return is_joy_button_type(type) && jbutton.button == event.jbutton.button &&
+               jbutton.device == event.jbutton.device;
+    return false;
+}
+
+bool InputEvent::is_pressed() const
+{
+    int key_count = 0;
+    const uint8_t* keys = SDL_GetKeyState(&key_count);
+    const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+    return is_pressed(keys, key_count, buttons);
+}
+
+bool InputEvent::is_pressed(const uint8_t* key_state, int key_count, uint32_t mouse_buttons) const
+{
+    if (is_key_type(type))
+        return key_state && key.sym >= 0 && key.sym < key_count && key_state[key.sym] != 0;
+    if (is_mouse_type(type))
+        return mouse.button >= 1 && mouse.button <= 32 && ((mouse_buttons >> (mouse.button - 1)) & 1u) != 0;
+    return false;
+}
+
+std::string InputEvent::readable_name() const
+{
+    if (is_key_type(type)) {
+        std::string name;
+        if (key.mod != 0)
+            name += modifier_names(key.mod);
+        if (key.mod != 0 && key.sym != 0)
+            name += " + ";
+        if (key.sym != 0)
+            name += key_name(key.sym);
+        return name;
+    }
+    if (is_mouse_type(type)) {
+        static const char* const buttons[] = {"left", "middle", "right", "wheel up", "wheel down"};
+        std::string name = "Mouse " + to_string(static_cast<int>(mouse.device)) + ", ";
+        if (mouse.button >= 1 && mouse.button <= 5)
+            return name + buttons[mouse.button - 1];
+        return name + "button " + to_string(static_cast<int>(mouse.button));
+    }
+    if (type == input_joy_axis) {
+        const int percent = static_cast<int>(std::floor(jaxis.value / 32767.0 * 100.0));
+        return "J" + to_string(static_cast<int>(jaxis.device)) + ", Axis " +
+               to_string(static_cast<int>(jaxis.axis)) + " = " + to_string(percent);
+    }
+    if (is_joy_button_type(type))
+        return "J" + to_string(static_cast<int>(jbutton.device)) + ", Button " +
+               to_string(static_cast<int>(jbutton.button));
+    return "unknown";
+}
+
+std::string modifier_names(int32_t bits)
+{
+    static const struct { int32_t bit; const char* name; } names[] = {
+        {KMOD_NUM, "numlock"},         {KMOD_CAPS, "capslock"},      {KMOD_LCTRL, "left control"},
+        {KMOD_RCTRL, "right control"}, {KMOD_RSHIFT, "right shift"}, {KMOD_LSHIFT, "left shift"},
+        {KMOD_RALT, "right alt"},      {KMOD_LALT, "left alt"},
+    };
+    std::string text;
+    for (const auto& n : names)
+        if (bits & n.bit)
+            text += n.name;
+    return text;
+}

@@ -1,0 +1,70 @@
+// File-system operations on POSIX.
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+bool file_exists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool file_size(const std::string& path, uint64_t& size)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool rename_file(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+namespace {
+
+bool write_all(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool write_file_atomic(const std::string& path, const void* data, size_t size, unsigned mode)
+{
+    std::vector<char> temp_name(path.begin(), path.end());
+    const std::string suffix = ".tmpXXXXXX";
+    temp_name.insert(temp_name.end(), suffix.begin(), suffix.end());
+    temp_name.push_back('\0');
+    const int fd = mkstemp(temp_name.data()); // created with mode 0600
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(temp_name.data(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temp_name.data());
+    return ok;
+}
+
+} // namespace platform
