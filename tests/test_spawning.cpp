@@ -33,7 +33,7 @@ struct Spawn_Fixture : Well_Fixture {
         field.entry_delay_cap = 0.5f;
         field.lock_delay_cap = 0.5f;
         platform::game_random().seed(4);
-        field.reset_piece_queues();
+        field.reset_pieces_and_clears();
         for (int i = 0; i < players; ++i) {
             field.player_pieces.emplace_back();
             field.add_piece_queue(i, 0);
