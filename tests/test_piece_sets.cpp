@@ -406,6 +406,12 @@ TEST(Letter_Font, TgaDecoding)
     EXPECT_FALSE(decode_tga(header(1, 2, 2, 8), picture)); // palette
     EXPECT_FALSE(decode_tga(header(3, 2, 2, 12), picture)); // depth
     EXPECT_FALSE(decode_tga(header(3, 2, 2, 8), picture)); // no pixels
+    // A header promising a huge picture over a few bytes is refused before any allocation.
+    for (uint8_t type : {2, 10}) {
+        std::vector<uint8_t> huge = header(type, 65535, 65535, 32);
+        huge.insert(huge.end(), 10, 0x7F);
+        EXPECT_FALSE(decode_tga(huge, picture));
+    }
 
     std::vector<uint8_t> grey = header(3, 2, 2, 8);
     grey.insert(grey.end(), {0, 255, 7, 0});
