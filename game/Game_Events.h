@@ -7,6 +7,7 @@
 
 #include "app/Vec3.h"
 
+struct Cube;
 class Piece_Base;
 
 // Entries of the profile's sound table, by what the game plays them for.
@@ -53,6 +54,24 @@ public:
     virtual void play_sound(const Sound_Request& sound) = 0;
     // A hard drop's falling trail from `from` to where the piece came to rest.
     virtual void drop_trail(const Vec3& from, const Piece_Base& piece) = 0;
+
+    // A new clear effect that starts after start_delay seconds; the blocks added next join it.
+    virtual void start_clear_effect(float start_delay) { (void)start_delay; }
+    // A cleared cube (as it was before the clear marked it) joins the current clear effect at
+    // its position in the well.
+    virtual void add_clear_block(const Cube& cube, const Vec3& position)
+    {
+        (void)cube;
+        (void)position;
+    }
+    // Particles for one cube: kind 0 a burst, 1 a ring, anything else sparkles; in the colour
+    // of the colour-table entry.
+    virtual void cube_particles(int32_t kind, uint32_t color, const Vec3& position)
+    {
+        (void)kind;
+        (void)color;
+        (void)position;
+    }
 };
 
 // Sends nothing anywhere: the events of a playfield that nobody listens to.
