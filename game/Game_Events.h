@@ -4,6 +4,7 @@
 // the effects; tests put a recorder in its place.
 
 #include <cstdint>
+#include <string>
 
 #include "app/Vec3.h"
 
@@ -53,6 +54,12 @@ public:
     virtual void play_sound(const Sound_Request& sound) = 0;
     // A hard drop's falling trail from `from` to where the piece came to rest.
     virtual void drop_trail(const Vec3& from, const Piece_Base& piece) = 0;
+    // The beam of the gravity gun from the carrying piece up to the piece it holds.
+    virtual void gun_beam(const Piece_Base& /*carrier*/, const Piece_Base& /*held*/) {}
+    // A timed text at a point of the well (centred coordinates, as the well is drawn), drifting
+    // by `drift` window units per second for `duration` seconds.
+    virtual void popup_at(const Vec3& /*point*/, const Vec3& /*drift*/, const std::string& /*text*/,
+                          float /*duration*/) {}
 };
 
 // Sends nothing anywhere: the events of a playfield that nobody listens to.

@@ -38,6 +38,7 @@ void Playfield::use_profile_switches(const Player_Profile& profile)
 {
     rotation_animation = profile.smooth_movement;
     billboards = profile.billboards;
+    gun_turn_sound = profile.gravity_gun_rotation;
 }
 
 const Binding_Set& Playfield::binding_set(uint32_t owner) const

@@ -19,6 +19,7 @@
 #include "game/Game_Events.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
+#include "game/Player_Control.h"
 #include "game/Well_Grid.h"
 
 struct Player_Profile;
@@ -92,7 +93,8 @@ public:
 
     // Sizes the grid and the cell cache for a new game (every cell empty).
     void resize_well(int32_t width, int32_t height, int32_t depth);
-    // Copies the profile switches the motion reads (smooth movement, billboards).
+    // Copies the profile switches the game reads (smooth movement, billboards, the sound of
+    // turning a piece held by the gravity gun).
     void use_profile_switches(const Player_Profile& profile);
 
     // Sounds and effects go here; null (the default) sends them nowhere.
@@ -133,6 +135,22 @@ public:
     // The environment of the game profile: writes gravity, the drop speed and the two caps,
     // and plays the drop-speed sound when the drop speed changes.
     void apply_environment();
+
+    // Player control (Player_Control.cpp).
+    Player_Control controls[max_players]; // one per player: auto-repeat slots, latches, held keys
+    uint8_t axis_held = 0;                // 1 after a joystick-axis press, 0 once it is centred
+    uint8_t gun_turn_sound = 0;           // the profile's switch: turning a gun-held piece sounds
+
+    // The control state of a piece's owner (player 0's for an owner out of range).
+    Player_Control& control(uint32_t owner);
+    // The lock delay of a player's pieces: the environment's cap or the player's own lock
+    // delay, whichever is smaller.
+    float player_lock_delay(uint32_t owner) const;
+    // One logic step of a player's piece: auto push, the gravity gun's pull, the movement step,
+    // the lock timer, auto-repeat and the single-button timer.
+    void update_player_piece(int player);
+    // A new piece of a player whose keys are still held turns, starts repeating or slides at once.
+    void apply_held_inputs(Piece& piece);
 
 private:
     Game_Events* events_ = nullptr;
