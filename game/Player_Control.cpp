@@ -539,11 +539,12 @@ const Binding_Set* player_binding_set(Profiles_And_Settings& settings, int playe
     return &current.binding_sets[index];
 }
 
-void use_player_binding_sets(Playfield& field, Profiles_And_Settings& settings)
+void start_player_control(Playfield& field, Profiles_And_Settings& settings)
 {
     for (int p = 0; p < max_players; ++p) {
         field.binding_sets[p] = player_binding_set(settings, p, field.game_profile.overall_style);
         field.controls[p].reset();
     }
     field.axis_held = 0;
+    field.mouse_play.reset();
 }

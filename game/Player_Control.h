@@ -74,6 +74,7 @@ void rotate_piece(Playfield& field, Piece& piece, int direction, int axis);
 // player p (1 or 2) the current profile's set at the index that profile p holds for its row of
 // the start-game menu (its selected index, or its second index in the 3D style).
 const Binding_Set* player_binding_set(Profiles_And_Settings& settings, int player, int32_t overall_style);
-// Points every player slot of the playfield at its set (player_binding_set) and resets the
-// players' control state. Run at the start of every game.
-void use_player_binding_sets(Playfield& field, Profiles_And_Settings& settings);
+// At the start of every game (after the playfield took its game profile): points every player
+// slot at its binding set (player_binding_set) and resets the players' control state and the
+// mouse play, so that nothing held in one game acts in the next.
+void start_player_control(Playfield& field, Profiles_And_Settings& settings);

@@ -17,6 +17,7 @@
 #include "app/Vec3.h"
 #include "game/Cell_Cache.h"
 #include "game/Game_Events.h"
+#include "game/Mouse_Play.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
 #include "game/Player_Control.h"
@@ -152,7 +153,24 @@ public:
     // A new piece of a player whose keys are still held turns, starts repeating or slides at once.
     void apply_held_inputs(Piece& piece);
 
+    // Mouse play (Mouse_Play.cpp).
+    Mouse_Play mouse_play;
+    // Keeps a mouse event (motion, button) of the running game for the next frame's mouse play.
+    void queue_mouse_event(const SDL_Event& event);
+    // Once per drawn frame: plays every queued event with the mouse (landed pieces in the
+    // mouse-only style, player 0's piece in the others) and fills the marker to draw.
+    void handle_mouse_drag(const Mouse_Ray_Source& rays, Mouse_Marker& marker);
+    // The landed piece with a cube in the cell (column, row) of layer 0; null when none.
+    Piece_Base* landed_piece_at(int32_t column, int32_t row);
+    // Whether the pointer is one of the landed pieces now.
+    bool is_landed_piece(const Piece_Base* piece) const;
+
 private:
+    // One event (or none) of a frame's mouse play.
+    void mouse_step(const SDL_Event* event, const Mouse_Ray_Source& rays, Mouse_Marker& marker);
+    // The hold of the player's piece by the mouse in the styles with a player's piece.
+    void mouse_holds_player_piece(const SDL_Event* event, Piece& piece, int32_t column, int32_t row);
+
     Game_Events* events_ = nullptr;
     Null_Game_Events null_events_;
 };
