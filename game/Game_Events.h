@@ -8,6 +8,7 @@
 
 #include "app/Vec3.h"
 
+struct Cube;
 class Piece_Base;
 
 // Entries of the profile's sound table, by what the game plays them for.
@@ -60,6 +61,24 @@ public:
     // by `drift` window units per second for `duration` seconds.
     virtual void popup_at(const Vec3& /*point*/, const Vec3& /*drift*/, const std::string& /*text*/,
                           float /*duration*/) {}
+
+    // A new clear effect that starts after start_delay seconds; the blocks added next join it.
+    virtual void start_clear_effect(float start_delay) { (void)start_delay; }
+    // A cleared cube (as it was before the clear marked it) joins the current clear effect at
+    // its position in the well.
+    virtual void add_clear_block(const Cube& cube, const Vec3& position)
+    {
+        (void)cube;
+        (void)position;
+    }
+    // Particles for one cube: kind 0 a burst, 1 a ring, anything else sparkles; in the colour
+    // of the colour-table entry.
+    virtual void cube_particles(int32_t kind, uint32_t color, const Vec3& position)
+    {
+        (void)kind;
+        (void)color;
+        (void)position;
+    }
 };
 
 // Sends nothing anywhere: the events of a playfield that nobody listens to.

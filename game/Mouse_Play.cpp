@@ -119,6 +119,8 @@ void Playfield::mouse_step(const SDL_Event* event, const Mouse_Ray_Source& rays,
             }
         } else if (button_up(event, SDL_BUTTON_LEFT)) {
             if (!m.dragged) {
+                if (game_profile.stride_length != 0)
+                    clear_group_at(column, row, game_profile.stride_length);
                 if (Piece_Base* p = landed_piece_at(column, row))
                     p->hard_drop(*this, true);
             } else {

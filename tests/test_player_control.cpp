@@ -575,3 +575,33 @@ TEST(Player_Control, MouseOnlyStyleDispatchesToNoPiece)
     f.press(SDLK_LEFT);
     EXPECT_EQ(p.position.x, 4.0f);
 }
+
+TEST(Player_Control, TheSpawnAppliesTheKeysStillHeld)
+{
+    Control_Fixture f(10, 12);
+    f.field.add_piece_queue(0, 0);
+    Piece& slot = f.player(one_cube, {4, 5, 0});
+    slot.lock_timer = 0.0f;
+    f.press(SDLK_x);    // rotate right
+    f.press(SDLK_LEFT); // move left
+    f.log.sounds.clear();
+    ASSERT_TRUE(f.field.spawn_piece(0));
+    std::vector<int32_t> sounds = f.log.entries();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), int32_t(sound_initial_rotation)), sounds.end());
+    EXPECT_EQ(sounds.back(), sound_move);
+    EXPECT_TRUE(f.field.controls[0].slot_running(repeat_left));
+    EXPECT_EQ(f.field.controls[0].slots[repeat_left].timer, 0.0f);
+
+    // Released keys do nothing to the next piece.
+    f.release(SDLK_x);
+    f.release(SDLK_LEFT);
+    f.log.sounds.clear();
+    Piece& entered = f.field.player_pieces.front();
+    entered.entry_timer = 0.0f;
+    entered.hard_drop(f.field, false); // into the well: a piece above it would end the game
+    entered.lock_timer = 0.0f;
+    ASSERT_TRUE(f.field.spawn_piece(0));
+    sounds = f.log.entries();
+    EXPECT_EQ(std::find(sounds.begin(), sounds.end(), int32_t(sound_initial_rotation)), sounds.end());
+    EXPECT_FALSE(f.field.controls[0].slot_running(repeat_left));
+}
