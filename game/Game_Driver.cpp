@@ -10,7 +10,6 @@
 #include "app/Log.h"
 #include "app/Shared_Helpers.h"
 #include "game/Logic_Step.h"
-#include "game/Pending_Sets.h"
 #include "game/Player_Input.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -114,7 +113,6 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     field.settle_wait = 0.0f;
     field.clear_found = 0;
     field.step_length = static_cast<float>(logic_step);
-    field.game_over = 0;
     field.hard_landings = 0;
     field.mouse_counter = 0;
 
@@ -131,8 +129,10 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
 
     // 7. Queues, the players' pieces and their auto-repeat slots.
     field.player_pieces.clear();
-    pending_build_queues(field, players_);
+    field.reset_piece_queues();
     for (uint32_t i = 0; i < players_; ++i) {
+        // Player i always takes the rotation system of the profile in slot i.
+        field.add_piece_queue(static_cast<int32_t>(i), settings_.profiles[i].rotation_system);
         field.player_pieces.emplace_back();
         Piece& piece = field.player_pieces.back();
         const float x = round_half_up(static_cast<float>((i + 1.0) * width / (players_ + 1.0))) - 1.0f;
@@ -146,14 +146,14 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
 
     // 8. The first pieces; 9. the empty pieces they replaced are not kept as landed pieces.
     for (uint32_t i = 0; i < players_; ++i)
-        pending_spawn_piece(field, i);
+        field.spawn_piece(static_cast<int32_t>(i));
     for (uint32_t i = 0; i < players_; ++i)
         if (!field.landed_pieces.empty())
             field.landed_pieces.pop_back();
 
     // 10. The mouse style starts with a well partly filled.
     if (rules.overall_style == style_mouse) {
-        pending_prefill_random(field, static_cast<int32_t>(std::trunc(field.grid.height * 0.6 - 1.0)));
+        field.prefill_random(static_cast<int32_t>(std::trunc(field.grid.height * 0.6 - 1.0)));
         field.hard_landings = 0;
     }
 
@@ -171,7 +171,7 @@ void Game_Driver::game_step()
     const int32_t goal = field.game_profile.goal;
     const bool met = goal_reached(record, goal);
 
-    if (!field.game_over && !met) {
+    if (!field.topped_out && !met) {
         // The computer players of a demonstration game act here, before the pause test.
         if (paused)
             return;
@@ -192,7 +192,7 @@ void Game_Driver::game_step()
     if (!met)
         highscore_entry = (goal == goal_three_minutes || goal == goal_ten_minutes || goal == goal_marathon) ? 1 : 0;
 
-    if (pending_settle_step(field))
+    if (field.settle_step())
         return;
 
     if (demonstration) {
@@ -254,10 +254,10 @@ void Game_Driver::update_game()
     f.clear_found = 0;
     f.score_squares();
     if (rules.fuse_size != 0)
-        pending_fuse_pieces(f);
-    const bool full = rules.overall_style == style_3d ? pending_clear_full_planes(f) : pending_clear_full_lines(f);
+        f.fuse_pieces();
+    const bool full = rules.overall_style == style_3d ? f.clear_full_planes() : f.clear_full_lines();
     if (!full)
-        pending_clear_color_strides(f);
+        f.clear_color_strides();
 
     // 10. A clear makes the well wait until what stood above it has fallen.
     if (f.clear_found) {
@@ -275,9 +275,9 @@ void Game_Driver::update_game()
     }
 
     // 11. Split-off parts join the landed pieces; classic gravity closes emptied rows.
-    pending_merge_pending_pieces(f);
+    f.merge_pending_pieces();
     if (classic)
-        pending_collapse_empty_rows(f);
+        f.collapse_empty_rows();
 
     // 12. Locked pieces are followed by the next ones.
     for (uint32_t i = 0; i < f.player_pieces.size(); ++i)
@@ -285,7 +285,7 @@ void Game_Driver::update_game()
             f.spawn_next_or_end(i);
 
     // 13. and 14.
-    pending_play_drop_sound(f);
+    f.play_drop_sound();
     if (f.settled && f.settle_wait > 0.5f)
         f.settle_wait = 0.5f;
 
@@ -314,11 +314,11 @@ void Game_Driver::update_game()
         f.mouse_counter -= 1;
 
     // 17. Cascades: a piece that lost cubes breaks into its parts.
-    if (rules.gravity_style == 0 && pending_split_broken_pieces(f))
-        pending_merge_pending_pieces(f);
+    if (rules.gravity_style == 0 && f.split_broken_pieces())
+        f.merge_pending_pieces();
 
     // 18. Dead cubes go, the grid and the cell cache follow.
-    pending_drop_cleared_cubes(f);
+    f.drop_cleared_cubes();
     f.rebuild_grid();
     f.cell_cache.sync(f.grid);
     if (f.grid_rebuilds > 2)

@@ -18,6 +18,7 @@ void Game_Stats::reset()
     displayed_score = 0;
     live_rank = 0;
     start_ticks = platform::clock_ms();
+    rates.reset();
     reference = record;
     reference.time = 2147483647;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Piece_Rate.h"
 #include "game/Score_Record.h"
 
 class Game_Stats {
@@ -13,13 +14,15 @@ public:
     float score_display_period = 0.1f; // seconds between two climbs of the displayed score
     float score_display_timer = 0.0f;
     uint32_t start_ticks = 0;         // clock reading at the reset, milliseconds
+    Piece_Rate rates;                 // how fast pieces enter the well
     int32_t live_rank = 0;            // place among the stored records (0 = first)
     Score_Record reference;           // the live record as it was at the last rank refresh
     int32_t displayed_score = 0;
 
     Game_Stats();
 
-    // A fresh record, displayed score 0, rank 0, the reference's time at the largest value.
+    // A fresh record, empty rate series, displayed score 0, rank 0, the reference's time at the
+    // largest value.
     void reset();
     // Moves the displayed score toward the score: by at most 10 points whenever the timer has
     // run below 0, which then restarts at the period.

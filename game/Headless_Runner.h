@@ -17,6 +17,7 @@
 class Game_Driver;
 class Game_Events;
 class Player_Input;
+struct Letter_Font;
 
 // An input event and the replay tick in which it arrives.
 struct Timed_Event {
@@ -33,6 +34,8 @@ struct Headless_Game {
     uint32_t max_steps = 5000000; // the run stops here when the game has not ended
     // Who moves the pieces on the events; null: the events are only recorded.
     Player_Input* input = nullptr;
+    // The letter pieces' font; null: letters without cubes.
+    const Letter_Font* letter_font = nullptr;
     // Where sounds, popups and the like go; null: nowhere.
     Game_Events* game_events = nullptr;
     // Called before each step with the driver; it may add events for this step (a scripted

@@ -15,6 +15,7 @@
 #include "game/Well_Grid.h"
 
 class Playfield;
+struct Game_Profile;
 
 constexpr int piece_max_cubes = 64;
 
@@ -98,4 +99,32 @@ public:
     // whole cells while they fit, then halving steps from 0.64 down to 0.01. The search is
     // bounded by the well's size; a zero or broken gravity direction gives the floored position.
     Vec3 landing_position(Playfield& field);
+
+    // Piece sets (Piece_Queue.cpp) -----------------------------------------------------------
+    // Cubes from shape text: layer by layer, each layer's rows from the top, a blank is empty;
+    // offsets centred on floor(extent / 2), the top row highest. Cubes take the piece colour,
+    // or with colour strides a random colour each (one draw per cube).
+    void build_from_shape(const char* text, int width, int height, int depth, uint32_t flags,
+                          const Game_Profile& rules);
+    // A random piece of n cubes grown cell by cell in the x-y plane (a request of 11..16 cubes
+    // gives one cube fewer), at most max_neighbours occupied neighbours around each new cell,
+    // at position (x, y, z). With flags bit 0 each cube draws its own colour of `colours`.
+    void grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours);
+
+    // Cascades (Cascades.cpp) ----------------------------------------------------------------
+    // Splits off the cubes that no longer touch the first cube (through faces) into `part`.
+    // Both keep their cubes where they were in the well. True when a part came off.
+    bool split_off(Piece_Base& part);
+
+    // Placement measures (Placement_Measures.cpp): the piece at its position against the grid;
+    // a cube's cell is the truncation of its offset plus the position.
+    // Sum of (grid height - cube y), truncated after each addition: low placements score high.
+    int32_t height_below(const Well_Grid& grid) const;
+    // Neighbours in the cube's layer holding a cube of the same colour: 2 for each side
+    // neighbour, 1 for each diagonal one.
+    int32_t count_colour_contacts(const Well_Grid& grid) const;
+    // 4 when the cell below is occupied, 1 each for the cells to the left and right.
+    int32_t count_contacts(const Well_Grid& grid) const;
+    // Cubes whose row in layer 0 is full (each cube looked at separately).
+    int32_t count_full_rows(const Well_Grid& grid) const;
 };

@@ -38,6 +38,8 @@ void Playfield::use_profile_switches(const Player_Profile& profile)
 {
     rotation_animation = profile.smooth_movement;
     billboards = profile.billboards;
+    play_preview_sounds = profile.preview_sound;
+    play_preview_voices = profile.preview_voice;
 }
 
 const Binding_Set& Playfield::binding_set(uint32_t owner) const

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <vector>
 
 #include "app/Binding_Set.h"
 #include "app/Game_Profile.h"
@@ -23,9 +24,11 @@
 #include "game/Game_Stats.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
+#include "game/Piece_Queue.h"
 #include "game/Replay.h"
 #include "game/Well_Grid.h"
 
+struct Letter_Font;
 struct Player_Profile;
 
 constexpr int max_players = 3;
@@ -139,17 +142,109 @@ public:
     // and plays the drop-speed sound when the drop speed changes.
     void apply_environment();
 
+
+    // ---- Piece queues and spawning (Spawning.cpp) -----------------------------------------
+    std::vector<Piece_Queue> piece_queues;   // one per player, entry i for player i
+    // The letter pieces' font; null (no font) gives letters without cubes.
+    const Letter_Font* letter_font = nullptr;
+    int32_t letter_position = 0;  // the next character of the letter message
+    // Set when a spawn failed: the next piece did not fit, or a piece came to rest with a cube
+    // outside the grid (the well overflowed). The game is over.
+    uint8_t topped_out = 0;
+
+    // Empties the queues and starts the letter message again (a new game).
+    void reset_piece_queues();
+    // Builds player's queue for the rules of this game; the players' queues are added in order.
+    Piece_Queue& add_piece_queue(int32_t player, uint32_t rotation_system);
+    // The piece in the player's slot (a locked piece) goes to the landed pieces; then the next
+    // piece of the player's queue enters the well at the top (sliding sideways when needed).
+    // False when the well is full: the locked piece stands out of the grid or the new piece
+    // fits nowhere. topped_out is then set and the slot is left without cubes.
+    bool spawn_piece(int32_t player);
+    // The voice (and preview sound) of a piece entering the well, as the profile enables them.
+    void play_piece_sounds(const Piece& piece);
+    // The mouse style's start: up to 10 of player 0's pieces dropped at random places (at most
+    // 40 tries), each starting below row_limit.
+    void prefill_random(int32_t row_limit);
+    // The profile's switches that play_piece_sounds reads (see use_profile_switches).
+    uint8_t play_preview_sounds = 1;
+    uint8_t play_preview_voices = 0;
+
+    // ---- Clear detection (Clear_Detection.cpp) --------------------------------------------
+    // Clears mark their cubes (clearing, with the clear duration) and leave the removal to the
+    // movement step and drop_cleared_cubes. They count in the clear accounting above.
+    Vec3 last_clear_position;     // where the last full line or plane was (the score popup)
+    int32_t effect_style = 0;     // 0, 1 or 2: the particles of bursts; redrawn by the detectors
+
+    // The seconds a cleared cube takes to vanish (player 0's binding set).
+    float clear_duration() const;
+    // Draws a new effect style (one draw from the game generator).
+    void redraw_effect_style();
+    // A new clear effect of a random class (one draw) that starts after start_delay seconds;
+    // the blocks added next join it.
+    void start_clear_effect(float start_delay);
+    // A cleared cube (as it was before the clear marked it) joins the current clear effect at
+    // its position in the well.
+    void add_clear_block(const Cube& cube, const Vec3& position);
+    // Particles for one cube: kind 0 a burst, 1 a ring, anything else sparkles; in the colour
+    // of the colour-table entry.
+    void cube_particles(int32_t kind, uint32_t color, const Vec3& position);
+    // Full rows of layer 0 whose cubes all count for lines.
+    bool clear_full_lines();
+    // Full layers (the 3D style, where the up axis is z).
+    bool clear_full_planes();
+    // Runs of at least the profile's stride length of one colour, along a row, a column or a
+    // diagonal of layer 0.
+    bool clear_color_strides();
+    // True when the n cells from (x, y) in steps of (dx, dy) lie in the well, are solid and hold
+    // cubes of the colour.
+    bool stride_run_matches(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t n, uint32_t color) const;
+    // Landed pieces at rest that touch a piece of their colour absorb it (never beyond 64
+    // cubes); a piece that reaches the profile's fuse size, or spans the well's width, clears.
+    bool fuse_pieces();
+    // A w x h rectangle of layer 0 at (x, y) whose cells are all solid and whose pieces lie
+    // wholly inside it becomes one piece of the colour (10, 11 or 12); with clear set its cubes
+    // are cleared. A rectangle that is already one such square piece is not found again.
+    bool find_squares(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color, bool clear);
+    // The mouse style's click: the group of solid cubes of one colour joined through sides
+    // around (x, y) in layer 0 clears when it holds at least min_size cubes.
+    bool clear_group_at(int32_t x, int32_t y, int32_t min_size);
+    // The clear sound, rising in pitch with the clears already pending, and the voice of 3 or
+    // more lines.
+    void play_clear_sound(int32_t n);
+    // The sound of this step's hard landings; the counter goes back to 0.
+    void play_drop_sound();
+
+    // ---- Cascades, settling and removal (Cascades.cpp) ------------------------------------
+    float settle_timer = 0.0f;    // seconds to the next explosion after the game has ended
+
+    // Drops the dead cubes of every landed piece and erases the pieces left without cubes.
+    // The grid is stale until rebuild_grid().
+    void drop_cleared_cubes();
+    // Splits every changed landed piece whose cubes no longer hang together; the parts go to
+    // the pending pieces. True when a piece was split.
+    bool split_broken_pieces();
+    // The pending pieces join the landed pieces and the grid.
+    void merge_pending_pieces();
+    // The classic gravity: every solid cube of layer 0 drops by the number of empty rows below.
+    void collapse_empty_rows();
+    // After the end of a game, once per step: the landed pieces fall and settle, and one of
+    // them explodes every 0.1 s. False when no landed piece is left.
+    bool settle_step();
+    // Hands every cube of the piece to a clear effect with a burst and lets it die.
+    void explode_piece(Piece_Base& piece);
+
     // -----------------------------------------------------------------------------------------
     // The game's course: level, settling, the end, the replay, scoring and effects.
 
     float level = 0.0f;          // pieces that entered the well (the start level before the first)
     int32_t mouse_counter = 0;   // mouse style: pending clears + 1 when scored, counted down per step
     uint8_t settled = 0;         // no landed piece moves any more
-    uint8_t game_over = 0;       // the well is full
     float step_length = 0.02f;   // seconds per logic step
     Replay replay;               // seed, rules and input events of this game
     Game_Stats stats;            // the live score record and the displayed score
     Game_Effects effects;        // running block effects and particles
+    std::shared_ptr<SPECIAL_EFFECT_BASE> clear_effect; // the effect that cleared cubes join
     // The auto-repeat slots of each player: left, right, fore, back, up, down.
     Auto_Repeat_Slot auto_repeat[max_players][6] = {};
 
@@ -160,7 +255,8 @@ public:
     // Brings the player's next piece into the well: the level rises by one. When it does not
     // fit the game ends (end_game). True when the piece entered.
     bool spawn_next_or_end(uint32_t player);
-    // The well is full: the record's level integer is set, game over, and the replay saved.
+    // The well is full: the record's level integer is set, the game is over (topped_out) and
+    // the replay saved.
     void end_game();
 
     // Scores the pending clears: their cubes times their number, the clear statistics, the

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "app/Shared_Helpers.h"
-#include "game/Pending_Sets.h"
 #include "game/Playfield.h"
+#include "platform/Clock.h"
 
 bool Playfield::spawn_next_or_end(uint32_t player)
 {
     events().release_dragged_piece();
-    if (pending_spawn_piece(*this, player)) {
-        pending_record_piece_rate(*this);
+    if (spawn_piece(static_cast<int32_t>(player))) {
+        stats.rates.record_piece_rate(platform::clock_ms());
+        piece_rate = stats.rates.smoothed_rate;
         Score_Record& r = stats.record;
         r.level += 1;
         level = static_cast<float>(r.level);
@@ -25,11 +26,8 @@ bool Playfield::spawn_next_or_end(uint32_t player)
 
 void Playfield::end_game()
 {
-    // Several players (and an overflowing well) may end the game in one step: once is enough.
-    if (game_over)
-        return;
     stats.record.level_integer = static_cast<int32_t>(std::trunc(level));
-    game_over = 1;
+    topped_out = 1;
     replay.save(files());
 }
 
@@ -106,7 +104,7 @@ void Playfield::score_squares()
             examined = true;
             for (const Square_Kind& kind : square_kinds) {
                 const bool deleted = v >= 1 && v <= kind.blocks;
-                if (!pending_find_squares(*this, x, y, kind.w, kind.h, kind.mark, deleted))
+                if (!find_squares(x, y, kind.w, kind.h, kind.mark, deleted))
                     continue;
                 Score_Count& slot = r.*kind.slot;
                 slot.count += 1;

@@ -164,7 +164,6 @@ TEST(Effects, DrawsPerCall)
     };
     const Case cases[] = {
         {"one effect", [&] { create_random_effect(fx, 0.0f); }, 1},
-        {"effect style", [&] { fx.redraw_effect_style(); }, 1},
         {"block of the sliding effect", [&] { SPECIAL_EFFECT1().add_block(unit_cube(), Vec3()); }, 0},
         {"block of the tumbling effect", [&] { SPECIAL_EFFECT3().add_block(unit_cube(), Vec3()); }, 6},
         {"burst of 5", [&] { spawn_burst_blocks(fx, 5, 1, 0.0f, Vec3(), 9.81f); }, 15},

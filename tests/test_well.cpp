@@ -1,6 +1,8 @@
 // The well grid, its cells, the passable rule above the well, the cell cache and the cube lookup.
 #include <gtest/gtest.h>
 
+#include "app/Log.h"
+#include "app/Player_Profile.h"
 #include "game/Cube_Lookup.h"
 #include "tests/Well_Fixture.h"
 
@@ -234,4 +236,27 @@ TEST(Cube_Lookup, MapsCubesByTheirOffsetsAndEmptiesAgain)
     EXPECT_TRUE(lookup.empty());
     EXPECT_EQ(cube_lookup().extent_x, 50);
     EXPECT_EQ(cube_lookup().cells.size(), 125000u);
+}
+
+TEST(Playfield, TakesTheProfileSwitchesAndLogsItsRelease)
+{
+    Well_Fixture f({"A..."});
+    Player_Profile profile;
+    profile.smooth_movement = 0;
+    profile.billboards = 1;
+    f.field.use_profile_switches(profile);
+    EXPECT_EQ(f.field.rotation_animation, 0);
+    EXPECT_EQ(f.field.billboards, 1);
+
+    std::vector<std::string> lines;
+    set_log_listener([&](bool is_error, const std::string& text) {
+        if (!is_error)
+            lines.push_back(text);
+    });
+    f.field.release();
+    set_log_listener(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"\nplayfield-tiles free'd."});
+    EXPECT_TRUE(f.field.landed_pieces.empty());
+    EXPECT_TRUE(f.field.grid.cells.empty());
+    EXPECT_FALSE(f.field.grid.contains(0, 0, 0));
 }

@@ -1,0 +1,402 @@
+// Piece sets: the shape templates, the letter pieces, growing pieces, the shuffled bag and the
+// queue of upcoming pieces.
+//
+// Sections: shapes; building pieces; letters; the queue.
+#include "game/Piece_Queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "app/Log.h"
+#include "game/Letter_Font.h"
+#include "platform/Random.h"
+
+const char letter_message[letter_message_length + 1] =
+    "Greetings from the Quillmarn makers to all who stack these letters to the very end of the "
+    "message. Here's your code:fernquib~";
+static_assert(sizeof(letter_message) == letter_message_length + 1, "the letter message is 125 characters");
+
+namespace {
+
+double draw()
+{
+    return platform::game_random().unit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes: width, height, then the cells row by row from the top (a blank is empty).
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+    const char* text;
+};
+
+struct Four_Cube_Shape {
+    const char* name;
+    int32_t sound;
+    Shape flat_up;   // T, L and J with their flat side on top
+    Shape flat_down; // ... and below
+};
+
+const Four_Cube_Shape four_cube_shapes[] = {
+    {"I", 18, {"I", 4, 1, "0000"}, {"I", 4, 1, "0000"}},
+    {"O", 19, {"O", 2, 2, "0000"}, {"O", 2, 2, "0000"}},
+    {"T", 20, {"T", 3, 3, "   000 0 "}, {"T", 3, 3, " 0 000   "}},
+    {"S", 21, {"S", 3, 3, "    0000 "}, {"S", 3, 2, " 0000 "}},
+    {"Z", 22, {"Z", 3, 3, "   00  00"}, {"Z", 3, 2, "00  00"}},
+    {"L", 23, {"L", 3, 3, "   0000  "}, {"L", 3, 3, "  0000   "}},
+    {"J", 24, {"J", 3, 3, "   000  0"}, {"J", 3, 3, "0  000   "}},
+};
+
+const Shape five_cube_shapes[] = {
+    {"I", 1, 5, "00000"},           {"Y", 3, 5, "    0 00  0  0 "}, {"Y", 3, 5, "    0  0O 0  0 "},
+    {"L", 3, 5, "   00  0  0  0 "}, {"L", 3, 5, "    00 0  0  0 "}, {"U", 3, 3, "0 0000   "},
+    {"P", 3, 3, " 00 00  0"},       {"P", 3, 3, "00 00 0  "},       {"Z", 3, 3, "00  0  00"},
+    {"Z", 3, 3, " 00 0 00 "},       {"F", 3, 3, " 0000  0 "},       {"F", 3, 3, "00  00 0 "},
+    {"T", 3, 3, "000 0  0 "},       {"W", 3, 3, "00  00  0"},       {"W", 3, 3, " 0000 0  "},
+    {"V", 3, 3, "0000  0  "},       {"X", 3, 3, " 0 000 0 "},
+};
+
+const Shape six_cube_shapes[] = {
+    {"X", 4, 2, "0000 00 "},        {"X", 3, 5, " 00 0  0  0  0 "}, {"X", 3, 5, " 0  00 0  0  0 "},
+    {"X", 3, 5, "  0 00 0  0  0 "}, {"X", 3, 5, "    00 00 0  0 "}, {"X", 3, 5, "    00 0  00 0 "},
+    {"X", 3, 5, "    00 0  0  00"}, {"X", 3, 5, "   0000  0  0  "}, {"X", 3, 5, "   0  0000  0  "},
+    {"X", 3, 5, "  0  0 00 0  0 "}, {"X", 2, 4, " 000000 "},        {"X", 2, 4, " 0000 00"},
+    {"X", 3, 5, "    0000 0  0  "}, {"X", 3, 5, "    0 0000  0  "}, {"X", 2, 3, "000000"},
+    {"X", 3, 3, "00000 0  "},       {"X", 3, 3, "00 0000  "},       {"X", 3, 3, "0000  00 "},
+    {"X", 3, 5, "     00000  0  "}, {"X", 3, 5, "    00 0 00 0  "}, {"X", 3, 5, "    0  0000 0  "},
+    {"X", 3, 5, " 0  0 0000     "}, {"X", 3, 3, " 0000 00 "},       {"X", 3, 5, "     0 0000 0  "},
+    {"X", 3, 3, " 0 0000 0"},       {"X", 3, 5, "   00  00 0  0 "}, {"X", 3, 3, "0  0000 0"},
+    {"X", 3, 5, "    00 0  0 00 "}, {"X", 3, 5, "    00 0 00  0 "}, {"X", 3, 5, "    0  0000  0 "},
+    {"X", 3, 5, "    0 000 0  0 "}, {"X", 3, 5, "   000 0  0  0 "}, {"X", 1, 6, "000000"},
+    {"X", 3, 3, "0 0000 0 "},       {"X", 3, 3, "0 00000  "},       {"X", 3, 3, "0 0000  0"},
+    {"X", 3, 5, "    0000  0  0 "}, {"X", 3, 5, "    0000  0  0 "}, {"X", 4, 3, "00   00   00"},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Building pieces
+
+int32_t random_piece_color(int32_t colours)
+{
+    return static_cast<int32_t>(std::floor(1.0 + draw() * (colours - 1) + 0.5));
+}
+
+void Piece_Base::build_from_shape(const char* text, int width, int height, int depth, uint32_t flags,
+                                  const Game_Profile& rules)
+{
+    const int cx = width / 2;
+    const int cy = height / 2;
+    const int cz = depth / 2;
+    const size_t length = text ? std::char_traits<char>::length(text) : 0;
+    cube_count = 0;
+    for (int k = 0; k < depth; ++k)
+        for (int i = 0; i < height; ++i)
+            for (int j = 0; j < width; ++j) {
+                const size_t at = (static_cast<size_t>(k) * height + i) * width + j;
+                if (at >= length || text[at] == ' ')
+                    continue;
+                Cube c;
+                c.flags = flags;
+                c.color = static_cast<uint32_t>(color);
+                c.x = static_cast<float>(j - cx);
+                c.y = static_cast<float>(height - cy - 1 - i);
+                c.z = static_cast<float>(k - cz);
+                if (rules.stride_length != 0)
+                    c.color = static_cast<uint32_t>(random_piece_color(rules.colors));
+                add_cube(c);
+            }
+    update_bounds();
+}
+
+void Piece_Base::grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours)
+{
+    reset();
+    position = display_position = Vec3(x, y, z);
+    n = std::clamp(n, 0, piece_max_cubes);
+    constexpr int centre = 25; // the middle of a 50-cell scratch grid
+    std::vector<Cell_Index> marked;
+    const auto is_marked = [&marked](const Cell_Index& c) {
+        return std::find(marked.begin(), marked.end(), c) != marked.end();
+    };
+    Cell_Index cell{centre, centre, centre};
+    int32_t c = static_cast<int32_t>(1.0 + 6.0 * draw());
+    color = c;
+    // Each choice succeeds with a fair chance; the bound only guards against a generator that
+    // never finds a free cell.
+    constexpr int max_tries = 100000;
+    int k = 0;
+    while (k < n && k < 10 * (n - k)) {
+        if (flags & cube_flag_stride)
+            c = static_cast<int32_t>(1.0 + draw() * (colours - 1));
+        Cube cube;
+        cube.flags = flags;
+        cube.color = static_cast<uint32_t>(c);
+        cube.x = static_cast<float>(cell.x);
+        cube.y = static_cast<float>(cell.y);
+        cube.z = static_cast<float>(cell.z);
+        add_cube(cube);
+        marked.push_back(cell);
+        ++k;
+        // The next cell: beside a random cube, free, and with few occupied neighbours.
+        bool found = false;
+        for (int tries = 0; tries < max_tries && !found;) {
+            Cell_Index next;
+            bool free = false;
+            while (!free && tries++ < max_tries) {
+                const Cube& from = cubes[static_cast<size_t>(std::floor(draw() * (cube_count - 1) + 0.5))];
+                const int direction = static_cast<int>(std::floor(3.0 * draw() + 0.5));
+                next = {static_cast<int32_t>(from.x), static_cast<int32_t>(from.y), static_cast<int32_t>(from.z)};
+                if (direction == 0)
+                    ++next.x;
+                else if (direction == 1)
+                    --next.x;
+                else if (direction == 2)
+                    ++next.y;
+                else
+                    --next.y;
+                free = !is_marked(next);
+            }
+            if (!free)
+                break;
+            int neighbours = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx != 0 || dy != 0) && is_marked({next.x + dx, next.y + dy, next.z}))
+                        ++neighbours;
+            if (neighbours <= max_neighbours) {
+                cell = next;
+                found = true;
+            }
+        }
+        if (!found)
+            break;
+    }
+    for (uint32_t i = 0; i < cube_count; ++i) {
+        cubes[i].x -= centre;
+        cubes[i].y -= centre;
+        cubes[i].z -= centre;
+    }
+    recentre(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Letters
+
+void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint32_t flags, int32_t colours)
+{
+    letters.assign(256, Piece());
+    const size_t bytes_per_pixel = font ? font->bits_per_pixel / 8 : 0;
+    const int64_t scale_w = font ? font->scale_w : 0;
+    const int64_t row_bytes = scale_w * static_cast<int64_t>(bytes_per_pixel);
+    const int64_t sheet_rows = row_bytes > 0 ? static_cast<int64_t>(font->pixels.size()) / row_bytes : 0;
+    for (int code = 0; code < 256; ++code) {
+        Piece piece;
+        piece.owner = 0;
+        const Letter_Glyph glyph =
+            font && font->glyphs.size() == 256 ? font->glyphs[static_cast<size_t>(code)] : Letter_Glyph{};
+        const int64_t w = glyph.width;
+        const int64_t h = glyph.height;
+        // trunc(0.5 w) and trunc(-0.5 h): the top row gets the highest y.
+        const int64_t shift_x = static_cast<int64_t>(0.5 * static_cast<double>(w));
+        const int64_t shift_y = static_cast<int64_t>(-0.5 * static_cast<double>(h));
+        bool outside = false;
+        bool too_many = false;
+        for (int64_t i = 0; i < h && !too_many; ++i) {
+            const int64_t row = glyph.y + i;
+            if (row < 0 || row >= sheet_rows) {
+                outside = true;
+                continue;
+            }
+            for (int64_t j = 0; j < w; ++j) {
+                const int64_t column = glyph.x + j;
+                if (column < 0 || column >= scale_w) {
+                    outside = true;
+                    if (column >= scale_w)
+                        break;
+                    continue;
+                }
+                if (font->pixels[static_cast<size_t>(row * row_bytes + column * static_cast<int64_t>(bytes_per_pixel))] == 0)
+                    continue;
+                if (piece.cube_count >= piece_max_cubes) {
+                    too_many = true;
+                    break;
+                }
+                Cube cube;
+                cube.flags = flags;
+                cube.color = static_cast<uint32_t>(random_piece_color(colours));
+                cube.x = static_cast<float>(j - shift_x);
+                cube.y = static_cast<float>(-i - shift_y);
+                piece.add_cube(cube);
+            }
+        }
+        if (outside)
+            log_error("\nletter " + std::to_string(code) + " lies partly outside the font sheet");
+        if (too_many)
+            log_error("\nletter " + std::to_string(code) + " has more than 64 pixels; the rest is left out");
+        piece.color = random_piece_color(colours);
+        piece.update_bounds();
+        piece.changed = 1;
+        piece.name = std::string(1, static_cast<char>(code));
+        letters[static_cast<size_t>(code)] = piece;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The queue
+
+void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const Letter_Font* letter_font)
+{
+    const uint32_t flags = queue.cube_flags();
+    const Game_Profile& rules = queue.rules;
+    make_font_pieces(letter_font, queue.letters, flags, rules.colors);
+    queue.templates.clear();
+    for (const Four_Cube_Shape& f : four_cube_shapes) {
+        const Shape& s = rotation_system == 1 ? f.flat_up : f.flat_down;
+        Piece piece;
+        piece.name = f.name;
+        piece.voice_sound = f.sound;
+        piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules);
+        if (piece.name == "O")
+            piece.pivot = Vec3(0.5f, 0.5f, 0.5f); // the square turns in place
+        queue.templates.push_back(piece);
+    }
+    queue.template_counts[0] = static_cast<int32_t>(queue.templates.size());
+    // Five- and six-cube shapes each draw their own colour.
+    const auto add_shapes = [&queue, flags, &rules](const Shape* shapes, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const Shape& s = shapes[i];
+            Piece piece;
+            piece.name = s.name;
+            piece.color = static_cast<int32_t>(1.0 + 6.0 * draw());
+            piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules);
+            queue.templates.push_back(piece);
+        }
+    };
+    add_shapes(five_cube_shapes, std::size(five_cube_shapes));
+    queue.template_counts[1] = static_cast<int32_t>(queue.templates.size());
+    add_shapes(six_cube_shapes, std::size(six_cube_shapes));
+    queue.template_counts[2] = static_cast<int32_t>(queue.templates.size());
+}
+
+Piece_Queue::Piece_Queue(int32_t player_index_, uint32_t rotation_system_, const Game_Profile& rules_,
+                         const Letter_Font* letter_font)
+    : player_index(player_index_), rotation_system(rotation_system_), rules(rules_)
+{
+    build_piece_set(letter_font);
+}
+
+void Piece_Queue::build_piece_set(const Letter_Font* letter_font)
+{
+    build_piece_templates(*this, rotation_system, letter_font);
+}
+
+uint32_t Piece_Queue::cube_flags() const
+{
+    return (rules.stride_length != 0 ? cube_flag_stride : 0u) | (rules.delete_lines != 0 ? cube_flag_lines : 0u);
+}
+
+int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count)
+{
+    if (bag.empty()) {
+        int32_t v = lo;
+        for (int32_t i = 0; i < count; ++i) {
+            bag.push_back(v);
+            v = v >= hi ? lo : v + 1;
+        }
+        const size_t size = bag.size();
+        for (size_t i = 0; i < size; ++i) {
+            const size_t j = static_cast<size_t>(draw() * static_cast<double>(size - 1));
+            std::swap(bag[i], bag[j]);
+        }
+    }
+    if (bag.empty())
+        return lo;
+    const int32_t t = bag.back();
+    bag.pop_back();
+    return t;
+}
+
+void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position)
+{
+    const int32_t set = rules.piece_set;
+    // Copies of templates take no draw; only a grown piece is a new piece (one draw).
+    if (set == piece_set_growing) {
+        const int32_t size = std::clamp(static_cast<int32_t>(level / 20.0 + 5.0), 1, 16);
+        const int32_t t = draw_from_bag(1, size, 2 * size);
+        queue.emplace_back();
+        // Growing pieces carry the set's flags, so that they count for lines like every other
+        // piece; bit 0 (colour strides) also gives each cube its own colour.
+        queue.back().grow_random(t, 8, 0.0f, 0.0f, 0.0f, cube_flags(), rules.colors);
+    } else if (set == piece_set_letters) {
+        const int32_t t = draw_from_bag(0x20, 0x7F, 0x80);
+        // A letter without cubes (a blank, a missing glyph) is passed over; when no letter of
+        // the message has cubes (no letter font), a four-cube piece stands in.
+        const Piece* letter = nullptr;
+        for (int i = 0; i < letter_message_length && !letter; ++i) {
+            if (letter_position < 0 || letter_position >= letter_message_length)
+                letter_position = 0;
+            const unsigned char ch = static_cast<unsigned char>(letter_message[letter_position]);
+            letter_position = (letter_position + 1) % letter_message_length;
+            if (ch < letters.size() && letters[ch].cube_count > 0)
+                letter = &letters[ch];
+        }
+        if (!letter && template_counts[0] > 0)
+            letter = &templates[static_cast<size_t>((t - 0x20) % template_counts[0])];
+        if (letter)
+            queue.push_back(*letter);
+        else
+            queue.emplace_back();
+    } else {
+        const int32_t s = set == piece_set_five || set == piece_set_six ? set : piece_set_four;
+        const int32_t hi = template_counts[s] - 1;
+        const int32_t t = draw_from_bag(0, hi, 2 * hi);
+        if (t >= 0 && static_cast<size_t>(t) < templates.size())
+            queue.push_back(templates[static_cast<size_t>(t)]);
+        else
+            queue.emplace_back();
+    }
+    Piece& piece = queue.back();
+    if (rules.stride_length != 0)
+        for (uint32_t i = 0; i < piece.cube_count; ++i)
+            piece.cubes[i].color = static_cast<uint32_t>(random_piece_color(rules.colors));
+    // The fuse style: one colour for the whole piece, which fusing compares.
+    if (rules.overall_style == 1) {
+        piece.color = random_piece_color(rules.colors);
+        for (uint32_t i = 0; i < piece.cube_count; ++i)
+            piece.cubes[i].color = static_cast<uint32_t>(piece.color);
+    }
+    update_preview_extent();
+}
+
+void Piece_Queue::update_preview_extent()
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    float depth = 0.0f;
+    for (const Piece& p : queue) {
+        width = std::max(width, p.box_max.x - p.box_min.x + 1.0f);
+        height += p.box_max.y - p.box_min.y + 2.0f;
+        depth = std::max(depth, p.box_max.z - p.box_min.z);
+    }
+    preview_extent = Vec3(width, height, depth);
+}
+
+Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position)
+{
+    if (queue.empty())
+        for (int32_t i = 0; i < queue_length; ++i)
+            add_random_piece(level, letter_position);
+    if (queue.empty())
+        return Piece();
+    Piece piece = queue.back();
+    queue.pop_back();
+    name_text += piece.name;
+    preview_motion = Vec3();
+    piece.display_position = preview_position;
+    return piece;
+}
