@@ -90,12 +90,12 @@ bool Playfield::clear_full_lines()
         if (!full)
             continue;
         if (!effect) {
-            events().start_clear_effect(duration);
+            start_clear_effect(duration);
             effect = true;
         }
         for (int32_t x = 0; x < grid.width; ++x) {
             Well_Cell& cell = grid.cell(x, y, 0);
-            events().add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
+            add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
             cell.solid = 0;
             collected.push_back({cell.cube, cell.piece});
         }
@@ -112,7 +112,7 @@ bool Playfield::clear_full_lines()
     if (n == 0)
         return false;
     play_clear_sound(n);
-    lines_cleared += n;
+    stats.record.lines += n;
     pending_clears += n;
     clear_points += grid.width * n;
     clear_cube_count += grid.width * n;
@@ -135,13 +135,13 @@ bool Playfield::clear_full_planes()
         if (!full)
             continue;
         if (!effect) {
-            events().start_clear_effect(duration);
+            start_clear_effect(duration);
             effect = true;
         }
         for (int32_t y = 0; y < grid.height; ++y)
             for (int32_t x = 0; x < grid.width; ++x) {
                 Well_Cell& cell = grid.cell(x, y, z);
-                events().add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
+                add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
                 cell.solid = 0;
                 collected.push_back({cell.cube, cell.piece});
             }
@@ -158,7 +158,7 @@ bool Playfield::clear_full_planes()
     if (n == 0)
         return false;
     play_clear_sound(n);
-    lines_cleared += n;
+    stats.record.lines += n;
     // A piece still waiting to enter waits for the clear as well.
     for (Piece& p : player_pieces)
         if (p.entry_timer > 0.0f)
@@ -215,14 +215,14 @@ bool Playfield::clear_color_strides()
                     if (!cell.solid || !cell.cube || !cell.piece || cell.cube->color != color)
                         break;
                     if (!effect) {
-                        events().start_clear_effect(duration);
+                        start_clear_effect(duration);
                         effect = true;
                     }
                     const Vec3 at = cell.piece->cube_position(*cell.cube);
-                    events().add_clear_block(*cell.cube, at);
+                    add_clear_block(*cell.cube, at);
                     mark_cleared(*cell.cube, *cell.piece, duration);
                     if (billboards)
-                        events().cube_particles(effect_style, color, at);
+                        cube_particles(effect_style, color, at);
                     cell.solid = 0;
                     ++marked;
                 }
@@ -356,7 +356,7 @@ bool Playfield::find_squares(int32_t x, int32_t y, int32_t w, int32_t h, uint32_
             copy.clearing = 0;
             copy.clear_timer = 0.0f;
             joined.add_cube(copy);
-            events().cube_particles(effect_style, color, p->cube_position(old));
+            cube_particles(effect_style, color, p->cube_position(old));
             kill(old, *p);
         }
     joined.landed = 1;

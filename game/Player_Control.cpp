@@ -1,16 +1,15 @@
 // Player control: the press and release handlers, the rotation action, the per-step update of a
 // player's piece (auto push, gravity gun, lock timer, auto-repeat) and the held inputs at spawn.
 //
-// Sections: matching and helpers; press and release; rotation; the per-step update and spawn;
-// binding sets of the players.
+// Sections: matching and helpers; press and release; rotation; the per-step update and spawn.
 #include "game/Player_Control.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/Profiles_And_Settings.h"
 #include "app/Shared_Helpers.h"
+#include "game/Billboard_Particle.h"
 #include "game/Game_Events.h"
 #include "game/Logic_Step.h"
 #include "game/Piece.h"
@@ -342,12 +341,10 @@ void dispatch_player_event(Playfield& field, const SDL_Event& event, Piece& piec
     }
 }
 
-void dispatch_to_players(Playfield& field, const SDL_Event& event)
+void Player_Control_Input::dispatch_player_event(Playfield& field, uint32_t player, const SDL_Event& event)
 {
-    if (field.game_profile.overall_style == style_mouse)
-        return;
-    for (Piece& piece : field.player_pieces)
-        dispatch_player_event(field, event, piece);
+    if (player < field.player_pieces.size())
+        ::dispatch_player_event(field, event, field.player_pieces[player]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,7 +408,7 @@ void rotate_piece(Playfield& field, Piece& piece, int direction, int axis)
                          piece.position.y + piece.box_max.y + 1.0f - static_cast<float>(g.height) * 0.5f,
                          piece.position.z + 0.5f - static_cast<float>(g.depth) * 0.5f);
         const int32_t ms = static_cast<int32_t>(std::trunc(piece.lock_timer * 1000.0f));
-        field.events().popup_at(above, Vec3(0.0f, 50.0f, 0.0f), to_string(ms), piece.lock_timer * 2.0f);
+        field.events().show_popup(to_string(ms), Vec3(0.0f, 50.0f, 0.0f), &above, piece.lock_timer * 2.0f);
         --piece.countdown_counter;
     }
 }
@@ -419,11 +416,11 @@ void rotate_piece(Playfield& field, Piece& piece, int direction, int axis)
 // ---------------------------------------------------------------------------------------------
 // The per-step update and spawn
 
-void Playfield::update_player_piece(int player)
+void Playfield::update_player_piece(uint32_t player)
 {
-    if (player < 0 || static_cast<size_t>(player) >= player_pieces.size())
+    if (player >= player_pieces.size())
         return;
-    Piece& piece = player_pieces[static_cast<size_t>(player)];
+    Piece& piece = player_pieces[player];
     const Binding_Set& set = binding_set(piece.owner);
     Player_Control& c = control(piece.owner);
 
@@ -431,8 +428,7 @@ void Playfield::update_player_piece(int player)
         piece.push_depth = push_limit(*this, set);
 
     if (Piece_Base* held = find_piece_below_footprint(piece)) {
-        if (billboards)
-            events().gun_beam(piece, *held);
+        spawn_gun_beam(effects, piece, *held, billboards != 0);
         held->landed = 0;
         const float largest = std::max({held->box_min.x, held->box_min.y, held->box_min.z, held->box_max.x,
                                         held->box_max.y, held->box_max.z});
@@ -523,28 +519,10 @@ void Playfield::apply_held_inputs(Piece& piece)
         events().play_sound(sound_move);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Binding sets of the players
-
-const Binding_Set* player_binding_set(Profiles_And_Settings& settings, int player, int32_t overall_style)
+void Playfield::reset_player_controls()
 {
-    Player_Profile& current = settings.current_profile();
-    if (player <= 0 || player >= max_players)
-        return &current.current_binding_set();
-    const Player_Profile& row = settings.profiles[player];
-    int32_t index = overall_style == style_3d ? row.second_binding_set_index : row.current_binding_set_index;
-    // The menus keep the index in range; a bad one must still not index past the sets.
-    if (index < 0 || index >= binding_set_count)
-        index = current.current_binding_set_index;
-    return &current.binding_sets[index];
-}
-
-void start_player_control(Playfield& field, Profiles_And_Settings& settings)
-{
-    for (int p = 0; p < max_players; ++p) {
-        field.binding_sets[p] = player_binding_set(settings, p, field.game_profile.overall_style);
-        field.controls[p].reset();
-    }
-    field.axis_held = 0;
-    field.mouse_play.reset();
+    for (Player_Control& c : controls)
+        c.reset();
+    axis_held = 0;
+    mouse_play.reset();
 }

@@ -15,10 +15,10 @@
 
 #include "app/Binding_Set.h"
 #include "app/Player_Profile.h"
+#include "game/Player_Input.h"
 
 class Piece;
 class Playfield;
-struct Profiles_And_Settings;
 
 // The auto-repeat slots, one per direction.
 enum Repeat_Slot : int {
@@ -59,8 +59,6 @@ void on_key_release(Playfield& field, const SDL_Event& event, Piece& piece);
 // Hands the event to the press or release handler by its type; other types do nothing.
 // Sets field.axis_held after an axis event.
 void dispatch_player_event(Playfield& field, const SDL_Event& event, Piece& piece);
-// Hands the event to every player's piece; in the mouse-only style to none.
-void dispatch_to_players(Playfield& field, const SDL_Event& event);
 // Whether the event is a release for dispatch_player_event (key up, button up, axis centred).
 bool is_release_event(const SDL_Event& event);
 
@@ -70,11 +68,9 @@ bool is_release_event(const SDL_Event& event);
 // its pieces through this too.
 void rotate_piece(Playfield& field, Piece& piece, int direction, int axis);
 
-// The binding set each player of a game uses: player 0 the current profile's current set;
-// player p (1 or 2) the current profile's set at the index that profile p holds for its row of
-// the start-game menu (its selected index, or its second index in the 3D style).
-const Binding_Set* player_binding_set(Profiles_And_Settings& settings, int player, int32_t overall_style);
-// At the start of every game (after the playfield took its game profile): points every player
-// slot at its binding set (player_binding_set) and resets the players' control state and the
-// mouse play, so that nothing held in one game acts in the next.
-void start_player_control(Playfield& field, Profiles_And_Settings& settings);
+// The player control as the game driver's input: each recorded event goes to the press and
+// release handlers of the player's piece.
+class Player_Control_Input : public Player_Input {
+public:
+    void dispatch_player_event(Playfield& field, uint32_t player, const SDL_Event& event) override;
+};

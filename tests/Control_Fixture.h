@@ -14,12 +14,10 @@ class Output_Log : public Game_Events {
 public:
     std::vector<Sound_Request> sounds;
     std::vector<std::string> popups;
-    int beams = 0;
 
     void play_sound(const Sound_Request& sound) override { sounds.push_back(sound); }
     void drop_trail(const Vec3&, const Piece_Base&) override {}
-    void gun_beam(const Piece_Base&, const Piece_Base&) override { ++beams; }
-    void popup_at(const Vec3&, const Vec3&, const std::string& text, float) override { popups.push_back(text); }
+    void show_popup(const std::string& text, const Vec3&, const Vec3*, float) override { popups.push_back(text); }
 
     std::vector<int32_t> entries() const
     {
@@ -57,6 +55,7 @@ inline Binding_Set control_bindings()
 class Control_Fixture : public Well_Fixture {
 public:
     Output_Log log;
+    Player_Control_Input input;
 
     explicit Control_Fixture(const std::vector<std::string>& rows, int32_t depth = 1) : Well_Fixture(rows, depth)
     {
@@ -75,7 +74,12 @@ public:
         p.lock_timer = field.player_lock_delay(owner);
         return p;
     }
-    void send(const SDL_Event& e) { dispatch_to_players(field, e); }
+    // An event for every player's piece, as the game driver hands it on.
+    void send(const SDL_Event& e)
+    {
+        for (uint32_t i = 0; i < field.player_pieces.size(); ++i)
+            input.dispatch_player_event(field, i, e);
+    }
     void press(int32_t sym) { send(key_down(sym)); }
     void release(int32_t sym) { send(key_up(sym)); }
     // Logic steps of the players' pieces as the game step runs them.

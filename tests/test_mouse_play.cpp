@@ -2,9 +2,6 @@
 // dropping, the hold of the player's piece, and the queue that each frame empties.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/Profiles_And_Settings.h"
 #include "game/Mouse_Play.h"
 #include "tests/Control_Fixture.h"
 
@@ -237,9 +234,7 @@ TEST(Mouse_Play, ClicksFromBeforeTheGameDoNotActInIt)
     f.press_at(SDL_BUTTON_LEFT, 2, 6);
     f.field.mouse_play.hold = 1;
     // ... are gone once the game starts.
-    auto settings = std::make_unique<Profiles_And_Settings>();
-    start_player_control(f.field, *settings);
-    f.field.binding_sets[0] = &f.bindings;
+    f.field.reset_player_controls();
     f.frame();
     EXPECT_EQ(p.position, Vec3(5, 6, 0));
     EXPECT_EQ(f.field.mouse_play.hold, 0);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/Default_Settings.h"
-#include "app/Profiles_And_Settings.h"
 #include "game/Player_Control.h"
 #include "tests/Control_Fixture.h"
 #include "tests/Test_Events.h"
@@ -363,11 +362,12 @@ TEST(Player_Control, GravityGunTurnsAndPullsTheHeldPiece)
     const float y0 = f.piece('A').position.y;
     f.step(5);
     EXPECT_GT(f.piece('A').position.y, y0);
-    EXPECT_EQ(f.log.beams, 5);
+    const size_t beam = f.field.effects.billboards.size();
+    EXPECT_GT(beam, 0u);
     // Let go: it falls back.
     f.release(SDLK_LCTRL);
     f.step(60);
-    EXPECT_EQ(f.log.beams, 5);
+    EXPECT_EQ(f.field.effects.billboards.size(), beam);
     EXPECT_LT(f.piece('A').position.y, y0 + 1.0f);
 }
 
@@ -524,56 +524,6 @@ TEST(Player_Control, TwoPlayersWithTheirOwnBindingSetsMoveIndependently)
     f.press(SDLK_LCTRL);
     EXPECT_EQ(p0.position.y, 0.0f);
     EXPECT_EQ(p1.position.y, 3.0f);
-}
-
-TEST(Player_Control, EachPlayerTakesItsBindingSetFromItsRow)
-{
-    auto settings = std::make_unique<Profiles_And_Settings>();
-    settings->current_profile_index = 2;
-    Player_Profile& current = settings->profiles[2];
-    current.current_binding_set_index = 7;
-    settings->profiles[1].current_binding_set_index = 4;
-    settings->profiles[1].second_binding_set_index = 9;
-    settings->profiles[2].second_binding_set_index = 11;
-    struct Case {
-        int player;
-        int32_t style;
-        int set;
-    };
-    const Case cases[] = {
-        {0, 0, 7}, {0, 3, 7}, // player 0: the current profile's current set
-        {1, 0, 4}, {1, 3, 9}, // player p: profile p's index, into the current profile's sets
-        {2, 0, 7}, {2, 3, 11},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "player " << c.player << " style " << c.style);
-        EXPECT_EQ(player_binding_set(*settings, c.player, c.style), &current.binding_sets[c.set]);
-    }
-    // A damaged index falls back to the current set.
-    settings->profiles[1].current_binding_set_index = 99;
-    EXPECT_EQ(player_binding_set(*settings, 1, 0), &current.binding_sets[7]);
-
-    Playfield field;
-    field.game_profile = test_game_profile(6, 6, 1);
-    field.controls[1].slots[repeat_left] = {0.1f, 0.1f};
-    field.controls[1].held[bind_drop] = 1;
-    field.mouse_play.hold = 1;
-    start_player_control(field, *settings);
-    EXPECT_EQ(field.binding_sets[0], &current.binding_sets[7]);
-    EXPECT_EQ(field.binding_sets[1], &current.binding_sets[7]);
-    EXPECT_EQ(field.binding_sets[2], &current.binding_sets[7]);
-    EXPECT_FALSE(field.controls[1].slot_running(repeat_left));
-    EXPECT_EQ(field.controls[1].held[bind_drop], 0);
-    EXPECT_EQ(field.mouse_play.hold, 0);
-}
-
-TEST(Player_Control, MouseOnlyStyleDispatchesToNoPiece)
-{
-    Control_Fixture f(8, 8);
-    f.field.game_profile.overall_style = style_mouse;
-    Piece& p = f.player(one_cube, {4, 4, 0});
-    f.press(SDLK_LEFT);
-    EXPECT_EQ(p.position.x, 4.0f);
 }
 
 TEST(Player_Control, TheSpawnAppliesTheKeysStillHeld)
