@@ -63,6 +63,8 @@ public:
                             float /*size*/)
     {
     }
+    // Plays a music file of the data archive in place of the current song.
+    virtual void play_music(const std::string& /*archive_name*/) {}
     // A game started (demonstration 1: the computer players' game behind the menus). The
     // window sets its camera to the game profile's view.
     virtual void game_started(uint8_t /*demonstration*/) {}

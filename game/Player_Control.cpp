@@ -81,6 +81,11 @@ void play_turn_sounds(Playfield& field, const Piece& piece, bool half_turn)
         field.events().play_sound(sound_initial_rotation);
 }
 
+// The game profile of the letter mode, the end mark of its message and the music of its end.
+constexpr int32_t letter_mode_index = 9;
+const char* const letter_end_mark = "~";
+const char* const letter_end_music = "data/music/nationalhymne_udssr.ogg";
+
 // Moves of the four repeating slots, in slot order.
 constexpr float slot_dx[4] = {-1.0f, 1.0f, 0.0f, 0.0f};
 constexpr float slot_dz[4] = {0.0f, 0.0f, 1.0f, -1.0f};
@@ -477,6 +482,29 @@ void Playfield::update_player_piece(uint32_t player)
 
     if (piece.entry_timer <= 0.0f)
         piece.previous_lock_timer = count_down(piece.previous_lock_timer);
+}
+
+void Playfield::update_preview(uint32_t player)
+{
+    if (player >= player_pieces.size() || player >= piece_queues.size())
+        return;
+    const Piece& piece = player_pieces[player];
+    Piece_Queue& queue = piece_queues[player];
+    const Vec3& p = piece.position;
+    const bool inside = p.x >= 0.0f && p.x <= static_cast<float>(grid.width) && p.y >= 0.0f &&
+                        p.y <= static_cast<float>(grid.height) && p.z >= 0.0f && p.z <= static_cast<float>(grid.depth);
+    if (inside)
+        queue.preview_motion -= queue.preview_motion * (8.0f * logic_step_f);
+
+    // The letter mode ends with its message: once the end mark is the next letter, the game is
+    // over (once: the game step stops at its end), with the success sounds and the anthem.
+    if (game_mode == letter_mode_index && !topped_out && !queue.queue.empty() &&
+        queue.queue.back().name == letter_end_mark) {
+        topped_out = 1;
+        events().play_sound(sound_game_voice);
+        events().play_sound(sound_game_over_success);
+        events().play_music(letter_end_music);
+    }
 }
 
 void Playfield::apply_held_inputs(Piece& piece)

@@ -163,6 +163,10 @@ public:
     void update_player_piece(uint32_t player);
     // A new piece of a player whose keys are still held turns, starts repeating or slides at once.
     void apply_held_inputs(Piece& piece);
+    // Once per step after update_player_piece: the player's preview glide settles once the
+    // piece is inside the well; in the letter mode the end of the message ends the game.
+    void update_preview(uint32_t player);
+    int32_t game_mode = 0; // the index of the game profile (the mode) of this game
 
     // Mouse play (Mouse_Play.cpp).
     Mouse_Play mouse_play;

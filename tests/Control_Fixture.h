@@ -14,10 +14,12 @@ class Output_Log : public Game_Events {
 public:
     std::vector<Sound_Request> sounds;
     std::vector<std::string> popups;
+    std::vector<std::string> music;
 
     void play_sound(const Sound_Request& sound) override { sounds.push_back(sound); }
     void drop_trail(const Vec3&, const Piece_Base&) override {}
     void show_popup(const std::string& text, const Vec3&, const Vec3*, float) override { popups.push_back(text); }
+    void play_music(const std::string& name) override { music.push_back(name); }
 
     std::vector<int32_t> entries() const
     {

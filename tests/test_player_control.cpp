@@ -555,3 +555,30 @@ TEST(Player_Control, TheSpawnAppliesTheKeysStillHeld)
     EXPECT_EQ(std::find(sounds.begin(), sounds.end(), int32_t(sound_initial_rotation)), sounds.end());
     EXPECT_FALSE(f.field.controls[0].slot_running(repeat_left));
 }
+
+TEST(Player_Control, PreviewGlideAndTheEndOfTheLetterMessage)
+{
+    Control_Fixture f(10, 12);
+    Piece& p = f.player(one_cube, {4, 15, 0}); // above the well
+    f.field.piece_queues.emplace_back();
+    Piece_Queue& q = f.field.piece_queues.back();
+    q.preview_motion = Vec3(1.0f, 2.0f, 0.0f);
+    f.field.update_preview(0);
+    EXPECT_EQ(q.preview_motion, Vec3(1.0f, 2.0f, 0.0f)); // still held while the piece is above
+    p.position.y = 5.0f;
+    f.field.update_preview(0);
+    EXPECT_FLOAT_EQ(q.preview_motion.x, 0.84f);
+    EXPECT_FLOAT_EQ(q.preview_motion.y, 1.68f);
+
+    // The end mark as the next letter ends a letter-mode game once, with its sounds and music.
+    q.queue.emplace_back();
+    q.queue.back().name = "~";
+    f.field.update_preview(0);
+    EXPECT_EQ(f.field.topped_out, 0); // not in another mode
+    f.field.game_mode = 9;
+    f.field.update_preview(0);
+    f.field.update_preview(0);
+    EXPECT_EQ(f.field.topped_out, 1);
+    EXPECT_EQ(f.log.entries(), (std::vector<int32_t>{sound_game_voice, sound_game_over_success}));
+    EXPECT_EQ(f.log.music, std::vector<std::string>{"data/music/nationalhymne_udssr.ogg"});
+}
