@@ -1,0 +1,41 @@
+#pragma once
+// Helpers for the tests of piece sets, clears and cascades: a recorder of every sound, effect
+// and particle, wells drawn as text, and the cascade part of a game step.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/Game_Events.h"
+#include "game/Letter_Font.h"
+#include "tests/Well_Fixture.h"
+
+class Effect_Recorder : public Event_Recorder {
+public:
+    std::vector<Sound_Request> requests;
+    int clear_effects = 0;
+    std::vector<Vec3> clear_blocks;
+    std::vector<int32_t> particle_kinds;
+
+    void play_sound(const Sound_Request& sound) override
+    {
+        Event_Recorder::play_sound(sound);
+        requests.push_back(sound);
+    }
+    void start_clear_effect(float) override { ++clear_effects; }
+    void add_clear_block(const Cube&, const Vec3& at) override { clear_blocks.push_back(at); }
+    void cube_particles(int32_t kind, uint32_t, const Vec3&) override { particle_kinds.push_back(kind); }
+};
+
+// Gives every landed cube the flags and a colour (the piece colour too): the one given for its
+// piece's name, else the digit that names the piece; pieces named otherwise keep colour 1.
+void paint(Well_Fixture& f, uint32_t flags = 3, const std::map<char, uint32_t>& colours = {});
+// Layer z of the well as text, top row first: '.' empty, else the cube's colour digit ('#'
+// for colours above 9); with solid_only, cubes that are not solid show as '+'.
+std::vector<std::string> picture(const Playfield& field, int32_t z = 0, bool solid_only = false);
+// The cascade part of a game step, `steps` times: every landed piece falls one step, broken
+// pieces split and merge, dead cubes go and the grid is rebuilt.
+void settle(Playfield& field, int steps);
+
+// A letter font made in memory: a sheet of width x height one-byte pixels, '#' set.
+Letter_Font font_from_rows(const std::vector<std::string>& rows);
