@@ -10,6 +10,9 @@
 #include "game/Billboard_Particle.h"
 #include "game/Special_Effects.h"
 
+// Particles thrown out for each cube that a clear or an explosion takes.
+constexpr int particles_per_cleared_cube = 4;
+
 class Game_Effects {
 public:
     std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> effects;

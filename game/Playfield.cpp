@@ -25,6 +25,7 @@ void Playfield::release()
     landed_pieces.clear();
     pending_pieces.clear();
     player_pieces.clear();
+    piece_queues.clear();
     log_info("\nplayfield-tiles free'd.");
 }
 

@@ -2,13 +2,6 @@
 // Their random draws are part of the game's course, so they are made here, in the game.
 #include "game/Playfield.h"
 
-namespace {
-
-// Particles thrown out for each cleared cube.
-constexpr int particles_per_cube = 4;
-
-} // namespace
-
 void Playfield::start_clear_effect(float start_delay)
 {
     clear_effect = create_random_effect(effects, start_delay);
@@ -23,5 +16,5 @@ void Playfield::add_clear_block(const Cube& cube, const Vec3& position)
 
 void Playfield::cube_particles(int32_t kind, uint32_t color, const Vec3& position)
 {
-    spawn_particles_by_kind(effects, kind, particles_per_cube, static_cast<int32_t>(color), 0.0f, position, gravity);
+    spawn_particles_by_kind(effects, kind, particles_per_cleared_cube, static_cast<int32_t>(color), 0.0f, position, gravity);
 }

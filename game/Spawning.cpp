@@ -146,7 +146,7 @@ void Playfield::prefill_random(int32_t row_limit)
         piece.position = piece.display_position = at;
         landed_pieces.push_back(piece);
         Piece_Base& landed = landed_pieces.back();
-        landed.hard_drop(*this, true);
+        landed.hard_drop(*this, false);
         place_piece(landed);
         ++placed;
     }

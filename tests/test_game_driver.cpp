@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Data_Archive.h"
 #include "app/Default_Settings.h"
 #include "app/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
+#include "game/Letter_Font.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/Log_Capture.h"
@@ -55,12 +57,25 @@ std::vector<uint8_t> bytes_of(const Score_Record& r)
     return out;
 }
 
+// The letter pieces' font from the program's own data.
+const Letter_Font& letter_font()
+{
+    static const Letter_Font font = [] {
+        Letter_Font f;
+        Data_Archive archive(QM_EXECUTABLE);
+        EXPECT_TRUE(load_letter_font(archive, f));
+        return f;
+    }();
+    return font;
+}
+
 Headless_Game game_of_mode(int mode, int32_t seed)
 {
     Headless_Game g;
     g.rules.set_defaults(mode);
     default_bindings(g.bindings, 0);
     g.seed = seed;
+    g.letter_font = &letter_font();
     return g;
 }
 
