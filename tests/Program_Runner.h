@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/Test_Files.h"
+
 class Program_Runner {
 public:
-    // Starts the program in the folder with the extra environment settings ("NAME=value");
-    // settings with an empty value ("NAME=") remove the variable.
+    // Starts the program as start_program does.
     Program_Runner(const std::vector<std::string>& argv, const std::string& cwd,
                    const std::vector<std::string>& environment = {});
     // Kills the program if it still runs.
@@ -32,7 +33,7 @@ public:
 private:
     bool poll_exit();
 
-    std::string capture_dir_;
+    Temp_Dir capture_; // standard output and error of the program
     pid_t pid_ = -1;
     bool running_ = false;
     int exit_status_ = -1;

@@ -38,6 +38,5 @@ private:
     Display* display_ = nullptr;
 };
 
-// True when the tests may use the display: DISPLAY is set. Tests that need it skip otherwise,
-// unless QM_REQUIRE_DISPLAY is set, which makes the missing display a failure.
+// True when DISPLAY is set.
 bool display_available();

@@ -12,6 +12,8 @@
 
 #include "app/Data_Archive.h"
 #include "app/Profiles_And_Settings.h"
+#include "tests/Display_Check.h"
+#include "tests/Log_Text.h"
 #include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
 #include "tests/X11_Client.h"
@@ -36,29 +38,13 @@ void set_field(std::vector<uint8_t>& bytes, size_t offset, T value)
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-// Whether the texts appear in the log in this order.
-::testing::AssertionResult in_order(const std::string& log, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        const size_t found = log.find(line, at);
-        if (found == std::string::npos)
-            return ::testing::AssertionFailure() << "missing or out of order: \"" << line << "\" in\n" << log;
-        at = found + line.size();
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // A copy of the program in a folder of its own, so that its settings file lies there.
 class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!display_available()) {
-            if (std::getenv("QM_REQUIRE_DISPLAY"))
-                FAIL() << "no X display (DISPLAY is not set)";
-            GTEST_SKIP() << "no X display";
-        }
+        if (!display_for_test())
+            return;
         std::filesystem::copy_file(QM_EXECUTABLE, program_path());
         std::filesystem::create_directory(desktop());
     }
