@@ -20,6 +20,7 @@
 #include "render/Camera_FPS.h"
 #include "render/Camera_FPS_toggle.h"
 #include "render/World_Gl_State.h"
+#include "render/World_Textures.h"
 #include "tests/Log_Capture.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
@@ -265,6 +266,29 @@ TEST_F(World, ReleaseLogsInOrder)
     EXPECT_TRUE(in_order(log.out, {"\nworld free'd", "\nseffects free'd.", "\nblur-texture free'd.",
                                    "\nbillboards free'd.", "\nAudio cleaned.", "\nglstrings free'd"}));
     EXPECT_EQ(count_of(log.out, "\nblur-texture free'd."), 1u);
+}
+
+TEST_F(World, OpenGlObjectsAreFreedWhileTheContextExists)
+{
+    auto world = make_world();
+    ASSERT_TRUE(world->has_surface());
+    world->draw();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    world_texture_names()[3] = texture;
+
+    // The shared data (fonts, blur texture) outlives the window part of the world; its OpenGL
+    // objects must be gone before the window and its context are.
+    bool context_at_blur_release = false;
+    set_log_listener([&](bool, const std::string& text) {
+        if (text == "\nblur-texture free'd.")
+            context_at_blur_release = SDL_GetVideoSurface() != nullptr; // the video mode holds the context
+    });
+    world.reset();
+    set_log_listener({});
+    EXPECT_TRUE(context_at_blur_release);
+    EXPECT_EQ(world_texture_names()[3], 0u) << "the world textures are deleted with the world";
 }
 
 TEST_F(World, CameraKeysWhileTheMenusAreHidden)
