@@ -12,8 +12,8 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
-  # asset tools
-  fonts-dejavu-core espeak-ng sox vorbis-tools
+  # asset tools (tools/make_data.sh): fonts, pictures, Ogg Vorbis encoding, voices
+  libfreetype-dev libgif-dev libogg-dev fonts-dejavu-core espeak-ng sox vorbis-tools
 )
 
 missing=()
