@@ -14,11 +14,16 @@
 
 #include "app/Binding_Set.h"
 #include "app/Game_Profile.h"
+#include "app/Player_Profile.h"
 #include "app/Vec3.h"
 #include "game/Cell_Cache.h"
+#include "game/Game_Effects.h"
 #include "game/Game_Events.h"
+#include "game/Game_Files.h"
+#include "game/Game_Stats.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
+#include "game/Replay.h"
 #include "game/Well_Grid.h"
 
 struct Player_Profile;
@@ -134,7 +139,43 @@ public:
     // and plays the drop-speed sound when the drop speed changes.
     void apply_environment();
 
+    // -----------------------------------------------------------------------------------------
+    // The game's course: level, settling, the end, the replay, scoring and effects.
+
+    float level = 0.0f;          // pieces that entered the well (the start level before the first)
+    int32_t mouse_counter = 0;   // mouse style: pending clears + 1 when scored, counted down per step
+    uint8_t settled = 0;         // no landed piece moves any more
+    uint8_t game_over = 0;       // the well is full
+    float step_length = 0.02f;   // seconds per logic step
+    Replay replay;               // seed, rules and input events of this game
+    Game_Stats stats;            // the live score record and the displayed score
+    Game_Effects effects;        // running block effects and particles
+    // The auto-repeat slots of each player: left, right, fore, back, up, down.
+    Auto_Repeat_Slot auto_repeat[max_players][6] = {};
+
+    // The game's files go here; null (the default) writes them into the working directory.
+    void set_files(Game_Files* files) { files_ = files; }
+    Game_Files& files() { return files_ ? *files_ : working_directory_; }
+
+    // Brings the player's next piece into the well: the level rises by one. When it does not
+    // fit the game ends (end_game). True when the piece entered.
+    bool spawn_next_or_end(uint32_t player);
+    // The well is full: the record's level integer is set, game over, and the replay saved.
+    void end_game();
+
+    // Scores the pending clears: their cubes times their number, the clear statistics, the
+    // voices, popup and coin sound; the clear accounting is emptied.
+    void score_clear();
+    // Finds and scores squares of one colour in the front layer (4x4, 4x8, 8x4, 8x8).
+    void score_squares();
+
+    // One step of a player's piece: auto push, the gravity gun's pull, the movement step, the
+    // lock timer and the auto-repeat moves.
+    void update_player_piece(uint32_t player);
+
 private:
     Game_Events* events_ = nullptr;
     Null_Game_Events null_events_;
+    Game_Files* files_ = nullptr;
+    Directory_Files working_directory_;
 };
