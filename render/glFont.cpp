@@ -47,6 +47,11 @@ void glFont::begin()
     if (!saved_texturing)
         glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
+    // A colour sheet under the scene's GL_BLEND texture mode would print in inverse colours.
+    GLint env = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    saved_texture_env = env;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_LIGHTING);
     glNormal3f(0, 0, 1);
@@ -59,6 +64,7 @@ void glFont::end()
     if (!saved_texturing)
         glDisable(GL_TEXTURE_2D);
     glBlendFunc(GLenum(saved_blend_src), GLenum(saved_blend_dst));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, saved_texture_env);
 }
 
 void glFont::print(int x, int y, const std::string& text)

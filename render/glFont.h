@@ -35,7 +35,8 @@ public:
     virtual int char_width(uint8_t ch) const = 0;
 
     // Bracket every printing with these two: texturing on with the font's texture, blending by
-    // alpha, lighting off; end puts lighting, texturing and the blend factors back.
+    // alpha, lighting off, the texture modulating the print colour; end puts lighting,
+    // texturing, the blend factors and the texture mode back.
     void begin();
     void end();
     // Deletes the texture and display lists (needs the OpenGL context they were made in).
@@ -45,6 +46,7 @@ public:
     uint8_t saved_texturing = 0;
     int32_t saved_blend_src = 0;
     int32_t saved_blend_dst = 0;
+    int32_t saved_texture_env = 0; // the 3D scene blends its textures; glyph sheets modulate
     uint32_t texture = 0;
     uint32_t list_base = 0;
     uint8_t ready = 0;
