@@ -230,11 +230,22 @@ Vec3 diagonal_normal(Dir a, Dir b)
     return (unit(a) + unit(b)) * diagonal;
 }
 
-// Chamfer ends along its edge axis c: at the cell's side where the neighbour along it exists.
-void chamfer_ends(const Neighbours& n, Dir c, float b, float& low, float& high)
+// The four corners of a chamfer that is present (both its faces' neighbours absent), in order:
+// along face a's edge from its -c end to its +c end, then back along face c2's edge. Along its
+// edge axis c it ends at the cell's side where the neighbour along it exists.
+bool chamfer_corners(const Neighbours& n, const Dir pair[2], float b, Local corners[4])
 {
-    low = has(n, -c) ? 1.0f : 1.0f - b;  // toward -c
-    high = has(n, c) ? 1.0f : 1.0f - b;  // toward +c
+    const Dir a = pair[0], c2 = pair[1];
+    if (has(n, a) || has(n, c2))
+        return false;
+    const Dir c = third(a, c2);
+    const float low = has(n, -c) ? 1.0f : 1.0f - b; // toward -c
+    const float high = has(n, c) ? 1.0f : 1.0f - b; // toward +c
+    corners[0] = at(a, 1, c2, 1 - b, -c, low);
+    corners[1] = at(a, 1, c2, 1 - b, c, high);
+    corners[2] = at(a, 1 - b, c2, 1, c, high);
+    corners[3] = at(a, 1 - b, c2, 1, -c, low);
+    return true;
 }
 
 } // namespace
@@ -296,14 +307,9 @@ void emit_joined_solid(Vertex_Sink& sink, Profile_Colors& colors, float x, float
 
     out.set_corner_color(colors.rgba[color_entry]);
     for (const auto& pair : chamfers) {
-        const Dir a = pair[0], c2 = pair[1];
-        if (has(n, a) || has(n, c2))
-            continue;
-        const Dir c = third(a, c2);
-        float low, high;
-        chamfer_ends(n, c, b, low, high);
-        out.quad_triangles(at(a, 1, c2, 1 - b, -c, low), at(a, 1, c2, 1 - b, c, high), at(a, 1 - b, c2, 1, c, high),
-                           at(a, 1 - b, c2, 1, -c, low), diagonal_normal(a, c2));
+        Local q[4];
+        if (chamfer_corners(n, pair, b, q))
+            out.quad_triangles(q[0], q[1], q[2], q[3], diagonal_normal(pair[0], pair[1]));
     }
     out.set_corner_color(nullptr);
 
@@ -326,14 +332,11 @@ void emit_joined_outline(Vertex_Sink& sink, Profile_Colors& colors, float x, flo
 
     // Where a face centre meets a chamfer: the chamfer's two long edges.
     for (const auto& pair : chamfers) {
-        const Dir a = pair[0], c2 = pair[1];
-        if (has(n, a) || has(n, c2))
+        Local q[4];
+        if (!chamfer_corners(n, pair, b, q))
             continue;
-        const Dir c = third(a, c2);
-        float low, high;
-        chamfer_ends(n, c, b, low, high);
-        out.line(at(a, 1, c2, 1 - b, -c, low), at(a, 1, c2, 1 - b, c, high));
-        out.line(at(a, 1 - b, c2, 1, -c, low), at(a, 1 - b, c2, 1, c, high));
+        out.line(q[0], q[1]);
+        out.line(q[3], q[2]);
     }
     // The notches and corners of the +z and -z faces.
     for (int fi = 0; fi < 2; ++fi) {

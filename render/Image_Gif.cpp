@@ -24,8 +24,9 @@ public:
     const uint8_t* here() const { return data_ + at_; }
     void skip(size_t n) { at_ += n; }
 
-    // Skips a chain of data sub-blocks up to its zero terminator. False when the data ends first.
-    bool skip_sub_blocks()
+    // Reads a chain of data sub-blocks up to its zero terminator, joined into out (or skipped
+    // with null). False when the data ends first.
+    bool read_sub_blocks(std::vector<uint8_t>* out)
     {
         for (;;) {
             if (!has(1))
@@ -35,22 +36,8 @@ public:
                 return true;
             if (!has(n))
                 return false;
-            skip(n);
-        }
-    }
-
-    // Joins a chain of sub-blocks into one byte string. False when the data ends first.
-    bool read_sub_blocks(std::vector<uint8_t>& out)
-    {
-        for (;;) {
-            if (!has(1))
-                return false;
-            const uint8_t n = byte();
-            if (n == 0)
-                return true;
-            if (!has(n))
-                return false;
-            out.insert(out.end(), here(), here() + n);
+            if (out != nullptr)
+                out->insert(out->end(), here(), here() + n);
             skip(n);
         }
     }
@@ -202,7 +189,7 @@ bool decode_gif(const uint8_t* data, size_t size, Image& image)
             const uint8_t label = in.byte();
             if (label != 0xF9 && label != 0xFE && label != 0xFF)
                 log_info("tiny_gif: unknown gif extension " + std::to_string(label));
-            if (!in.skip_sub_blocks())
+            if (!in.read_sub_blocks(nullptr))
                 return eof_error();
             continue;
         }
@@ -236,7 +223,7 @@ bool decode_gif(const uint8_t* data, size_t size, Image& image)
         if (min_code_size < 1 || min_code_size > 11)
             return lzw_barf();
         std::vector<uint8_t> stream;
-        if (!in.read_sub_blocks(stream))
+        if (!in.read_sub_blocks(&stream))
             return eof_error();
 
         if (screen_width == 0 || screen_height == 0) {
