@@ -26,7 +26,6 @@ void Playfield::reset_pieces_and_clears()
     piece_queues.clear();
     letter_position = 0;
     topped_out = 0;
-    lines_cleared = 0;
     last_clear_position = Vec3();
     effect_style = 0;
     settle_timer = 0.0f;
@@ -126,6 +125,8 @@ bool Playfield::spawn_piece(int32_t player)
     }
     slot.position = at;
     place_piece(slot);
+    // Keys still held from the last piece act on the new one at once.
+    apply_held_inputs(slot);
     return true;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// Test helper: tests that need the X server skip without one, unless QM_REQUIRE_DISPLAY is set
+// (as test.sh sets it), which makes the missing display a failure.
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "tests/X11_Client.h"
+
+// In a fixture's SetUp: `if (!display_for_test()) return;`.
+inline bool display_for_test()
+{
+    if (display_available())
+        return true;
+    if (std::getenv("QM_REQUIRE_DISPLAY"))
+        ADD_FAILURE() << "no X display (DISPLAY is not set)";
+    else
+        [] { GTEST_SKIP() << "no X display"; }(); // records the skip; the caller returns
+    return false;
+}
