@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Crc32.h"
 #include "app/Data_Archive.h"
 #include "app/Default_Settings.h"
 #include "app/Profiles_And_Settings.h"
@@ -213,6 +214,21 @@ TEST(Whole_Games, TheCellLogRetellsTheWell)
         ASSERT_EQ(well, colours[step]) << "after step " << step;
     }
     EXPECT_EQ(next, log.changes.size());
+}
+
+TEST(Whole_Games, GoldenDigest)
+{
+    // One game's bytes, summed up. A change here means that games now run differently: when
+    // that is meant (new rules, a changed random draw), put the new digest here.
+    Bot_Game played(0, 2009, 7);
+    const Headless_Result r = run_headless_game(played.game);
+    std::vector<uint8_t> all = bytes_of(r.record);
+    all.insert(all.end(), r.replay_file.begin(), r.replay_file.end());
+    all.insert(all.end(), r.cell_log_file.begin(), r.cell_log_file.end());
+    Crc32 crc;
+    crc.build_table();
+    EXPECT_EQ(crc.checksum(static_cast<uint32_t>(all.size()), all.data()), 0xa6508678u)
+        << "ticks " << r.ticks << ", score " << r.record.score << ", level " << r.record.level;
 }
 
 TEST(Whole_Games, EveryGameModeEndsAndRepeats)
