@@ -149,6 +149,26 @@ TEST(Whole_Games, SameInputGivesTheSameBytes)
     EXPECT_NE(ra.cell_log, rc.cell_log);
 }
 
+TEST(Whole_Games, SeveralPlayersRepeatToo)
+{
+    for (int32_t players : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << players << " players");
+        size_t pieces = 0;
+        Bot_Game a(0, 4242, 8);
+        a.game.players = players;
+        a.game.after_step = [&](Game_Driver& d) { pieces = d.field.player_pieces.size(); };
+        Bot_Game b(0, 4242, 8);
+        b.game.players = players;
+        const Headless_Result ra = run_headless_game(a.game);
+        const Headless_Result rb = run_headless_game(b.game);
+        EXPECT_TRUE(ra.finished);
+        EXPECT_EQ(pieces, static_cast<size_t>(players));
+        EXPECT_EQ(bytes_of(ra.record), bytes_of(rb.record));
+        EXPECT_EQ(ra.cell_log_file, rb.cell_log_file);
+        EXPECT_EQ(ra.replay_file, rb.replay_file);
+    }
+}
+
 TEST(Whole_Games, TheReplayFilePlaysTheGameAgain)
 {
     Bot_Game played(0, 321, 9);
