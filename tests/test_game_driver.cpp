@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/Crc32.h"
-#include "app/Data_Archive.h"
 #include "app/Default_Settings.h"
 #include "app/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
@@ -58,25 +57,13 @@ std::vector<uint8_t> bytes_of(const Score_Record& r)
     return out;
 }
 
-// The letter pieces' font from the program's own data.
-const Letter_Font& letter_font()
-{
-    static const Letter_Font font = [] {
-        Letter_Font f;
-        Data_Archive archive(QM_EXECUTABLE);
-        EXPECT_TRUE(load_letter_font(archive, f));
-        return f;
-    }();
-    return font;
-}
-
 Headless_Game game_of_mode(int mode, int32_t seed)
 {
     Headless_Game g;
     g.rules.set_defaults(mode);
     default_bindings(g.bindings, 0);
     g.seed = seed;
-    g.letter_font = &letter_font();
+    g.letter_font = &program_letter_font();
     return g;
 }
 
@@ -249,6 +236,14 @@ TEST(Whole_Games, GoldenDigest)
     crc.build_table();
     EXPECT_EQ(crc.checksum(static_cast<uint32_t>(all.size()), all.data()), 0xa6508678u)
         << "ticks " << r.ticks << ", score " << r.record.score << ", level " << r.record.level;
+}
+
+TEST(Whole_Games, TheLetterFontIsThere)
+{
+    // The word mode's pieces are letters: without the font they would have no cubes.
+    const Letter_Font& font = program_letter_font();
+    EXPECT_GT(font.glyphs['A'].width, 0);
+    EXPECT_FALSE(font.pixels.empty());
 }
 
 TEST(Whole_Games, EveryGameModeEndsAndRepeats)
