@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/Crc32.h"
-#include "app/Data_Archive.h"
 #include "app/Default_Settings.h"
 #include "app/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
@@ -58,25 +57,13 @@ std::vector<uint8_t> bytes_of(const Score_Record& r)
     return out;
 }
 
-// The letter pieces' font from the program's own data.
-const Letter_Font& letter_font()
-{
-    static const Letter_Font font = [] {
-        Letter_Font f;
-        Data_Archive archive(QM_EXECUTABLE);
-        EXPECT_TRUE(load_letter_font(archive, f));
-        return f;
-    }();
-    return font;
-}
-
 Headless_Game game_of_mode(int mode, int32_t seed)
 {
     Headless_Game g;
     g.rules.set_defaults(mode);
     default_bindings(g.bindings, 0);
     g.seed = seed;
-    g.letter_font = &letter_font();
+    g.letter_font = &program_letter_font();
     return g;
 }
 
@@ -147,6 +134,26 @@ TEST(Whole_Games, SameInputGivesTheSameBytes)
     Bot_Game c(0, 1235, 5);
     const Headless_Result rc = run_headless_game(c.game);
     EXPECT_NE(ra.cell_log, rc.cell_log);
+}
+
+TEST(Whole_Games, SeveralPlayersRepeatToo)
+{
+    for (int32_t players : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << players << " players");
+        size_t pieces = 0;
+        Bot_Game a(0, 4242, 8);
+        a.game.players = players;
+        a.game.after_step = [&](Game_Driver& d) { pieces = d.field.player_pieces.size(); };
+        Bot_Game b(0, 4242, 8);
+        b.game.players = players;
+        const Headless_Result ra = run_headless_game(a.game);
+        const Headless_Result rb = run_headless_game(b.game);
+        EXPECT_TRUE(ra.finished);
+        EXPECT_EQ(pieces, static_cast<size_t>(players));
+        EXPECT_EQ(bytes_of(ra.record), bytes_of(rb.record));
+        EXPECT_EQ(ra.cell_log_file, rb.cell_log_file);
+        EXPECT_EQ(ra.replay_file, rb.replay_file);
+    }
 }
 
 TEST(Whole_Games, TheReplayFilePlaysTheGameAgain)
@@ -229,6 +236,14 @@ TEST(Whole_Games, GoldenDigest)
     crc.build_table();
     EXPECT_EQ(crc.checksum(static_cast<uint32_t>(all.size()), all.data()), 0xa6508678u)
         << "ticks " << r.ticks << ", score " << r.record.score << ", level " << r.record.level;
+}
+
+TEST(Whole_Games, TheLetterFontIsThere)
+{
+    // The word mode's pieces are letters: without the font they would have no cubes.
+    const Letter_Font& font = program_letter_font();
+    EXPECT_GT(font.glyphs['A'].width, 0);
+    EXPECT_FALSE(font.pixels.empty());
 }
 
 TEST(Whole_Games, EveryGameModeEndsAndRepeats)
