@@ -172,12 +172,12 @@ bool Playfield::settle_step()
 void Playfield::explode_piece(Piece_Base& piece)
 {
     redraw_effect_style();
-    events().start_clear_effect(0.0f);
+    start_clear_effect(0.0f);
     for (uint32_t i = 0; i < piece.cube_count; ++i) {
         Cube& cube = piece.cubes[i];
         const Vec3 at = piece.cube_position(cube);
-        events().add_clear_block(cube, at);
-        events().cube_particles(effect_style, cube.color, at);
+        add_clear_block(cube, at);
+        cube_particles(effect_style, cube.color, at);
         cube.clear_timer = 0.0f;
         cube.clearing = 1;
         cube.alive = 0;

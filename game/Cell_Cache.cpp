@@ -1,7 +1,10 @@
 // The per-step colour mirror of the well and its change list.
 #include "game/Cell_Cache.h"
 
+#include "app/Log.h"
 #include "game/Cube.h"
+#include "game/Game_Files.h"
+#include "game/Replay.h"
 #include "game/Well_Grid.h"
 
 void Cell_Cache::resize(int32_t width_, int32_t height_, int32_t depth_)
@@ -48,4 +51,16 @@ void Cell_Cache::sync(const Well_Grid& grid)
         }
     }
     ++update_counter;
+}
+
+bool Cell_Cache::save_changes(Game_Files& files) const
+{
+    if (changes.empty())
+        return true;
+    // A log that could not be written is reported like the replay, not skipped silently.
+    if (!files.write(cell_log_file_name, cell_log_bytes(*this))) {
+        log_error(std::string("\n could not write replay to: ") + cell_log_file_name);
+        return false;
+    }
+    return true;
 }

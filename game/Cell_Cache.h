@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+class Game_Files;
 class Well_Grid;
 
 // One cached cell, and one record of the change list (the cell log file is these 12 bytes each).
@@ -34,4 +35,7 @@ public:
     void resize(int32_t width, int32_t height, int32_t depth);
     // Walks every cell (z outer, then y, x inner) and records each cell whose colour changed.
     void sync(const Well_Grid& grid);
+    // Writes the change list as the cell log "qm_last_replay.replay"; nothing when the list is
+    // empty. False, after a log line, when the file cannot be written.
+    bool save_changes(Game_Files& files) const;
 };

@@ -85,10 +85,10 @@ public:
     void take(Well_Cell& cell)
     {
         if (!effect_) {
-            field_.events().start_clear_effect(duration_);
+            field_.start_clear_effect(duration_);
             effect_ = true;
         }
-        field_.events().add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
+        field_.add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
         cell.solid = 0;
         collected_.push_back({cell.cube, cell.piece});
     }
@@ -106,7 +106,7 @@ public:
         if (n == 0)
             return false;
         field_.play_clear_sound(n);
-        field_.lines_cleared += n;
+        field_.stats.record.lines += n;
         field_.pending_clears += n;
         field_.clear_points += cubes_each * n;
         field_.clear_cube_count += cubes_each * n;
@@ -217,14 +217,14 @@ bool Playfield::clear_color_strides()
                     if (!cell.solid || !cell.cube || !cell.piece || cell.cube->color != color)
                         break;
                     if (!effect) {
-                        events().start_clear_effect(duration);
+                        start_clear_effect(duration);
                         effect = true;
                     }
                     const Vec3 at = cell.piece->cube_position(*cell.cube);
-                    events().add_clear_block(*cell.cube, at);
+                    add_clear_block(*cell.cube, at);
                     mark_cleared(*cell.cube, *cell.piece, duration);
                     if (billboards)
-                        events().cube_particles(effect_style, color, at);
+                        cube_particles(effect_style, color, at);
                     cell.solid = 0;
                     ++marked;
                 }
@@ -358,7 +358,7 @@ bool Playfield::find_squares(int32_t x, int32_t y, int32_t w, int32_t h, uint32_
             copy.clearing = 0;
             copy.clear_timer = 0.0f;
             joined.add_cube(copy);
-            events().cube_particles(effect_style, color, p->cube_position(old));
+            cube_particles(effect_style, color, p->cube_position(old));
             kill(old, *p);
         }
     joined.landed = 1;

@@ -4,11 +4,13 @@
 // the effects; tests put a recorder in its place.
 
 #include <cstdint>
+#include <string>
 
 #include "app/Vec3.h"
 
-struct Cube;
 class Piece_Base;
+struct Game_Profile_Key;
+struct Score_Record;
 
 // Entries of the profile's sound table, by what the game plays them for.
 enum Game_Sound : int32_t {
@@ -55,23 +57,27 @@ public:
     // A hard drop's falling trail from `from` to where the piece came to rest.
     virtual void drop_trail(const Vec3& from, const Piece_Base& piece) = 0;
 
-    // A new clear effect that starts after start_delay seconds; the blocks added next join it.
-    virtual void start_clear_effect(float start_delay) { (void)start_delay; }
-    // A cleared cube (as it was before the clear marked it) joins the current clear effect at
-    // its position in the well.
-    virtual void add_clear_block(const Cube& cube, const Vec3& position)
+    // A popup text drifting by `drift` (window units per second) for `size` seconds, shown at
+    // the well point `where`, or at the top of the screen when `where` is null.
+    virtual void show_popup(const std::string& /*text*/, const Vec3& /*drift*/, const Vec3* /*where*/,
+                            float /*size*/)
     {
-        (void)cube;
-        (void)position;
     }
-    // Particles for one cube: kind 0 a burst, 1 a ring, anything else sparkles; in the colour
-    // of the colour-table entry.
-    virtual void cube_particles(int32_t kind, uint32_t color, const Vec3& position)
-    {
-        (void)kind;
-        (void)color;
-        (void)position;
-    }
+    // A game started (demonstration 1: the computer players' game behind the menus). The
+    // window sets its camera to the game profile's view.
+    virtual void game_started(uint8_t /*demonstration*/) {}
+    // The keyboard's auto-repeat (SDL's key repeat); 0, 0 switches it off.
+    virtual void set_key_repeat(int /*delay_ms*/, int /*interval_ms*/) {}
+    // Grabs or releases the mouse and keyboard.
+    virtual void grab_input(uint8_t /*on*/) {}
+    // Shows the menus (a player's game has ended).
+    virtual void show_menus() {}
+    // The finished game earned a place in the highscore table: open the highscore menu for it.
+    virtual void push_highscore(const Score_Record& /*record*/) {}
+    // A new game of these rules started: the highscore table shows their list.
+    virtual void select_highscore_variant(const Game_Profile_Key& /*key*/) {}
+    // A new piece entered the well: a piece dragged with the mouse is let go.
+    virtual void release_dragged_piece() {}
 };
 
 // Sends nothing anywhere: the events of a playfield that nobody listens to.

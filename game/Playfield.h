@@ -15,12 +15,17 @@
 
 #include "app/Binding_Set.h"
 #include "app/Game_Profile.h"
+#include "app/Player_Profile.h"
 #include "app/Vec3.h"
 #include "game/Cell_Cache.h"
+#include "game/Game_Effects.h"
 #include "game/Game_Events.h"
+#include "game/Game_Files.h"
+#include "game/Game_Stats.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
 #include "game/Piece_Queue.h"
+#include "game/Replay.h"
 #include "game/Well_Grid.h"
 
 struct Letter_Font;
@@ -148,7 +153,7 @@ public:
     uint8_t topped_out = 0;
 
     // A new game: empties the queues, starts the letter message again and zeroes topped_out,
-    // lines_cleared, the last clear position, the effect style and the settle timer.
+    // the last clear position, the effect style and the settle timer.
     void reset_pieces_and_clears();
     // Builds the player's queue for this game's rules; queues are added in player order.
     Piece_Queue& add_piece_queue(int32_t player, uint32_t rotation_system);
@@ -169,7 +174,6 @@ public:
     // ---- Clear detection (Clear_Detection.cpp) --------------------------------------------
     // Clears mark their cubes (clearing, with the clear duration) and leave the removal to the
     // movement step and drop_cleared_cubes. They count in the clear accounting above.
-    int32_t lines_cleared = 0;    // full lines and planes of this game (the score's lines)
     Vec3 last_clear_position;     // where the last full line or plane was (the score popup)
     int32_t effect_style = 0;     // 0, 1 or 2: the particles of bursts; redrawn by the detectors
 
@@ -177,6 +181,15 @@ public:
     float clear_duration() const;
     // Draws a new effect style (one draw from the game generator).
     void redraw_effect_style();
+    // A new clear effect of a random class (one draw) that starts after start_delay seconds;
+    // the blocks added next join it.
+    void start_clear_effect(float start_delay);
+    // A cleared cube (as it was before the clear marked it) joins the current clear effect at
+    // its position in the well.
+    void add_clear_block(const Cube& cube, const Vec3& position);
+    // Particles for one cube: kind 0 a burst, 1 a ring, anything else sparkles; in the colour
+    // of the colour-table entry.
+    void cube_particles(int32_t kind, uint32_t color, const Vec3& position);
     // Full rows of layer 0 whose cubes all count for lines.
     bool clear_full_lines();
     // Full layers (the 3D style, where the up axis is z).
@@ -222,7 +235,44 @@ public:
     // Hands every cube of the piece to a clear effect with a burst and lets it die.
     void explode_piece(Piece_Base& piece);
 
+    // -----------------------------------------------------------------------------------------
+    // The game's course: level, settling, the end, the replay, scoring and effects.
+
+    float level = 0.0f;          // pieces that entered the well (the start level before the first)
+    int32_t mouse_counter = 0;   // mouse style: pending clears + 1 when scored, counted down per step
+    uint8_t settled = 0;         // no landed piece moves any more
+    float step_length = 0.02f;   // seconds per logic step
+    Replay replay;               // seed, rules and input events of this game
+    Game_Stats stats;            // the live score record and the displayed score
+    Game_Effects effects;        // running block effects and particles
+    std::shared_ptr<SPECIAL_EFFECT_BASE> clear_effect; // the effect that cleared cubes join
+    // The auto-repeat slots of each player: left, right, fore, back, up, down.
+    Auto_Repeat_Slot auto_repeat[max_players][6] = {};
+
+    // The game's files go here; null (the default) writes them into the working directory.
+    void set_files(Game_Files* files) { files_ = files; }
+    Game_Files& files() { return files_ ? *files_ : working_directory_; }
+
+    // Brings the player's next piece into the well: the level rises by one. When it does not
+    // fit the game ends (end_game). True when the piece entered.
+    bool spawn_next_or_end(uint32_t player);
+    // The well is full: the record's level integer is set, the game is over (topped_out) and
+    // the replay saved.
+    void end_game();
+
+    // Scores the pending clears: their cubes times their number, the clear statistics, the
+    // voices, popup and coin sound; the clear accounting is emptied.
+    void score_clear();
+    // Finds and scores squares of one colour in the front layer (4x4, 4x8, 8x4, 8x8).
+    void score_squares();
+
+    // One step of a player's piece: auto push, the gravity gun's pull, the movement step, the
+    // lock timer and the auto-repeat moves.
+    void update_player_piece(uint32_t player);
+
 private:
     Game_Events* events_ = nullptr;
     Null_Game_Events null_events_;
+    Game_Files* files_ = nullptr;
+    Directory_Files working_directory_;
 };

@@ -26,7 +26,6 @@ void Playfield::reset_pieces_and_clears()
     piece_queues.clear();
     letter_position = 0;
     topped_out = 0;
-    lines_cleared = 0;
     last_clear_position = Vec3();
     effect_style = 0;
     settle_timer = 0.0f;

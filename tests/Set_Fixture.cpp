@@ -62,3 +62,21 @@ Letter_Font font_from_rows(const std::vector<std::string>& rows)
             font.pixels.push_back(c == '#' ? 255 : 0);
     return font;
 }
+
+size_t effect_count(const Playfield& field)
+{
+    return field.effects.effects.size();
+}
+
+size_t effect_block_count(const Playfield& field)
+{
+    size_t n = 0;
+    for (const auto& e : field.effects.effects)
+        n += e->blocks.size();
+    return n;
+}
+
+size_t particle_cube_count(const Playfield& field)
+{
+    return field.effects.billboards.size() / particles_per_cleared_cube;
+}

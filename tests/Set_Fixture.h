@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for the tests of piece sets, clears and cascades: a recorder of every sound, effect
-// and particle, wells drawn as text, and the cascade part of a game step.
+// Helpers for the tests of piece sets, clears and cascades: a recorder of every sound, counts of
+// the effects and particles the game made, wells drawn as text, and the cascade part of a game
+// step.
 
 #include <map>
 #include <string>
@@ -13,19 +14,18 @@
 class Effect_Recorder : public Event_Recorder {
 public:
     std::vector<Sound_Request> requests;
-    int clear_effects = 0;
-    std::vector<Vec3> clear_blocks;
-    std::vector<int32_t> particle_kinds;
 
     void play_sound(const Sound_Request& sound) override
     {
         Event_Recorder::play_sound(sound);
         requests.push_back(sound);
     }
-    void start_clear_effect(float) override { ++clear_effects; }
-    void add_clear_block(const Cube&, const Vec3& at) override { clear_blocks.push_back(at); }
-    void cube_particles(int32_t kind, uint32_t, const Vec3&) override { particle_kinds.push_back(kind); }
 };
+
+// The clear effects the playfield made, the cubes they hold, and the cubes that threw particles.
+size_t effect_count(const Playfield& field);
+size_t effect_block_count(const Playfield& field);
+size_t particle_cube_count(const Playfield& field);
 
 // Gives every landed cube the flags and a colour (the piece colour too): the one given for its
 // piece's name, else the digit that names the piece; pieces named otherwise keep colour 1.

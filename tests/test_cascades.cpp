@@ -199,14 +199,14 @@ TEST(Cascades, SettlingExplodesOnePieceEverySixSteps)
     int steps = 0;
     while (f.field.settle_step()) {
         ++steps;
-        if (recorder.clear_effects > static_cast<int>(explosions.size()))
+        if (effect_count(f.field) > explosions.size())
             explosions.push_back(steps);
         ASSERT_LT(steps, 100);
     }
     EXPECT_EQ(explosions, (std::vector<int>{2, 8, 14}));
     EXPECT_EQ(steps, 15);
-    EXPECT_EQ(recorder.clear_blocks.size(), 3u);
-    EXPECT_EQ(recorder.particle_kinds.size(), 3u);
+    EXPECT_EQ(effect_block_count(f.field), 3u);
+    EXPECT_EQ(particle_cube_count(f.field), 3u);
     EXPECT_TRUE(f.field.landed_pieces.empty());
     EXPECT_FALSE(f.field.settle_step());
 }

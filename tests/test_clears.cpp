@@ -92,14 +92,14 @@ TEST(Clears, FullLinesClearAndWhatStoodAboveFalls)
         Clear_Fixture f(c.rows);
         paint(f);
         EXPECT_EQ(f.field.clear_full_lines(), c.lines > 0);
-        EXPECT_EQ(f.field.lines_cleared, c.lines);
+        EXPECT_EQ(f.field.stats.record.lines, c.lines);
         EXPECT_EQ(f.field.pending_clears, c.lines);
         EXPECT_EQ(f.field.clear_points, c.lines * 4);
         EXPECT_EQ(f.field.clear_cube_count, c.lines * 4);
         EXPECT_EQ(f.field.clear_found, c.lines > 0 ? 1 : 0);
         EXPECT_EQ(f.recorder.sounds, c.sounds);
-        EXPECT_EQ(f.recorder.clear_effects, c.lines > 0 ? 1 : 0);
-        EXPECT_EQ(f.recorder.clear_blocks.size(), static_cast<size_t>(c.lines * 4));
+        EXPECT_EQ(effect_count(f.field), c.lines > 0 ? 1u : 0u);
+        EXPECT_EQ(effect_block_count(f.field), static_cast<size_t>(c.lines * 4));
         settle(f.field, 60);
         EXPECT_EQ(picture(f.field), c.settled);
     }
@@ -130,7 +130,7 @@ TEST(Clears, LinesNeedSolidCubesThatCountForLines)
     EXPECT_EQ(picture(f.field, 0, true), (Rows{"1111", "++++"}));
     // Found once: the marked row is not found again.
     EXPECT_FALSE(f.field.clear_full_lines());
-    EXPECT_EQ(f.field.lines_cleared, 1);
+    EXPECT_EQ(f.field.stats.record.lines, 1);
 }
 
 TEST(Clears, ClearSoundRisesWithPendingClears)
@@ -181,12 +181,12 @@ TEST(Clears, FullPlaneClearsAndTheLayerAboveFalls)
     f.field.rebuild_grid();
 
     ASSERT_TRUE(f.field.clear_full_planes());
-    EXPECT_EQ(f.field.lines_cleared, 1);
+    EXPECT_EQ(f.field.stats.record.lines, 1);
     EXPECT_EQ(f.field.clear_points, 4);
     EXPECT_EQ(f.field.clear_cube_count, 4);
     EXPECT_EQ(f.field.pending_clears, 1);
     EXPECT_FLOAT_EQ(waiting.entry_timer, 0.75f); // the piece waits for the clear
-    EXPECT_EQ(recorder.clear_blocks.size(), 4u);
+    EXPECT_EQ(effect_block_count(f.field), 4u);
     EXPECT_EQ(f.field.last_clear_position, Vec3(0, 0, 0));
 
     f.field.player_pieces.clear();
@@ -275,9 +275,9 @@ TEST(Clears, ColourStridesOfThreeInEveryDirection)
         EXPECT_EQ(f.field.clear_points, c.marked);
         EXPECT_EQ(f.field.clear_cube_count, c.marked);
         EXPECT_EQ(f.field.pending_clears, c.runs);
-        EXPECT_EQ(f.recorder.clear_blocks.size(), static_cast<size_t>(c.marked));
-        EXPECT_EQ(f.recorder.particle_kinds.size(), static_cast<size_t>(c.marked));
-        EXPECT_EQ(f.field.lines_cleared, 0);
+        EXPECT_EQ(effect_block_count(f.field), static_cast<size_t>(c.marked));
+        EXPECT_EQ(particle_cube_count(f.field), static_cast<size_t>(c.marked));
+        EXPECT_EQ(f.field.stats.record.lines, 0);
         settle(f.field, 60);
         EXPECT_EQ(picture(f.field), c.settled);
     }
@@ -408,7 +408,7 @@ TEST(Clears, SquaresOfEverySize)
             EXPECT_EQ(f.field.clear_found, clear ? 1 : 0);
             EXPECT_EQ(f.field.clear_cube_count, clear ? c.w * c.h : 0);
             EXPECT_EQ(f.field.clear_points, 0);
-            EXPECT_EQ(f.recorder.particle_kinds.size(), static_cast<size_t>(c.w * c.h));
+            EXPECT_EQ(particle_cube_count(f.field), static_cast<size_t>(c.w * c.h));
             f.field.drop_cleared_cubes();
             f.field.rebuild_grid();
             if (!clear) {

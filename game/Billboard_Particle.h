@@ -1,0 +1,53 @@
+#pragma once
+// Billboard_Particle: one star particle (fireworks, sparks of clears, the gravity gun's beam),
+// and the spawners that throw them out. The rendering ages and draws the list.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "app/Vec3.h"
+
+class Game_Effects;
+class Piece_Base;
+struct Profile_Colors;
+
+struct Billboard_Particle {
+    uint8_t alive = 0;          // 0 = free
+    uint8_t reserved_1[3] = {};
+    float start_delay = 0.0f;   // seconds before it moves and shows
+    float spare = 0.0f;
+    float fade_rate = 0.8f;     // alpha lost per second
+    float one = 1.0f;
+    float gravity = 0.0f;       // subtracted from the y velocity per second
+    float size = 1.0f;
+    Vec3 velocity;
+    Vec3 position;
+    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f}; // RGB and alpha, which is also its life
+
+    // Fills the particle: alive, the RGB of the colour-table entry (an index outside the table
+    // gives white), alpha 1.
+    void init(const Profile_Colors& colors, int32_t color_index, const Vec3& velocity, const Vec3& position,
+              float size, float gravity, float start_delay, float fade_rate);
+};
+static_assert(sizeof(Billboard_Particle) == 68, "a billboard particle is 68 bytes");
+static_assert(std::is_trivially_copyable_v<Billboard_Particle>, "a billboard particle is plain data");
+
+// Fireworks: three draws per particle; they fly up and fall with the gravity value.
+void spawn_burst_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
+                        const Vec3& position, float gravity);
+// Sparks: four draws per particle, a small random velocity and fade rate, no gravity.
+void spawn_sparkle_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
+                          const Vec3& position);
+// A ring spreading in the x-y plane; particle i of n fades at (i * 0.5) / n + 0.5. No draws.
+void spawn_ring_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
+                       const Vec3& position);
+// Kind 0: burst, 1: ring, other: sparkle.
+void spawn_particles_by_kind(Game_Effects& effects, int32_t kind, int count, int32_t color_index,
+                             float start_delay, const Vec3& position, float gravity);
+// A hard drop's trail: one still particle per cell from `from` down to the piece's position.
+// No draws.
+void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base& piece);
+// The gravity gun's beam between the player's piece and the held piece: a particle every
+// 0.2..0.8 cells, two draws each. Only when `shown` (the profile's billboards switch).
+void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const Piece_Base& held_piece,
+                    bool shown);

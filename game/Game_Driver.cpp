@@ -1,0 +1,364 @@
+// The game driver: starting games, the game step with its fixed order of rules, the end of a
+// game, pausing and the input hand-over.
+//
+// Sections: construction and starts; the game step; the rules of one step; input and pause.
+#include "game/Game_Driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Log.h"
+#include "app/Shared_Helpers.h"
+#include "game/Logic_Step.h"
+#include "game/Player_Input.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+// ---------------------------------------------------------------------------------------------
+// Construction and starts
+
+Game_Driver::Game_Driver(Profiles_And_Settings& settings, Game_Events* events, Game_Files* files)
+    : settings_(settings)
+{
+    last_input_event = InputEvent{};
+    last_input_event.valid = 1;
+    start_clock = platform::clock_ms();
+    pause_start = 0;
+    paused = 0;
+    field.set_events(events);
+    field.set_files(files);
+    init_new_game();
+}
+
+void Game_Driver::init_new_game()
+{
+    log_info("\ninitializing new game..");
+    const Game_Profile& rules = profile().current_game_profile();
+    restart_arenas(rules.depth, rules.height, rules.width);
+    result_pending = 0;
+    highscore_entry = 0;
+}
+
+void Game_Driver::start_game(uint8_t demo)
+{
+    demonstration = demo ? 1 : 0;
+    start_game_from_menu();
+    events().game_started(demonstration);
+}
+
+void Game_Driver::start_game_from_menu()
+{
+    // The computer players of a demonstration game are added with the computer player: one
+    // record per player, move direction 1, think period 0.5 s.
+    const Game_Profile& rules = profile().current_game_profile();
+    restart_arenas(rules.depth, rules.height, rules.width);
+    start_clock = platform::clock_ms();
+    pause_start = 0;
+    paused = 0;
+    // A demonstration has no result to hand on.
+    result_pending = demonstration ? 0 : 1;
+    highscore_entry = 0;
+    events().set_key_repeat(0, 0);
+}
+
+void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
+{
+    Player_Profile& p = profile();
+    const Game_Profile rules = p.current_game_profile();
+    // A damaged setting cannot make more players than the settings block has profiles for.
+    players_ = static_cast<uint32_t>(std::clamp(p.player_count, 1, max_players));
+
+    // 1. The well, and the cell cache (which empties the cell log).
+    field.resize_well(width, height, depth);
+    field.game_profile = rules;
+    field.use_profile_switches(p);
+    field.gravity = p.gravity;
+    field.effects.colors = p.colors;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(max_players); ++i)
+        field.binding_sets[i] = nullptr;
+    field.binding_sets[0] = &p.current_binding_set();
+    // Players 1 and 2 use the binding set that their row of the start-game menu chose: the
+    // index stored in their own profile slot (the second index in the 3D style).
+    for (uint32_t i = 1; i < players_; ++i) {
+        const Player_Profile& row = settings_.profiles[i];
+        const int32_t index = rules.overall_style == style_3d ? row.second_binding_set_index
+                                                               : row.current_binding_set_index;
+        field.binding_sets[i] = &p.binding_sets[std::clamp(index, 0, binding_set_count - 1)];
+    }
+
+    // 2. The replay header; its events are those of this game alone.
+    Replay& replay = field.replay;
+    replay.version = replay_version;
+    replay.tick_counter = 0;
+    replay.rules = rules;
+    replay.events.clear();
+
+    // 3. The seed: drawn from the generator (1 to 10,000), unless one was given.
+    int32_t seed = next_seed;
+    if (seed < 1 || seed > 10000)
+        seed = static_cast<int32_t>(platform::game_random().unit() * 9999.0 + 1.0);
+    next_seed = 0;
+    replay.seed = seed;
+    platform::game_random().seed(static_cast<uint32_t>(seed));
+
+    // 4. Counters.
+    field.level = static_cast<float>(rules.start_level);
+    field.drop_speed = 0.0f;
+    field.last_drop_speed = 0.0f;
+    field.entry_delay_cap = 0.5f;
+    field.lock_delay_cap = 0.5f;
+    field.clear_points = 0;
+    field.clear_cube_count = 0;
+    field.pending_clears = 0;
+    field.settle_wait = 0.0f;
+    field.clear_found = 0;
+    field.step_length = static_cast<float>(logic_step);
+    field.hard_landings = 0;
+    field.mouse_counter = 0;
+
+    // 5. The highscore table shows the list of these rules.
+    events().select_highscore_variant(rules.key());
+
+    // 6. Pieces, statistics, the record's name and start level.
+    field.landed_pieces.clear();
+    field.pending_pieces.clear();
+    field.stats.reset();
+    field.level_counter = field.stats.record.level;
+    field.stats.record.set_name(p.online.name);
+    field.stats.record.key.start_level = rules.start_level;
+
+    // 7. Queues, the players' pieces and their auto-repeat slots.
+    field.player_pieces.clear();
+    field.reset_pieces_and_clears();
+    for (uint32_t i = 0; i < players_; ++i) {
+        // Player i always takes the rotation system of the profile in slot i.
+        field.add_piece_queue(static_cast<int32_t>(i), settings_.profiles[i].rotation_system);
+        field.player_pieces.emplace_back();
+        Piece& piece = field.player_pieces.back();
+        const float x = round_half_up(static_cast<float>((i + 1.0) * width / (players_ + 1.0))) - 1.0f;
+        piece.position = Vec3(x, static_cast<float>(height - 3), 0.0f);
+        piece.display_position = piece.position;
+        piece.owner = i;
+        piece.reset_tail();
+        for (Auto_Repeat_Slot& slot : field.auto_repeat[i])
+            slot = Auto_Repeat_Slot{0.0f, 0.0f};
+    }
+
+    // 8. The first pieces; 9. the empty pieces they replaced are not kept as landed pieces.
+    for (uint32_t i = 0; i < players_; ++i)
+        field.spawn_piece(static_cast<int32_t>(i));
+    for (uint32_t i = 0; i < players_; ++i)
+        if (!field.landed_pieces.empty())
+            field.landed_pieces.pop_back();
+
+    // 10. The mouse style starts with a well partly filled.
+    if (rules.overall_style == style_mouse) {
+        field.prefill_random(static_cast<int32_t>(std::trunc(field.grid.height * 0.6 - 1.0)));
+        field.hard_landings = 0;
+    }
+
+    // 11.
+    field.settled = 0;
+    field.rebuild_grid();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game step
+
+void Game_Driver::game_step()
+{
+    Score_Record& record = field.stats.record;
+    const int32_t goal = field.game_profile.goal;
+    const bool met = goal_reached(record, goal);
+
+    if (!field.topped_out && !met) {
+        // The computer players of a demonstration game act here, before the pause test.
+        if (paused)
+            return;
+        update_game();
+        const uint32_t elapsed = platform::clock_ms() - start_clock;
+        record.time = static_cast<int32_t>(std::trunc(elapsed / 1000.0));
+        return;
+    }
+
+    if (met && !highscore_entry) {
+        highscore_entry = 1;
+        events().play_sound(sound_game_voice);
+        events().play_sound(sound_game_over_success);
+        spawn_burst_blocks(field.effects, 50, 1, 0.0f, Vec3(0.0f, 0.0f, 0.0f), field.gravity);
+        spawn_burst_blocks(field.effects, 50, 2, 1.0f, Vec3(2.0f, 2.0f, 0.0f), field.gravity);
+        spawn_burst_blocks(field.effects, 50, 3, 2.0f, Vec3(4.0f, 4.0f, 0.0f), field.gravity);
+    }
+    if (!met)
+        highscore_entry = (goal == goal_three_minutes || goal == goal_ten_minutes || goal == goal_marathon) ? 1 : 0;
+
+    if (field.settle_step())
+        return;
+
+    if (demonstration) {
+        start_game(1);
+        result_pending = 0;
+        return;
+    }
+
+    if (result_pending) {
+        field.cell_cache.save_changes(field.files());
+        events().show_menus();
+        events().set_key_repeat(500, 30);
+        if (highscore_entry)
+            events().push_highscore(record);
+    }
+    result_pending = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rules of one step
+
+void Game_Driver::update_game()
+{
+    Playfield& f = field;
+    const Game_Profile& rules = f.game_profile;
+    const bool classic = rules.gravity_style == 1;
+    const float clear_duration = f.binding_set(0).line_clear_duration;
+
+    // 1. to 3. Gravity.
+    for (Piece_Base& p : f.landed_pieces)
+        p.acceleration = Vec3();
+    f.apply_environment();
+    for (Piece& p : f.player_pieces) {
+        p.acceleration = Vec3();
+        f.apply_gravity(p);
+    }
+
+    // 4. The players' pieces. (The previews' animation, Piece_Queue::update_preview, follows
+    // each player's piece here once the player control adds it.)
+    for (uint32_t i = 0; i < f.player_pieces.size(); ++i)
+        f.update_player_piece(i);
+
+    // 5. The landed pieces fall; classic gravity holds them where they are.
+    const float gravity = f.gravity;
+    if (classic)
+        f.gravity = 0.0f;
+    f.settled = 1;
+    for (Piece_Base& p : f.landed_pieces) {
+        f.move_piece_step(p);
+        if (!p.is_ready())
+            f.settled = 0;
+    }
+    f.gravity = gravity;
+
+    // 6. The displayed score climbs toward the score.
+    f.stats.update_displayed_score(f.step_length);
+
+    // 7. to 9. Clears: squares, fusing, then planes or lines, else colour strides.
+    f.clear_found = 0;
+    f.score_squares();
+    if (rules.fuse_size != 0)
+        f.fuse_pieces();
+    const bool full = rules.overall_style == style_3d ? f.clear_full_planes() : f.clear_full_lines();
+    if (!full)
+        f.clear_color_strides();
+
+    // 10. A clear makes the well wait until what stood above it has fallen.
+    if (f.clear_found) {
+        for (Piece& p : f.player_pieces)
+            if (p.entry_timer > 0.0f)
+                p.entry_timer += clear_duration;
+        double wait = clear_duration + 0.5;
+        if (f.gravity > 0.0f) {
+            const Vec3 u = f.up_axis();
+            const Vec3 span(u.x * f.grid.width, u.y * f.grid.height, u.z * f.grid.depth);
+            wait += std::sqrt(2.0 * span.length() / f.gravity);
+        }
+        f.settle_wait = classic ? 0.0f : static_cast<float>(wait);
+        f.settled = 0;
+    }
+
+    // 11. Split-off parts join the landed pieces; classic gravity closes emptied rows.
+    f.merge_pending_pieces();
+    if (classic)
+        f.collapse_empty_rows();
+
+    // 12. Locked pieces are followed by the next ones.
+    for (uint32_t i = 0; i < f.player_pieces.size(); ++i)
+        if (f.player_pieces[i].lock_timer <= 0.0f)
+            f.spawn_next_or_end(i);
+
+    // 13. and 14.
+    f.play_drop_sound();
+    if (f.settled && f.settle_wait > 0.5f)
+        f.settle_wait = 0.5f;
+
+    // 15. Once the well has settled the pending clears are scored; an empty well first earns
+    // the all-clear bonus.
+    if (f.pending_clears > 0 && f.settle_wait <= 0.0f) {
+        f.mouse_counter = f.pending_clears + 1;
+        if (f.landed_pieces.empty()) {
+            const int32_t bonus = f.grid.width * f.grid.height * f.grid.depth;
+            f.stats.record.all_clears += 1;
+            f.stats.record.score += bonus;
+            Sound_Request cheer(sound_cheer);
+            cheer.delay = 0.6f;
+            events().play_sound(cheer);
+            events().play_sound(sound_all_clear);
+            const Vec3 where(static_cast<float>(f.grid.width * 0.5 + 1.0), static_cast<float>(2.0 - f.grid.height * 0.5),
+                             0.0f);
+            events().show_popup("all clear! +" + to_string(bonus), Vec3(0.0f, 50.0f, 0.0f), &where, 20.0f);
+        }
+        f.score_clear();
+    }
+
+    // 16.
+    f.settle_wait = static_cast<float>(f.settle_wait - logic_step);
+    if (rules.overall_style == style_mouse && f.mouse_counter > 0)
+        f.mouse_counter -= 1;
+
+    // 17. Cascades: a piece that lost cubes breaks into its parts.
+    if (rules.gravity_style == 0 && f.split_broken_pieces())
+        f.merge_pending_pieces();
+
+    // 18. Dead cubes go, the grid and the cell cache follow.
+    f.drop_cleared_cubes();
+    f.rebuild_grid();
+    f.cell_cache.sync(f.grid);
+    if (f.grid_rebuilds > 2)
+        log_info("\n cache updates: " + to_string(f.grid_rebuilds));
+    f.grid_rebuilds = 0;
+
+    // 19.
+    f.replay.tick_counter += 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input and pause
+
+void Game_Driver::record_and_dispatch_event(const SDL_Event& event)
+{
+    field.replay.record(event);
+    if (field.game_profile.overall_style == style_mouse || !player_input_)
+        return;
+    for (uint32_t i = 0; i < field.player_pieces.size(); ++i)
+        player_input_->dispatch_player_event(field, i, event);
+}
+
+void Game_Driver::pause()
+{
+    pause_start = platform::clock_ms();
+    paused = 1;
+    events().grab_input(0);
+}
+
+void Game_Driver::resume()
+{
+    if (paused)
+        start_clock += platform::clock_ms() - pause_start;
+    paused = 0;
+    // The input is grabbed again only when the profile asks for it (as the window does at its
+    // start), not after every pause.
+    events().grab_input(profile().grab_mouse ? 1 : 0);
+}
+
+void Game_Driver::release()
+{
+    field.release();
+}

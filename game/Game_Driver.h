@@ -1,0 +1,83 @@
+#pragma once
+// Game_Driver: the running game. It starts games (the demonstration behind the menus and the
+// player's games), runs one fixed logic step of 0.02 s at a time (game_step), keeps the pause
+// and the game time, and handles the end of a game: end sounds and fireworks, the settling of
+// the well, the replay files and the highscore entry.
+//
+// States: running -> (paused -> running)* -> over (the well is full, or the goal is met) ->
+// handled (the well has settled: a demonstration restarts, a player's result is handed on).
+// A game stays over until the next start.
+
+#include <cstdint>
+
+#include <SDL_events.h>
+
+#include "app/Profiles_And_Settings.h"
+#include "game/Playfield.h"
+#include "input/InputEvent.h"
+
+class Game_Events;
+class Game_Files;
+class Player_Input;
+
+class Game_Driver {
+public:
+    InputEvent last_input_event;   // the last key press seen by the pause handling
+    uint8_t result_pending = 0;    // a player's game runs, or has ended and is not yet handled
+    uint8_t highscore_entry = 0;   // the finished game earns an entry (also: end sounds played)
+    uint8_t demonstration = 0;     // the computer players' game behind the menus
+    uint32_t start_clock = 0;      // clock at the game's start, moved forward by every pause
+    uint32_t pause_start = 0;      // clock when the current pause began
+    uint8_t paused = 0;
+    // When set (1 to 10,000), the next game start uses this seed instead of drawing one, and
+    // clears it: replays and the headless runner start games from a known seed.
+    int32_t next_seed = 0;
+    Playfield field;
+
+    // Starts a game of the current game profile at once (init_new_game). Events and files
+    // may be null: sounds and the like go nowhere, files into the working directory.
+    Game_Driver(Profiles_And_Settings& settings, Game_Events* events, Game_Files* files);
+    Game_Driver(const Game_Driver&) = delete;
+    Game_Driver& operator=(const Game_Driver&) = delete;
+
+    // Where recorded input events go for the players' pieces; null: recorded only.
+    void set_player_input(Player_Input* input) { player_input_ = input; }
+
+    // A fresh game of the current profile's rules with no result pending (the first game).
+    void init_new_game();
+    // Starts a game: a demonstration (1) or a player's game (0). The window's own part (the
+    // camera) follows through Game_Events::game_started.
+    void start_game(uint8_t demo);
+    // Starts a game of the current rules for the current players.
+    void start_game_from_menu();
+    // Sizes the well, draws the seed and reseeds the game generator, resets every counter and
+    // brings in the first pieces.
+    void restart_arenas(int32_t depth, int32_t height, int32_t width);
+
+    // One logic step: the goal, the computer players, the rules of the well and the game time,
+    // or the end of the game.
+    void game_step();
+    // The rules of one step of the well, in their fixed order.
+    void update_game();
+
+    // Records the event in the replay (unless its type is 0) and hands it to every player's
+    // piece (not in the mouse-only style).
+    void record_and_dispatch_event(const SDL_Event& event);
+
+    void pause();
+    void resume();
+    // Frees the playfield's lists (with its log line).
+    void release();
+
+    // The number of players of the running game (1 to 3).
+    uint32_t players() const { return players_; }
+    Profiles_And_Settings& settings() { return settings_; }
+
+private:
+    Player_Profile& profile() { return settings_.current_profile(); }
+    Game_Events& events() { return field.events(); }
+
+    Profiles_And_Settings& settings_;
+    Player_Input* player_input_ = nullptr;
+    uint32_t players_ = 1;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Game_Effects: the running effects and billboard particles of a game. The game fills them
+// (with draws from the game generator); the rendering ages the particles and draws both.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/Player_Profile.h"
+#include "game/Billboard_Particle.h"
+#include "game/Special_Effects.h"
+
+// Particles thrown out for each cube that a clear or an explosion takes.
+constexpr int particles_per_cleared_cube = 4;
+
+class Game_Effects {
+public:
+    std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> effects;
+    std::vector<Billboard_Particle> billboards;
+    // The colour table the particles take their colours from (the current profile's).
+    Profile_Colors colors{};
+
+    Game_Effects() { colors.set_defaults(); }
+
+    // Drops every effect, with the log line "\nseffects free'd.".
+    void release_effects();
+    // Drops every particle, with the log line "\nbillboards free'd.".
+    void release_billboards();
+};

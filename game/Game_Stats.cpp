@@ -1,0 +1,77 @@
+// The live record, the displayed score and the live rank.
+#include "game/Game_Stats.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+
+Game_Stats::Game_Stats()
+{
+    reset();
+}
+
+void Game_Stats::reset()
+{
+    record.clear();
+    score_display_period = 0.1f;
+    score_display_timer = 0.0f;
+    displayed_score = 0;
+    live_rank = 0;
+    start_ticks = platform::clock_ms();
+    rates.reset();
+    reference = record;
+    reference.time = 2147483647;
+}
+
+void Game_Stats::update_displayed_score(float step_length)
+{
+    if (score_display_timer >= 0.0f) {
+        score_display_timer = static_cast<float>(score_display_timer - static_cast<double>(step_length));
+    } else if (displayed_score < record.score) {
+        displayed_score += std::min(10, record.score - displayed_score);
+        score_display_timer = score_display_period;
+    }
+}
+
+void Game_Stats::update_live_rank(const std::vector<Score_Record>& stored)
+{
+    const Score_Record& live = record;
+    const bool improved = is_race_goal(reference.key.goal) ? reference.time > live.time : reference.score < live.score;
+    if (!improved)
+        return;
+    reference = live;
+    live_rank = -1;
+    const int32_t p = reference.projected_time();
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const Score_Record& s = stored[i];
+        const bool beaten = is_race_goal(s.key.goal) ? s.time > p : s.score < reference.score;
+        if (beaten) {
+            live_rank = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    if (live_rank == -1)
+        live_rank = static_cast<int32_t>(stored.size());
+}
+
+std::vector<Live_Ranking_Row> live_ranking_rows(const Game_Stats& stats, const std::vector<Score_Record>& stored)
+{
+    std::vector<Live_Ranking_Row> rows;
+    const int64_t n = static_cast<int64_t>(stored.size());
+    const int64_t k = stats.live_rank;
+    for (int64_t i = std::max<int64_t>(k - 10, 0); i <= k + 10 && i < n; ++i) {
+        Live_Ranking_Row row{};
+        row.index = static_cast<int32_t>(i);
+        if (i == k) {
+            row.live = 1;
+            row.value = stats.record.rank_value();
+            row.name = stats.record.name;
+        } else {
+            const Score_Record& s = stored[static_cast<size_t>(i)];
+            row.value = is_race_goal(s.key.goal) ? s.time : s.score;
+            row.name = s.name;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}

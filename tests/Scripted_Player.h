@@ -1,0 +1,40 @@
+#pragma once
+// A scripted player for whole games run headless: a few keys move the pieces (left, right,
+// turn, drop and lock), and a simple bot presses them, putting each new piece where it rests
+// lowest with the fewest holes. Deterministic: the bot draws from its own generator, never the
+// game's.
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL_events.h>
+
+#include "game/Player_Input.h"
+#include "platform/Random.h"
+
+class Game_Driver;
+struct Letter_Font;
+
+// The letter pieces' font from the program's own data (the built program's archive), loaded once.
+const Letter_Font& program_letter_font();
+
+// Key presses as moves: left and right arrows move, up turns, space hard-drops and locks.
+class Scripted_Keys : public Player_Input {
+public:
+    void dispatch_player_event(Playfield& field, uint32_t player, const SDL_Event& event) override;
+};
+
+SDL_Event key_down(int32_t sym);
+
+class Drop_Bot {
+public:
+    explicit Drop_Bot(uint32_t seed) : random_(seed) {}
+
+    // The keys for this step: for each player whose piece is new, turns, moves and a drop.
+    void keys(Game_Driver& driver, std::vector<SDL_Event>& out);
+
+private:
+    platform::Random_Generator random_;
+    std::vector<const void*> last_piece_;
+    std::vector<int32_t> last_level_;
+};
