@@ -147,6 +147,7 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
                                "\nprofiles saved to " + settings_path()}));
     EXPECT_EQ(out.find("\nProfiles and Settings loaded"), std::string::npos);
     EXPECT_NE(program->err().find("\nno music available."), std::string::npos);
+    EXPECT_EQ(program->err().find("archive"), std::string::npos) << "the data archive opened without complaint";
 
     const std::vector<uint8_t> settings = read_bytes(settings_path());
     ASSERT_EQ(settings.size(), 383500u);
