@@ -1,26 +1,104 @@
-// Start-up: version, own path, the data archive appended to the executable.
+// Start-up and shut-down: version, own path, data archive, settings, sound, SDL, the full-screen
+// question, the HTTP layer, the runs of the game, and at the end the desktop-shortcut question.
 #include "app/Startup.h"
 
-#include <string>
+#include <SDL.h>
 
 #include "app/Data_Archive.h"
 #include "app/Log.h"
+#include "app/Main_Loop.h"
+#include "app/Option_Tables.h"
+#include "app/Profiles_And_Settings.h"
+#include "app/Program_Globals.h"
 #include "app/Shared_Helpers.h"
 #include "app/Version.h"
+#include "online/Network_Layer.h"
+#include "platform/Desktop_Entry.h"
 #include "platform/System.h"
+#include "setup/Message_Box.h"
+#include "sound/Sound_Library.h"
+
+void ask_full_screen_question(Player_Profile& profile)
+{
+    if (!profile.full_screen)
+        return;
+    const std::string text = "Start in fullscreen mode?\nselected fullscreen resolution is: " +
+                             to_string(profile.screen_width) + "x" + to_string(profile.screen_height) +
+                             "\n\nPress \"yes\" to play fullscreen or press \"no\" to play windowed.";
+    if (ask_question(text, "No", "Yes") == 0) {
+        profile.full_screen = 0;
+        profile.screen_width = 0;
+        profile.screen_height = 0;
+    }
+}
+
+void ask_shortcut_question(Profiles_And_Settings& settings, const std::string& settings_file)
+{
+    if (settings.shortcut_answer != -1)
+        return;
+    const int answer =
+        ask_question("Thank You for playing! Would you like me to create a shortcut to Quillmarn on your desktop?",
+                     "No", "Yes");
+    settings.shortcut_answer = answer == 1 ? 1 : 0;
+    settings.save(settings_file);
+}
+
+bool desktop_shortcut(const std::string& file_name, const std::string& item_name)
+{
+    if (file_name.empty() || item_name.empty()) {
+        log_error("create shortcut failed, empty  item- or file name string.");
+        return false;
+    }
+    const std::string folder = platform::desktop_folder();
+    if (folder.empty())
+        return false;
+    return platform::write_desktop_entry(folder + "/" + item_name + ".desktop", item_name, file_name,
+                                         platform::current_directory());
+}
+
+bool run_restart_loop()
+{
+    bool windows_opened = true;
+    do {
+        restart_flag() = 0;
+        windows_opened = run_main_loop() && windows_opened;
+    } while (restart_flag());
+    return windows_opened;
+}
 
 int startup(int argc, char** argv)
 {
-    log_info("\nQuillmarn version: " + to_string(quillmarn_version));
+    Profiles_And_Settings& settings = profiles_and_settings();
+    log_info("\nQuillmarn version: " + to_string(settings.version));
+    media_file_tables();
 
-    std::string exe_path = "quillmarn";
     if (argc < 1)
         log_info("\nwarning: cannot determine my own filename.");
-    exe_path = platform::own_executable_path(argc >= 1 ? argv[0] : nullptr);
+    exe_path() = platform::own_executable_path(argc >= 1 ? argv[0] : nullptr);
+    log_info("\nstartup of " + exe_path());
+    executable_archive().open(exe_path());
 
-    log_info("\nstartup of " + exe_path);
-    Data_Archive archive;
-    archive.open(exe_path);
+    settings.load(settings_file_name());
+
+    start_sound_libraries(&argc, argv);
+
+    log_info("\nlibSDL initialization..");
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+
+    ask_full_screen_question(settings.current_profile());
+
+    init_network_layer();
+
+    const bool windows_opened = run_restart_loop();
+
+    SDL_Quit();
+    stop_sound_libraries();
+
+    ask_shortcut_question(settings, settings_file_name());
+    if (settings.shortcut_answer == 1 &&
+        desktop_shortcut(exe_path(), "Quillmarn - 3D Brenix v." + to_string(quillmarn_version)))
+        log_info("\ndesktop shortcut created.");
+
     log_info("\n");
-    return 0;
+    return windows_opened ? 0 : 1;
 }

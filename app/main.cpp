@@ -1,7 +1,16 @@
-// Process entry point.
+// Process entry point: SDL without subsystems (they start later, video on X11), its clean-up at
+// exit, then the program.
+#include <cstdlib>
+
+#include <SDL.h>
+
 #include "app/Startup.h"
+#include "render/Sdl_Gl_Window.h"
 
 int main(int argc, char** argv)
 {
+    prefer_x11_video();
+    SDL_Init(SDL_INIT_NOPARACHUTE);
+    std::atexit(SDL_Quit);
     return startup(argc, argv);
 }

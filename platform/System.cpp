@@ -1,4 +1,4 @@
-// Own path, volume serial and open_url on Linux.
+// Own path, volume serial, open_url, the environment and the working directory on Linux.
 #include "platform/System.h"
 
 #include <limits.h>
@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -84,6 +85,26 @@ bool open_url(const std::string& url)
 void set_open_url_handler(std::function<bool(const std::string&)> handler)
 {
     url_handler() = std::move(handler);
+}
+
+std::string environment_value(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    return value ? value : "";
+}
+
+void set_environment(const std::string& name, const std::string& value)
+{
+    // setenv copies the text; putenv would keep a pointer to a buffer that may go away.
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::string current_directory()
+{
+    char buffer[PATH_MAX + 1];
+    if (!getcwd(buffer, sizeof buffer))
+        return "";
+    return buffer;
 }
 
 } // namespace platform

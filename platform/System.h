@@ -1,5 +1,6 @@
 #pragma once
-// The program's own path, the volume serial and opening web addresses.
+// The program's own path, the volume serial, opening web addresses, the environment and the
+// working directory.
 
 #include <cstdint>
 #include <functional>
@@ -23,5 +24,13 @@ bool open_url(const std::string& url);
 
 // Replaces what open_url does after its check (tests record the address); empty restores xdg-open.
 void set_open_url_handler(std::function<bool(const std::string&)> handler);
+
+// The value of an environment variable; "" when it is not set.
+std::string environment_value(const std::string& name);
+// Sets an environment variable for this process and the libraries it uses (a copy is kept).
+void set_environment(const std::string& name, const std::string& value);
+
+// The process's working directory; "" when it cannot be read.
+std::string current_directory();
 
 } // namespace platform

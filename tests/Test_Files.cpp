@@ -70,29 +70,41 @@ std::string slurp(const std::string& path)
 
 } // namespace
 
+pid_t start_program(const std::vector<std::string>& argv, const std::string& cwd,
+                    const std::vector<std::string>& environment, const std::string& out_path,
+                    const std::string& err_path)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(cwd.c_str()) != 0)
+        _exit(126);
+    const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    for (const std::string& setting : environment) {
+        const size_t eq = setting.find('=');
+        if (eq != std::string::npos && eq + 1 == setting.size())
+            unsetenv(setting.substr(0, eq).c_str());
+        else
+            putenv(const_cast<char*>(setting.c_str()));
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
 Run_Result run_program(const std::vector<std::string>& argv, const std::string& cwd,
                        const std::vector<std::string>& environment)
 {
     Temp_Dir capture;
     const std::string out_path = capture.file("out.txt");
     const std::string err_path = capture.file("err.txt");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
-        const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
-        for (const std::string& setting : environment)
-            putenv(const_cast<char*>(setting.c_str()));
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    const pid_t pid = start_program(argv, cwd, environment, out_path, err_path);
     Run_Result result;
     int status = 0;
     waitpid(pid, &status, 0);

@@ -1,6 +1,8 @@
 #pragma once
 // Test helpers: temporary folders, file contents and running programs.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,7 +43,13 @@ struct Run_Result {
     std::string err;      // standard error
 };
 
-// Runs a program with arguments in a working folder, with extra environment settings
-// ("NAME=value"), and waits for it.
+// Starts a program with arguments in a working folder, with extra environment settings
+// ("NAME=value"; "NAME=" removes the variable), its standard output and error going to the two
+// files. Returns its process id (or -1) without waiting.
+pid_t start_program(const std::vector<std::string>& argv, const std::string& cwd,
+                    const std::vector<std::string>& environment, const std::string& out_path,
+                    const std::string& err_path);
+
+// Runs a program as start_program does and waits for it.
 Run_Result run_program(const std::vector<std::string>& argv, const std::string& cwd,
                        const std::vector<std::string>& environment = {});

@@ -1,12 +1,87 @@
-// The built program: it carries its data and starts.
+// The built program: it carries its data, starts under the X server that test.sh starts, runs
+// its loop, and saves its settings and ends when its window is closed from outside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/Data_Archive.h"
+#include "app/Profiles_And_Settings.h"
+#include "tests/Display_Check.h"
+#include "tests/Log_Text.h"
+#include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
+#include "tests/X11_Client.h"
 
-TEST(Program, CarriesItsDataArchive)
+namespace {
+
+constexpr double start_timeout = 60.0; // generous: the sanitizer build starts slowly
+constexpr size_t profile0 = offsetof(Profiles_And_Settings, profiles);
+
+template <class T>
+T field_at(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+template <class T>
+void set_field(std::vector<uint8_t>& bytes, size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// A copy of the program in a folder of its own, so that its settings file lies there.
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!display_for_test())
+            return;
+        std::filesystem::copy_file(QM_EXECUTABLE, program_path());
+        std::filesystem::create_directory(desktop());
+    }
+
+    std::string program_path() const { return dir_.file("quillmarn"); }
+    std::string settings_path() const { return program_path() + ".dat"; }
+    std::string desktop() const { return dir_.file("Desktop"); }
+
+    // Starts the program with its question boxes answered and waits for its window.
+    std::unique_ptr<Program_Runner> start(const std::string& answer = "0", std::vector<std::string> environment = {})
+    {
+        environment.push_back("QM_QUESTION_ANSWER=" + answer);
+        environment.push_back("XDG_DESKTOP_DIR=" + desktop());
+        auto program = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
+                                                         environment);
+        EXPECT_TRUE(program->wait_for_output("\n entering vantomel...", start_timeout)) << program->out()
+                                                                                          << program->err();
+        window_ = x11_.wait_for_window(program->pid(), start_timeout);
+        EXPECT_NE(window_, 0u);
+        return program;
+    }
+
+    // Closes the window as a window manager does and waits for the end.
+    void close(Program_Runner& program)
+    {
+        x11_.send_delete_window(window_);
+        ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    }
+
+    Temp_Dir dir_;
+    X11_Client x11_;
+    unsigned long window_ = 0;
+};
+
+} // namespace
+
+TEST(ProgramFile, CarriesItsDataArchive)
 {
     Temp_Dir elsewhere; // no loose data/ folder here
     Scoped_Cwd cwd(elsewhere.path());
@@ -18,12 +93,167 @@ TEST(Program, CarriesItsDataArchive)
     EXPECT_EQ(bytes, read_bytes(std::string(QM_SOURCE_DIR) + "/data/readme.txt"));
 }
 
-TEST(Program, StartsAndOpensItsArchive)
+TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
 {
-    Temp_Dir elsewhere;
-    const Run_Result r = run_program({QM_EXECUTABLE}, elsewhere.path());
-    EXPECT_EQ(r.exit_status, 0) << r.err;
-    EXPECT_NE(r.out.find("\nQuillmarn version: 20090305"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nstartup of " + std::string(QM_EXECUTABLE)), std::string::npos) << r.out;
-    EXPECT_EQ(r.err.find("archive"), std::string::npos) << r.err; // the archive opened without complaint
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+
+    // The frame rate reaches the caption once a second.
+    std::string title;
+    for (int i = 0; i < 3000 && title.find(" fps:") == std::string::npos; ++i) {
+        short_pause();
+        title = x11_.title(window_);
+    }
+    EXPECT_EQ(title.rfind("www.quillmarn.example fps:", 0), 0u) << title;
+    EXPECT_NE(title.find(" physics loops per frame: "), std::string::npos) << title;
+    EXPECT_NE(title.find(" nr billboards:0"), std::string::npos) << title;
+
+    // The frame on the screen shows the background colour of the view. A large frame reaches
+    // the X server in several pieces, so a capture may fall between two of them: capture again.
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    size_t background = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        rgb = x11_.pixels_rgb(window_, width, height);
+        ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
+        background = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            if (std::abs(rgb[i] - 148) <= 2 && std::abs(rgb[i + 1] - 158) <= 2 && std::abs(rgb[i + 2] - 191) <= 2)
+                ++background;
+        if (background == rgb.size() / 3)
+            break;
+        short_pause();
+    }
+    EXPECT_EQ(background, rgb.size() / 3) << "pixels of the background colour; the first is " << int(rgb[0]) << ","
+                                          << int(rgb[1]) << "," << int(rgb[2]);
+
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+
+    const std::string out = program->out();
+    EXPECT_TRUE(in_order(out, {"\nProfiles and Settings initialized.", "\nQuillmarn version: 20090305",
+                               "\nstartup of " + program_path(), "\nOpenAlSoft thread starting..",
+                               "\nALUT initialization..", "\nlibSDL initialization..", "\nnetwork layer initialised!",
+                               "\ntrying to initialize SDL and opengl..", "\ncurrent desktop resolution:",
+                               "\nWindow successfully created. Resolution: " + std::to_string(width) + "x" +
+                                   std::to_string(height),
+                               "\nworld initialized", "\ninit opengl (loading textures, fonts etc)",
+                               "\nStatus: Using GLEW ", "\nloading fonts:", "\nloading  data/wav/move.wav",
+                               "\nloading  data/wav/menu_keypress.wav", "\nstarting computer player...",
+                               "\n entering vantomel...", "\nprofiles saved to " + settings_path(), "\nworld free'd",
+                               "\nseffects free'd.", "\nblur-texture free'd.", "\nbillboards free'd.",
+                               "\nAudio cleaned.", "\nglstrings free'd",
+                               // the answer to the shortcut question, saved at once
+                               "\nprofiles saved to " + settings_path()}));
+    EXPECT_EQ(out.find("\nProfiles and Settings loaded"), std::string::npos);
+    EXPECT_NE(program->err().find("\nno music available."), std::string::npos);
+    EXPECT_EQ(program->err().find("archive"), std::string::npos) << "the data archive opened without complaint";
+
+    const std::vector<uint8_t> settings = read_bytes(settings_path());
+    ASSERT_EQ(settings.size(), 383500u);
+    struct stat info {};
+    ASSERT_EQ(stat(settings_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the settings hold the password digest and e-mail address";
+    EXPECT_EQ(field_at<int32_t>(settings, offsetof(Profiles_And_Settings, shortcut_answer)), 0);
+    EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width)), width)
+        << "the window's size is kept for the next start";
+    EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_height)), height);
+    EXPECT_TRUE(std::filesystem::is_empty(desktop())) << "no shortcut after \"No\"";
+}
+
+TEST_F(Program, SecondStartLoadsTheSavedSettings)
+{
+    auto first = start();
+    close(*first);
+    ASSERT_EQ(first->exit_status(), 0);
+
+    std::vector<uint8_t> settings = read_bytes(settings_path());
+    ASSERT_EQ(settings.size(), 383500u);
+    set_field<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width), 400);
+    set_field<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_height), 300);
+    write_bytes(settings_path(), settings);
+
+    auto second = start();
+    int width = 0, height = 0;
+    ASSERT_TRUE(x11_.size(window_, width, height));
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+    close(*second);
+    EXPECT_EQ(second->exit_status(), 0);
+    const std::string out = second->out();
+    EXPECT_NE(out.find("\nProfiles and Settings loaded from " + settings_path()), std::string::npos) << out;
+    EXPECT_NE(out.find("\nWindow successfully created. Resolution: 400x300"), std::string::npos);
+    EXPECT_EQ(out.find("\nprofiles saved to "), out.rfind("\nprofiles saved to ")) << "the shortcut was answered";
+    EXPECT_FALSE(std::filesystem::exists(settings_path() + ".bad"));
+}
+
+TEST_F(Program, DamagedSettingsFileIsKeptAsBadAndDefaultsAreUsed)
+{
+    const std::vector<uint8_t> damaged(1000, 0x5A);
+    write_bytes(settings_path(), damaged);
+    auto program = start();
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0);
+    EXPECT_EQ(read_bytes(settings_path() + ".bad"), damaged);
+    const std::vector<uint8_t> settings = read_bytes(settings_path());
+    ASSERT_EQ(settings.size(), 383500u);
+    EXPECT_EQ(field_at<uint32_t>(settings, offsetof(Profiles_And_Settings, version)), 20090305u);
+    EXPECT_NE(program->err().find("\nfilesize of " + settings_path() + " differs"), std::string::npos)
+        << program->err();
+}
+
+TEST_F(Program, ShortcutAnsweredYesIsWrittenToTheDesktop)
+{
+    auto program = start("1");
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0);
+    EXPECT_NE(program->out().find("\ndesktop shortcut created."), std::string::npos) << program->out();
+    const std::string entry = desktop() + "/Quillmarn - 3D Brenix v.20090305.desktop";
+    const std::vector<uint8_t> bytes = read_bytes(entry);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("\nExec=\"" + program_path() + "\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nPath=" + dir_.path() + "\n"), std::string::npos) << text;
+    EXPECT_EQ(field_at<int32_t>(read_bytes(settings_path()), offsetof(Profiles_And_Settings, shortcut_answer)), 1);
+}
+
+TEST_F(Program, FullScreenAnsweredNoStartsWindowed)
+{
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->shortcut_answer = 0;
+    settings->current_profile().full_screen = 1;
+    settings->current_profile().screen_width = 640;
+    settings->current_profile().screen_height = 480;
+    ASSERT_TRUE(settings->save(settings_path()));
+
+    auto program = start("0");
+    int width = 0, height = 0;
+    ASSERT_TRUE(x11_.size(window_, width, height));
+    EXPECT_NE(width, 640) << "the window chose its own size";
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0);
+    const std::vector<uint8_t> saved = read_bytes(settings_path());
+    EXPECT_EQ(field_at<uint8_t>(saved, profile0 + offsetof(Player_Profile, full_screen)), 0);
+    EXPECT_EQ(field_at<int32_t>(saved, profile0 + offsetof(Player_Profile, screen_width)), width);
+}
+
+TEST_F(Program, BossKeySavesTheSettingsAndEndsAtOnce)
+{
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    x11_.send_key(window_, "F1");
+    ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+    EXPECT_EQ(program->exit_status(), 0);
+    const std::string out = program->out();
+    EXPECT_NE(out.find("\nprofiles saved to " + settings_path()), std::string::npos) << out;
+    EXPECT_EQ(out.find("\nworld free'd"), std::string::npos) << "ends at once";
+    EXPECT_EQ(read_bytes(settings_path()).size(), 383500u);
+}
+
+TEST_F(Program, WithoutADisplayItEndsWithAFailure)
+{
+    Program_Runner program({program_path()}, dir_.path(), {"DISPLAY=", "QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 1) << program.out() << program.err();
+    EXPECT_NE(program.err().find("\nCouldn't initialize SDL:"), std::string::npos) << program.err();
+    EXPECT_EQ(read_bytes(settings_path()).size(), 383500u);
 }

@@ -1,0 +1,158 @@
+// The main loop and the logic tick.
+#include "app/Main_Loop.h"
+
+#include <ctime>
+#include <fstream>
+#include <memory>
+
+#include <SDL.h>
+
+#include "app/Data_Archive.h"
+#include "app/Log.h"
+#include "app/Profiles_And_Settings.h"
+#include "app/Program_Globals.h"
+#include "app/Shared_Helpers.h"
+#include "app/Version.h"
+#include "app/WORLD.h"
+#include "game/Frame_Time.h"
+#include "gui/Glm_Console.h"
+#include "platform/Random.h"
+#include "setup/Toolkit_Events.h"
+
+namespace {
+
+Player_Profile& current_profile()
+{
+    return profiles_and_settings().current_profile();
+}
+
+bool file_opens(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    std::ifstream file(name, std::ios::binary);
+    return file.is_open();
+}
+
+// The first source that exists: the profile's playlist file, its music archive, the playlist
+// inside the program's own archive.
+void start_music(WORLD& world)
+{
+    const Player_Profile& profile = current_profile();
+    if (file_opens(profile.playlist))
+        world.audio.load_playlist_file(profile.playlist);
+    else if (file_opens(profile.music_archive))
+        world.audio.load_music_archive(profile.music_archive);
+    else if (executable_archive().exists("data/music/music.xml"))
+        world.audio.load_music_archive(exe_path());
+    else
+        log_error("\nno music available.");
+}
+
+} // namespace
+
+void Step_Accumulator::start(float now)
+{
+    last_ = now;
+    accumulator_ = 0.0f;
+}
+
+bool Step_Accumulator::advance(float now)
+{
+    float dt = now - last_;
+    bool clamped = false;
+    if (!(dt <= max_pass_seconds)) {
+        dt = max_pass_seconds;
+        clamped = true;
+    }
+    last_ = now;
+    accumulator_ += dt;
+    return clamped;
+}
+
+bool Step_Accumulator::take_step()
+{
+    if (!(accumulator_ >= frame_time))
+        return false;
+    accumulator_ -= frame_time;
+    return true;
+}
+
+std::string frame_rate_caption(int frames, int ticks, size_t billboards)
+{
+    return std::string(product_web_address) + " fps:" + to_string(frames) +
+           " physics loops per frame: " + to_string(static_cast<float>(ticks) / static_cast<float>(frames)) +
+           " nr billboards:" + to_string(billboards);
+}
+
+// A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
+// logic through physics_tick, one frame through draw) and the caption once a second. Events
+// are taken only while a logic step falls due, just before it.
+bool run_main_loop()
+{
+    platform::game_random().seed(static_cast<uint32_t>(std::time(nullptr)));
+    log_info("\ntrying to initialize SDL and opengl..");
+    const Player_Profile& profile = current_profile();
+    auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
+                                         profile.full_screen != 0, profile.antialiasing, "");
+    const bool window_opened = world->has_surface();
+    world->draw();
+    world->swap_buffers();
+
+    log_info("\nstarting computer player...");
+    start_game(*world, true);
+    start_music(*world);
+
+    int ticks = 0;
+    int frames = 0;
+    Uint32 caption_time = SDL_GetTicks();
+    Step_Accumulator steps;
+    steps.start(world->frame_timer.elapsed_ms() * 0.001f);
+    log_info("\n entering vantomel...");
+
+    while (!world->quit_requested && !restart_flag()) {
+        process_toolkit_events();
+        if (steps.advance(world->frame_timer.elapsed_ms() * 0.001f))
+            log_error("\nwarning: framerate below 5 fps!");
+        while (steps.take_step()) {
+            world->poll_events();
+            physics_tick(*world);
+            ++ticks;
+        }
+        world->draw();
+        world->swap_buffers();
+        const float sleep_ms = current_profile().sleep_ms;
+        if (sleep_ms > 0.0f)
+            SDL_Delay(static_cast<Uint32>(sleep_ms));
+        ++frames;
+        if (SDL_GetTicks() - caption_time > 1000) {
+            caption_time = SDL_GetTicks();
+            world->set_caption(frame_rate_caption(frames, ticks, world->billboards.size()));
+            frames = 0;
+            ticks = 0;
+        }
+    }
+
+    profiles_and_settings().save(settings_file_name());
+    world.reset();
+    return window_opened;
+}
+
+void physics_tick(WORLD& world)
+{
+    world.intro.update();
+    world.menu_system.update();
+    // TODO: the game step (game_step) runs here once the game driver exists.
+    world.audio.update();
+    // TODO: the billboards age here (update_billboards) once they are spawned.
+    // TODO: the special effects run and are pruned here (update_special_effects) once they exist.
+    Glm_Console& console = glm_console();
+    console.alpha *= 1.0f - 0.1f * frame_time;
+    console.update_frame();
+    world.gui.update();
+    if (world.camera)
+        world.camera->update();
+    if (current_profile().motion_blur)
+        world.blur.update();
+    world.sky_angle += 0.3f * frame_time;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// One run of the game: the world, the first frame, the demonstration game and the music, then
+// the fixed-step loop until the window closes or a restart is asked for, and the settings saved.
+
+#include <cstddef>
+#include <string>
+
+class WORLD;
+
+// Collects measured time and hands it out in fixed logic steps of frame_time. The elapsed time
+// of one pass is clamped to 0.2 s, so that a stalled machine slows the game down instead of
+// making it jump; what is left of a step carries over to the next pass.
+class Step_Accumulator {
+public:
+    static constexpr float max_pass_seconds = 0.2f;
+
+    // Starts measuring at `now` (seconds) with nothing collected.
+    void start(float now);
+    // Adds the time since the last reading. True when it had to be clamped (also when the
+    // difference is not a number).
+    bool advance(float now);
+    // Takes one step off when at least one is collected.
+    bool take_step();
+    float collected() const { return accumulator_; }
+
+private:
+    float last_ = 0.0f;
+    float accumulator_ = 0.0f;
+};
+
+// The window caption: the web address, frames per second, logic steps per frame, billboards.
+std::string frame_rate_caption(int frames, int ticks, size_t billboards);
+
+// One run of the game. False when no window could be opened.
+bool run_main_loop();
+
+// One logic step of 0.02 s of everything the world runs.
+void physics_tick(WORLD& world);

@@ -1,0 +1,296 @@
+// The WORLD: construction, the first-frame set-up, the frame, the event handler, start_game and
+// the release of everything.
+#include "app/WORLD.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/Log.h"
+#include "app/Profiles_And_Settings.h"
+#include "app/Resource_Loaders.h"
+#include "app/Shared_Helpers.h"
+#include "gui/Glm_Console.h"
+#include "input/InputEvent.h"
+#include "render/Camera_BorderPush.h"
+#include "render/Camera_FPS.h"
+#include "render/Camera_FPS_toggle.h"
+#include "render/Gl_Extensions.h"
+#include "render/World_Gl_State.h"
+#include "render/World_Textures.h"
+
+namespace {
+
+Player_Profile& current_profile()
+{
+    return profiles_and_settings().current_profile();
+}
+
+// Camera parameters: maximum speed, rate and damping.
+constexpr float camera_max_speed = 8.0f;
+constexpr float camera_rate = 12.0f;
+constexpr float camera_damping = 3.0f;
+
+} // namespace
+
+WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h, bool full, int32_t multisample_count,
+             const std::string& caption_text)
+    : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), gui(*this)
+{
+    window = this;
+    picking.window = this;
+    picking.world = this;
+    replace_camera(std::make_shared<Camera_FPS_toggle>());
+    exe_path = exe;
+    world_texture_names().fill(0);
+    sky_angle = 110.0f;
+
+    Player_Profile& profile = current_profile();
+    grab_input(profile.grab_mouse != 0);
+    SDL_EnableKeyRepeat(0, 0);
+    // TODO: the joysticks open here (unless the binding set switches them off) once joystick
+    // set-up exists.
+    audio.master_effect_volume = profile.effects_volume;
+    log_info("\nworld initialized");
+}
+
+WORLD::~WORLD()
+{
+    // TODO: the sound events' OpenAL buffers are freed here ("\n buffer freed." each) once the
+    // sound engine makes them.
+    log_info("\nworld free'd");
+    camera.reset();
+    log_info("\nseffects free'd.");
+    effects.clear();
+    picking.events.clear();
+    joysticks.clear();
+    // A recording still running is finished, so that its file plays.
+    if (recorder) {
+        recorder->close();
+        recorder.reset();
+    }
+    // The window, and with it the OpenGL context, goes before the shared data: their OpenGL
+    // objects are freed here while the context still exists.
+    delete_world_textures();
+    fixed_font.release();
+    menu_font.release();
+    big_font.release();
+    blur.release();
+}
+
+float WORLD::view_factor() const
+{
+    // TODO: the running playfield's well size once the game driver exists; until then the
+    // current game profile's, with which the driver sizes the well.
+    const Game_Profile& rules = current_profile().current_game_profile();
+    return view_distance_factor(rules.width, rules.height);
+}
+
+void WORLD::replace_camera(std::shared_ptr<Camera_base> new_camera)
+{
+    camera = std::move(new_camera);
+    camera->set(0.0f, 0.0f, 21.0f * view_factor(), 0.0f, 0.0f, 0.0f, camera_max_speed, camera_rate, camera_damping);
+}
+
+void WORLD::set_up_gl()
+{
+    Player_Profile& profile = current_profile();
+    log_info("\ninit opengl (loading textures, fonts etc)");
+    delete_world_textures();
+
+    setup_gl_state(profile, width, height);
+    // A resized window keeps its size at the next start.
+    profile.screen_width = width;
+    profile.screen_height = height;
+
+    // TODO: the fixed font is built here once the built-in fonts exist.
+    glm_console().set_layout(static_cast<int>(width * 0.3), static_cast<int>(height * 0.3), &fixed_font);
+
+    load_gl_extensions(profile);
+
+    draw_loading_frame();
+    // TODO: the world textures load here (when the profile's textures flag is set) once
+    // textures exist.
+    if (profile.skybox)
+        skybox.load("data/sky_bluedream.xml", profile.reflection_mode == 2);
+
+    log_info("\nloading fonts:");
+    draw_loading_frame();
+    // TODO: the menu font and the big font are built here once the fonts exist.
+
+    if (!audio.sound_on) {
+        audio.init_device(profile.sound_device);
+        load_sound_effects();
+        audio.play_sound(profile.sounds[25]);
+        audio.update();
+    }
+    if (profile.motion_blur)
+        blur.resize(width, height);
+    gl_initialised = true;
+}
+
+void WORLD::draw()
+{
+    // Without a window there is no OpenGL context to draw with (SDL video did not start; the
+    // loop ends at its first pass).
+    if (!has_surface())
+        return;
+    if (!gl_initialised)
+        set_up_gl();
+    const Player_Profile& profile = current_profile();
+
+    begin_world_frame();
+    update_mouse_ray(picking, profile);
+    if (camera)
+        camera->apply();
+    else
+        apply_default_view(view_factor());
+    if (profile.skybox)
+        with_rotation_about_y(sky_angle, [this] { skybox.draw(); });
+    // TODO: mouse play (Playfield::handle_mouse_drag, outside a demonstration game) runs here
+    // once the game driver exists.
+    if (profile.motion_blur)
+        blur.draw();
+    // TODO: the playfields are drawn here once the game driver exists.
+    if (profile.motion_blur)
+        blur.capture();
+
+    begin_ortho_2d();
+    if (camera)
+        camera->draw_overlay(width, height);
+    if (profile.performance_preset != 0) {
+        // TODO: the OpenGL logo is drawn here once the playfield drawing exists.
+        intro.draw(width, height);
+        if (profile.show_console)
+            glm_console().draw();
+    }
+    // TODO: the heads-up text (score, level, lines, next, pause) is printed here once the game
+    // driver's statistics and the big font exist.
+    if (popups.font)
+        popups.font->begin();
+    popups.draw();
+    if (popups.font)
+        popups.font->end();
+    with_saved_modelview([this, &profile] {
+        menu_font.begin();
+        // TODO: the statistics panel is drawn here (performance preset not 0) once the game
+        // driver exists.
+        gui.run();
+        if (!profile.grab_mouse)
+            menu_system.draw(menu_font, 1.0f);
+        menu_font.end();
+    });
+    end_ortho_2d();
+
+    if (recorder) {
+        // Read at the recorder's own size: the window may have been resized since it started.
+        read_frame_bgr(recorder->width, recorder->height, frame_buffer);
+        if (!recorder->write_frame(frame_buffer.data()))
+            log_error(" recerr ");
+    }
+}
+
+std::string next_free_avi_name()
+{
+    for (int n = 0;; ++n) {
+        const std::string name = "output" + to_string(n) + ".avi";
+        std::ifstream existing(name, std::ios::binary);
+        if (!existing.is_open())
+            return name;
+    }
+}
+
+void WORLD::toggle_recording()
+{
+    if (recorder) {
+        recorder->close();
+        log_info("\n finished recording.");
+        recorder.reset();
+        return;
+    }
+    frame_buffer.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    recorder = std::make_unique<AviRecorder>(width, height);
+    if (recorder->open(next_free_avi_name())) {
+        log_info("\nstarting recording...");
+    } else {
+        log_error("\ncannot create avi file. recording failed.");
+        recorder.reset();
+    }
+}
+
+bool event_word_at_8_set(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return e.key.keysym.sym != 0;
+    case SDL_MOUSEMOTION:
+        return e.motion.xrel != 0 || e.motion.yrel != 0;
+    case SDL_VIDEORESIZE:
+        return e.resize.h != 0;
+    case SDL_SYSWMEVENT:
+        return e.syswm.msg != nullptr;
+    default:
+        if (e.type >= SDL_USEREVENT && e.type < SDL_NUMEVENTS)
+            return e.user.data1 != nullptr;
+        return false;
+    }
+}
+
+void WORLD::handle_event(SDL_Event& e)
+{
+    Sdl_Glm::handle_event(e);
+    if (gui.is_visible())
+        imgui::forward_event_to_gui(gui, e);
+
+    if (e.type == SDL_KEYDOWN) {
+        Binding_Set& bindings = current_profile().current_binding_set();
+        const InputEvent pressed = InputEvent::from_sdl_event(e);
+        if (bindings.bindings[bind_boss_key].matches(pressed)) {
+            profiles_and_settings().save(exe_path + ".dat");
+            if (recorder)
+                recorder->close();
+            // Leaving on purpose is a normal end of the program.
+            std::exit(0);
+        }
+        if (bindings.bindings[bind_record_video].matches(pressed))
+            toggle_recording();
+        if (gui.is_visible())
+            return;
+        switch (e.key.keysym.sym) {
+        case SDLK_F2: replace_camera(std::make_shared<Camera_FPS>()); break;
+        case SDLK_F3: replace_camera(std::make_shared<Camera_BorderPush>()); break;
+        case SDLK_F4: replace_camera(std::make_shared<Camera_base>()); break;
+        case SDLK_F5: camera.reset(); break;
+        default: break;
+        }
+    }
+
+    if (camera)
+        camera->handle_event(e, width, height);
+    if (e.type == SDL_QUIT)
+        quit_requested = true;
+    if (event_word_at_8_set(e))
+        picking.mouse_hold = 0;
+    // TODO: outside a demonstration game the game's Escape and input handling
+    // (handle_game_escape) takes the event here once the game driver exists.
+    picking.events.push_back(e);
+}
+
+void start_game(WORLD& world, bool demo)
+{
+    // TODO: the Word-mode letter position is reset and the game driver starts the game here
+    // once the game mechanics exist.
+    world.demo = demo ? 1 : 0;
+    if (world.camera) {
+        const Player_Profile& profile = current_profile();
+        const Game_Profile& rules = profile.current_game_profile();
+        world.camera->set(rules.camera_position[0], rules.camera_position[1], rules.camera_position[2],
+                          rules.camera_angles[0], rules.camera_angles[1], rules.camera_angles[2], camera_max_speed,
+                          camera_rate, camera_damping);
+        const Binding_Set& bindings = profile.current_binding_set();
+        for (int i = 0; i < binding_camera_count; ++i)
+            world.camera->bindings[i] = bindings.bindings[binding_camera_first + i];
+    }
+    if (!demo)
+        world.intro.ending = 1;
+}

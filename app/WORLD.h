@@ -1,0 +1,73 @@
+#pragma once
+// WORLD: the one object of a running game. It is the window with its OpenGL context, owns the
+// resources of every part of the game and ties them together: construction (once per run of
+// the game), draw (once per frame; the first frame and the first after a resize also set up
+// OpenGL and load the resources), handle_event (the global keys, the menus, the camera and the
+// game) and start_game.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/Globals.h"
+#include "app/Sdl_Glm.h"
+#include "gui/Gui.h"
+#include "gui/Logo_Intro.h"
+#include "render/AviRecorder.h"
+#include "render/Camera_base.h"
+#include "render/Mouse_Picking.h"
+#include "render/Skybox.h"
+#include "render/Vector_Font.h"
+
+class SPECIAL_EFFECT_BASE;
+struct Player_Profile;
+
+class WORLD : public Globals, public Sdl_Glm {
+public:
+    // Opens the window (position (0, 0) centres it; size 0 is chosen from the desktop) and builds
+    // everything but the OpenGL resources, which the first frame loads.
+    WORLD(const std::string& exe_path, int32_t x, int32_t y, int32_t width, int32_t height, bool fullscreen,
+          int32_t multisample_count, const std::string& caption);
+    // Releases everything, the OpenGL objects while the window's context still exists.
+    ~WORLD() override;
+
+    void draw() override;
+    void handle_event(SDL_Event& event) override;
+
+    std::unique_ptr<AviRecorder> recorder; // null while not recording
+    std::vector<uint8_t> frame_buffer;     // the frame read back for the recorder
+    Skybox skybox;
+    float sky_angle = 110.0f;              // degrees, advanced by every logic step
+    std::vector<SDL_Joystick*> joysticks;
+    std::string exe_path;                  // saves the settings on the boss key
+    uint8_t demo = 0;                      // the computer player's demonstration game runs
+    Vector_Font stroke_font;
+    Mouse_Picking picking;
+    // TODO: the game driver with the running playfield joins here (between the picking record and
+    // the effects) once the game mechanics exist; until then nothing is played.
+    std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> effects;
+    std::shared_ptr<Camera_base> camera;   // may be empty: the default view
+    Logo_Intro intro;
+    imgui::Gui gui;
+
+private:
+    void set_up_gl();
+    void toggle_recording();
+    // Makes a new camera current and places it as the first camera.
+    void replace_camera(std::shared_ptr<Camera_base> new_camera);
+    float view_factor() const;
+};
+
+// Starts a game: the demonstration game behind the menus (demo) or a player's game.
+void start_game(WORLD& world, bool demo);
+
+// The first "output<n>.avi" (n = 0, 1, ...) that cannot be opened for reading.
+std::string next_free_avi_name();
+
+// Whether the 32-bit word at byte 8 of the event holds something: the key symbol of a key event,
+// the relative motion of a mouse motion, the height of a resize. Event kinds whose record ends
+// before byte 8 answer false (those bytes are undefined in them).
+bool event_word_at_8_set(const SDL_Event& event);

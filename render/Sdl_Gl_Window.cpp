@@ -1,0 +1,215 @@
+// The SDL 1.2 window and its OpenGL context.
+#include "render/Sdl_Gl_Window.h"
+
+#include <cstdlib>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "app/Log.h"
+#include "app/Shared_Helpers.h"
+#include "platform/System.h"
+
+namespace {
+
+constexpr int32_t min_window_side = 200;
+constexpr int video_start_attempts = 5;
+
+} // namespace
+
+void window_size_for_desktop(int32_t width, int32_t height, int32_t desktop_width, int32_t desktop_height,
+                             int32_t& out_width, int32_t& out_height)
+{
+    out_width = width == 0 ? static_cast<int32_t>(desktop_width * 0.85) : width;
+    out_height = height == 0 ? static_cast<int32_t>(desktop_height * 0.85 - 34.0) : height;
+}
+
+void centred_window_position(int32_t width, int32_t height, int32_t desktop_width, int32_t desktop_height,
+                             int32_t& out_x, int32_t& out_y)
+{
+    out_x = static_cast<int32_t>((desktop_width - width) * 0.5);
+    out_y = static_cast<int32_t>((desktop_height - height) * 0.5);
+}
+
+void clamp_window_size(int32_t& width, int32_t& height)
+{
+    if (width < min_window_side)
+        width = min_window_side;
+    if (height < min_window_side)
+        height = min_window_side;
+}
+
+void prefer_x11_video()
+{
+    if (platform::environment_value("SDL_VIDEODRIVER").empty())
+        platform::set_environment("SDL_VIDEODRIVER", "x11");
+}
+
+bool start_sdl_video()
+{
+    // A busy X server now and then drops a connection that closely follows another (SDL probes
+    // the display with one just before it opens its own), so a refusal is tried again shortly.
+    for (int attempt = 0; attempt < video_start_attempts; ++attempt) {
+        if (attempt > 0)
+            SDL_Delay(20);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    return false;
+}
+
+Sdl_Gl_Window::Sdl_Gl_Window(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& caption_text,
+                             bool full, int32_t multisample_count)
+    : position_x(x), position_y(y), width(w), height(h), caption(caption_text), fullscreen(full)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (!start_sdl_video()) {
+            log_error(std::string("\nCouldn't initialize SDL:") + SDL_GetError());
+            quit_requested = true;
+            return;
+        }
+        std::atexit(SDL_Quit);
+    }
+
+    if (position_x != 0 && position_y != 0)
+        platform::set_environment("SDL_VIDEO_WINDOW_POS", to_string(position_x) + "," + to_string(position_y));
+    else
+        platform::set_environment("SDL_VIDEO_CENTERED", "center");
+
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    desktop_width = info ? info->current_w : 0;
+    desktop_height = info ? info->current_h : 0;
+    log_info("\ncurrent desktop resolution:" + to_string(desktop_width) + "x" + to_string(desktop_height));
+
+    window_size_for_desktop(width, height, desktop_width, desktop_height, width, height);
+
+    video_flags = SDL_OPENGL | SDL_RESIZABLE;
+    if (fullscreen)
+        video_flags |= SDL_FULLSCREEN;
+
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (multisample_count != 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample_count);
+    }
+    surface = SDL_SetVideoMode(width, height, 0, video_flags);
+    bool antialiasing_checked = false;
+    if (!surface && multisample_count != 0) {
+        // The display may offer no visual with that many samples; a stored setting must not
+        // keep the game from starting, so the window opens once more without anti-aliasing.
+        log_error(std::string("\n init of fullscreen Antialiasing failed. ") + SDL_GetError());
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        surface = SDL_SetVideoMode(width, height, 0, video_flags);
+        antialiasing_checked = true;
+    }
+    if (!surface) {
+        log_error(std::string("\nsetting Video mode failed:") + SDL_GetError());
+        SDL_Quit();
+        std::exit(1);
+    }
+    log_info("\nWindow successfully created. Resolution: " + to_string(surface->w) + "x" + to_string(surface->h));
+
+    if (multisample_count != 0 && !antialiasing_checked) {
+        GLint buffers = 0;
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        if (buffers != 0 && samples != 0)
+            log_info("\n Fullscreen Antialiasing enabled. Buffers: " + to_string(buffers) + " Samples: " +
+                     to_string(samples));
+        else
+            log_error(std::string("\n init of fullscreen Antialiasing failed. ") + SDL_GetError());
+    }
+
+    if (position_x == 0 && position_y == 0)
+        centred_window_position(width, height, desktop_width, desktop_height, position_x, position_y);
+}
+
+Sdl_Gl_Window::~Sdl_Gl_Window()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Sdl_Gl_Window::handle_event(SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE && SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON)
+            SDL_WM_GrabInput(SDL_GRAB_OFF);
+        break;
+    case SDL_QUIT:
+        quit_requested = true;
+        break;
+    case SDL_VIDEORESIZE: {
+        int32_t w = e.resize.w;
+        int32_t h = e.resize.h;
+        clamp_window_size(w, h);
+        e.resize.w = w;
+        e.resize.h = h;
+        log_info("\ntrying to resize to: " + to_string(w) + "x" + to_string(h));
+        const int depth = bits_per_pixel == 0 ? 32 : bits_per_pixel;
+        if (SDL_VideoModeOK(w, h, depth, video_flags) == 0) {
+            log_error(std::string("resize failed! error:") + SDL_GetError());
+            break;
+        }
+        surface = SDL_SetVideoMode(w, h, bits_per_pixel, video_flags);
+        if (!surface) {
+            log_error(std::string("\nCould not get a surface after resize: ") + SDL_GetError());
+            SDL_Quit();
+            std::exit(1);
+        }
+        gl_initialised = false;
+        width = w;
+        height = h;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool Sdl_Gl_Window::poll_events()
+{
+    while (SDL_PollEvent(&event))
+        handle_event(event);
+    return !quit_requested;
+}
+
+void Sdl_Gl_Window::init_gl()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    gluPerspective(60.0, static_cast<double>(width) / height, 0.1, 300.0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_NORMALIZE);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Sdl_Gl_Window::swap_buffers()
+{
+    if (surface) // SDL 1.2 crashes on a swap without a video mode
+        SDL_GL_SwapBuffers();
+}
+
+void Sdl_Gl_Window::set_caption(const std::string& text)
+{
+    SDL_WM_SetCaption(text.c_str(), nullptr);
+}
+
+void Sdl_Gl_Window::grab_input(bool grab)
+{
+    SDL_WM_GrabInput(grab ? SDL_GRAB_ON : SDL_GRAB_OFF);
+    SDL_ShowCursor(grab ? 0 : 1);
+}

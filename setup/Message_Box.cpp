@@ -1,0 +1,38 @@
+// Message boxes with FLTK.
+#include "setup/Message_Box.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+
+#include "platform/System.h"
+
+namespace {
+
+using Question_Handler = std::function<int(const std::string&, const std::string&, const std::string&)>;
+
+Question_Handler& question_handler()
+{
+    static Question_Handler handler;
+    return handler;
+}
+
+} // namespace
+
+int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button)
+{
+    if (question_handler())
+        return question_handler()(text, first_button, second_button);
+    const std::string scripted = platform::environment_value("QM_QUESTION_ANSWER");
+    if (scripted == "0" || scripted == "1")
+        return scripted == "1" ? 1 : 0;
+    // FLTK ends the process when it cannot open the display.
+    if (platform::environment_value("DISPLAY").empty())
+        return 0;
+    // The texts are ASCII, which is the same in Latin-1 and in the toolkit's UTF-8.
+    return fl_choice("%s", first_button.c_str(), second_button.c_str(), nullptr, text.c_str()) == 1 ? 1 : 0;
+}
+
+void set_question_handler(Question_Handler handler)
+{
+    question_handler() = std::move(handler);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Questions to the user in a toolkit message box, behind one replaceable function.
+
+#include <functional>
+#include <string>
+
+// Shows the text with two buttons and waits for the answer: 0 for the first button (also when
+// the box is closed), 1 for the second.
+//
+// When the environment variable QM_QUESTION_ANSWER is 0 or 1, that answer is taken without
+// showing the box (scripted runs of the program). Without a display the answer is 0.
+int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button);
+
+// Replaces the box (tests); an empty function restores it.
+void set_question_handler(
+    std::function<int(const std::string& text, const std::string& first_button, const std::string& second_button)>
+        handler);

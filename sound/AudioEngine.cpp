@@ -1,0 +1,11 @@
+// AudioEngine's clean-up.
+#include "sound/AudioEngine.h"
+
+#include "app/Log.h"
+
+void AudioEngine::cleanup()
+{
+    sound_on = 0;
+    master_effect_volume = 1.0f;
+    log_info("\nAudio cleaned.");
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Test helper: a small X11 client that finds a program's window, reads its title and pixels and
+// closes it the way a window manager does (WM_DELETE_WINDOW).
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+class X11_Client {
+public:
+    // Connects to $DISPLAY; connected() tells whether that worked.
+    X11_Client();
+    ~X11_Client();
+    X11_Client(const X11_Client&) = delete;
+    X11_Client& operator=(const X11_Client&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+    // The top-level window that carries the process id; 0 when there is none (yet).
+    unsigned long window_of_process(pid_t pid);
+    // The same, waiting for it up to the timeout.
+    unsigned long wait_for_window(pid_t pid, double timeout_seconds);
+    // The window's title (WM_NAME).
+    std::string title(unsigned long window);
+    // The window's size; false when it cannot be read.
+    bool size(unsigned long window, int& width, int& height);
+    // The window's pixels as R, G, B bytes, rows top to bottom; empty when they cannot be read.
+    std::vector<uint8_t> pixels_rgb(unsigned long window, int& width, int& height);
+    // Presses and releases the key (an X key name such as "F1") in the window.
+    void send_key(unsigned long window, const char* key_name);
+    // Asks the window to close as a window manager does (WM_PROTOCOLS / WM_DELETE_WINDOW).
+    void send_delete_window(unsigned long window);
+
+private:
+    Display* display_ = nullptr;
+};
+
+// True when DISPLAY is set.
+bool display_available();
