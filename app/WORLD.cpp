@@ -7,6 +7,7 @@
 
 #include "app/Log.h"
 #include "app/Profiles_And_Settings.h"
+#include "app/Program_Globals.h"
 #include "app/Resource_Loaders.h"
 #include "app/Shared_Helpers.h"
 #include "gui/Glm_Console.h"
@@ -102,20 +103,23 @@ void WORLD::set_up_gl()
     profile.screen_width = width;
     profile.screen_height = height;
 
-    // TODO: the fixed font is built here once the built-in fonts exist.
+    make_builtin_font_texture(fixed_font);
     glm_console().set_layout(static_cast<int>(width * 0.3), static_cast<int>(height * 0.3), &fixed_font);
 
     load_gl_extensions(profile);
 
     draw_loading_frame();
-    // TODO: the world textures load here (when the profile's textures flag is set) once
-    // textures exist.
+    if (profile.textures)
+        load_world_textures(executable_archive(), profile);
     if (profile.skybox)
         skybox.load("data/sky_bluedream.xml", profile.reflection_mode == 2);
 
     log_info("\nloading fonts:");
     draw_loading_frame();
-    // TODO: the menu font and the big font are built here once the fonts exist.
+    make_builtin_menu_font(menu_font);
+    load_big_font(executable_archive(), big_font);
+    // The popups print with the big font even when it failed to load (it then prints nothing).
+    popups.font = &big_font;
 
     if (!audio.sound_on) {
         audio.init_device(profile.sound_device);
@@ -158,7 +162,8 @@ void WORLD::draw()
     if (camera)
         camera->draw_overlay(width, height);
     if (profile.performance_preset != 0) {
-        // TODO: the OpenGL logo is drawn here once the playfield drawing exists.
+        // TODO: the OpenGL logo (draw_opengl_logo) is drawn here once the frame's checks of the
+        // program expect it.
         intro.draw(width, height);
         if (profile.show_console)
             glm_console().draw();

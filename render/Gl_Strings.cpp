@@ -1,9 +1,72 @@
-// Gl_Strings' release.
+// The timed popup texts and the one-frame texts of the 2D pass.
 #include "render/Gl_Strings.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include "app/Log.h"
+#include "render/glFont.h"
+
+void Gl_Strings::draw()
+{
+    for (auto it = timed.begin(); it != timed.end();) {
+        if (it->time_left <= 0.0f) {
+            it = timed.erase(it);
+            continue;
+        }
+        const float alpha = it->fade && it->duration != 0.0f ? it->time_left / it->duration : 1.0f;
+        glColor4f(1, 1, 1, alpha);
+        if (font != nullptr)
+            font->print(int(it->position.x), int(it->position.y), it->text);
+        it->time_left -= 0.02f;
+        it->position += it->velocity * 0.02f;
+        ++it;
+    }
+    while (!one_frame.empty()) {
+        const Popup_Text& p = one_frame.front();
+        glColor4f(1, 1, 1, 1);
+        if (font != nullptr) {
+            if (p.wrap)
+                font->print_wrapped(int(p.position.x), int(p.position.y), p.text, p.wrap_width);
+            else
+                font->print(int(p.position.x), int(p.position.y), p.text);
+        }
+        one_frame.pop_front();
+    }
+}
 
 void Gl_Strings::release()
 {
     log_info("\nglstrings free'd");
+    timed.clear();
+    one_frame.clear();
+}
+
+void show_popup_text(const Vec3& position, const Vec3& velocity, Gl_Strings& list, const std::string& text,
+                     float duration)
+{
+    Popup_Text p;
+    p.position = position;
+    p.velocity = velocity;
+    p.text = text;
+    p.duration = duration;
+    p.time_left = duration;
+    if (duration != 0.0f)
+        list.timed.push_back(p);
+    else
+        list.one_frame.push_back(p);
+}
+
+void show_popup_at(Gl_Strings& list, const Vec3& world_point, const Vec3& velocity, const std::string& text,
+                   float duration)
+{
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble x = 0, y = 0, z = 0;
+    if (gluProject(world_point.x, world_point.y, world_point.z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE)
+        return;
+    show_popup_text(Vec3(float(x), float(y), float(z)), velocity, list, text, duration);
 }

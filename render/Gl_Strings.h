@@ -1,16 +1,45 @@
 #pragma once
-// Gl_Strings: the timed popup texts of the 2D pass and the texts shown for one frame.
-// Incomplete by design: it holds no texts and draws nothing yet; its release reports itself.
+// Gl_Strings: the timed popup texts of the 2D pass (they fade and drift) and the texts shown
+// for one frame only.
+
+#include <deque>
+#include <list>
+#include <string>
+
+#include "app/Vec3.h"
 
 class glFont;
+
+struct Popup_Text {
+    Vec3 position;  // window pixels
+    Vec3 velocity;  // window pixels per second
+    std::string text;
+    float duration = 0.0f;  // seconds
+    float time_left = 0.0f; // seconds
+    uint8_t fade = 1;
+    uint8_t wrap = 0;
+    int32_t wrap_width = 0;
+};
 
 class Gl_Strings {
 public:
     ~Gl_Strings() { release(); }
 
-    void draw() {}
+    // Once per frame, in the 2D pass: drops the popups whose time is up, prints the others in
+    // white (alpha = time left / duration when they fade) and advances them by 0.02 s; then
+    // prints and empties the one-frame texts.
+    void draw();
     // Frees the lists, logging it first.
     void release();
 
     glFont* font = nullptr; // the font the texts are drawn with; null until the big font is loaded
+    std::list<Popup_Text> timed;
+    std::deque<Popup_Text> one_frame;
 };
+
+// Fills one popup; a duration of 0 shows it in the next frame only.
+void show_popup_text(const Vec3& position, const Vec3& velocity, Gl_Strings& list, const std::string& text,
+                     float duration);
+// The same at the window position of a world point (the current OpenGL matrices and viewport).
+void show_popup_at(Gl_Strings& list, const Vec3& world_point, const Vec3& velocity, const std::string& text,
+                   float duration);

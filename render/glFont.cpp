@@ -1,9 +1,464 @@
-// The 2D drawing mode of text and widgets.
+// glFont: the display-list fonts, the grid and BMFont kinds, the built-in sheets, font files and
+// the 2D mode.
 #include "render/glFont.h"
 
 #include <GL/gl.h>
+#include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "app/Data_Archive.h"
+#include "app/Log.h"
+#include "render/Builtin_Fonts.h"
+#include "render/Image.h"
+
+// ---- glFont -------------------------------------------------------------------------------
+
+glFont::~glFont()
+{
+    if (texture != 0 || list_base != 0)
+        release();
+}
+
+void glFont::release()
+{
+    if (texture != 0) {
+        const GLuint t = texture;
+        if (glIsTexture(t))
+            glDeleteTextures(1, &t);
+    }
+    if (list_base != 0 && glIsList(list_base))
+        glDeleteLists(list_base, 256);
+    texture = 0;
+    list_base = 0;
+    ready = 0;
+}
+
+void glFont::begin()
+{
+    GLint src = GL_SRC_ALPHA, dst = GL_ONE_MINUS_SRC_ALPHA;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    saved_blend_src = src;
+    saved_blend_dst = dst;
+    saved_lighting = glIsEnabled(GL_LIGHTING) ? 1 : 0;
+    saved_texturing = glIsEnabled(GL_TEXTURE_2D) ? 1 : 0;
+    if (!saved_texturing)
+        glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // A colour sheet under the scene's GL_BLEND texture mode would print in inverse colours.
+    GLint env = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    saved_texture_env = env;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_LIGHTING);
+    glNormal3f(0, 0, 1);
+}
+
+void glFont::end()
+{
+    if (saved_lighting)
+        glEnable(GL_LIGHTING);
+    if (!saved_texturing)
+        glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GLenum(saved_blend_src), GLenum(saved_blend_dst));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, saved_texture_env);
+}
+
+void glFont::print(int x, int y, const std::string& text)
+{
+    // An unbuilt font has no lists: calling from list 0 would print another font's glyphs.
+    if (!ready || text.empty())
+        return;
+    glPushMatrix();
+    glListBase(list_base);
+    glTranslated(x, y, 0);
+    print_lists(text);
+    glPopMatrix();
+}
+
+void glFont::print_lists(const std::string& text)
+{
+    if (!ready || text.empty())
+        return;
+    glCallLists(GLsizei(text.size()), GL_UNSIGNED_BYTE, text.data());
+}
+
+void glFont::print_char(uint8_t ch)
+{
+    if (!ready)
+        return;
+    glCallLists(1, GL_UNSIGNED_BYTE, &ch);
+}
+
+std::vector<Wrapped_Char> wrap_text(const glFont& font, const std::string& text, int max_width)
+{
+    std::vector<Wrapped_Char> out;
+    int line = 0, w = 0, pen = 0;
+    bool line_empty = true;
+    for (char c : text) {
+        const uint8_t ch = uint8_t(c);
+        w += font.char_width(ch);
+        if (w > max_width && !line_empty) {
+            ++line;
+            pen = 0;
+            w = 0;
+        }
+        out.push_back({ch, line, pen});
+        pen += font.char_width(ch);
+        line_empty = false;
+    }
+    return out;
+}
+
+void glFont::print_wrapped(int x, int y, const std::string& text, int max_width)
+{
+    if (!ready || text.empty())
+        return;
+    glPushMatrix();
+    glListBase(list_base);
+    glTranslated(x, y, 0);
+    int line = 0;
+    for (const Wrapped_Char& c : wrap_text(*this, text, max_width)) {
+        if (c.line != line) {
+            line = c.line;
+            glPopMatrix();
+            glPushMatrix();
+            glTranslated(x, y - line * line_height(), 0);
+        }
+        print_char(c.ch);
+    }
+    glPopMatrix();
+}
+
+namespace {
+
+void delete_font_objects(glFont& font)
+{
+    font.release();
+    font.bits_per_pixel = 0;
+}
+
+// Uploads the sheet into the bound texture: 8 bits as alpha, 24 as RGB, 32 as RGBA.
+void upload_sheet(const uint8_t* pixels, uint32_t bits, int width, int height)
+{
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (bits == 8)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
+    else if (bits == 24)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    else if (bits == 32)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+GLuint make_sheet_texture(const uint8_t* pixels, uint32_t bits, int width, int height)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    upload_sheet(pixels, bits, width, height);
+    return texture;
+}
+
+} // namespace
+
+// ---- glFont_Kesh ----------------------------------------------------------------------------
+
+int glFont_Kesh::char_width(uint8_t ch) const
+{
+    if (monospaced)
+        return fixed_char_width + spacing;
+    return (widths.size() == 256 ? widths[ch] : 0) + spacing;
+}
+
+int glFont_Kesh::text_width(const std::string& text) const
+{
+    if (text.empty())
+        return 0;
+    if (monospaced)
+        return (fixed_char_width + spacing) * int(text.size()) - spacing;
+    float sum = 0.0f;
+    for (char c : text)
+        sum += float(char_width(uint8_t(c)));
+    return int(sum - float(spacing));
+}
+
+void glFont_Kesh::set_metrics(bool mono, int width, int height, const uint8_t* widths_or_fixed)
+{
+    first_char = 0;
+    spacing = 0;
+    monospaced = mono ? 1 : 0;
+    if (mono) {
+        fixed_char_width = widths_or_fixed != nullptr ? *widths_or_fixed : width / 16;
+        widths.clear();
+    } else {
+        fixed_char_width = width / 16;
+        widths.assign(256, 0);
+        if (widths_or_fixed != nullptr)
+            widths.assign(widths_or_fixed, widths_or_fixed + 256);
+    }
+    cell_height = height / 16;
+}
+
+void glFont_Kesh::build_lists(bool mono, const uint8_t* pixels, int width, int height, const uint8_t* widths_or_fixed)
+{
+    delete_font_objects(*this);
+    bits_per_pixel = 8;
+    set_metrics(mono, width, height, widths_or_fixed);
+    if (pixels == nullptr || width <= 0 || height <= 0)
+        return;
+
+    glPushAttrib(GL_TEXTURE_BIT);
+    texture = make_sheet_texture(pixels, 8, width, height);
+    list_base = glGenLists(256);
+    const float fw = float(width), fh = float(height);
+    for (int i = 0; i < 256; ++i) {
+        const int column = i % 16, row = i / 16;
+        int tx, ty, gw;
+        if (mono) {
+            gw = fixed_char_width;
+            tx = column * fixed_char_width;
+            ty = row * cell_height;
+        } else {
+            gw = widths[size_t(i)];
+            tx = (column * width) / 16 - gw / 2 + width / 32;
+            ty = (row * width) / 16 - cell_height / 2 + width / 32;
+        }
+        glNewList(list_base + GLuint(i), GL_COMPILE);
+        if (i != 32) {
+            glBegin(GL_QUADS);
+            glNormal3f(0, 0, 1);
+            glTexCoord2f(float(tx) / fw, float(ty) / fh);
+            glVertex2i(0, cell_height);
+            glTexCoord2f(float(tx + gw) / fw, float(ty) / fh);
+            glVertex2i(gw, cell_height);
+            glTexCoord2f(float(tx + gw) / fw, float(ty + cell_height) / fh);
+            glVertex2i(gw, 0);
+            glTexCoord2f(float(tx) / fw, float(ty + cell_height) / fh);
+            glVertex2i(0, 0);
+            glEnd();
+        }
+        glTranslatef(float(gw + spacing), 0, 0);
+        glEndList();
+    }
+    glPopAttrib();
+    ready = 1;
+}
+
+std::vector<uint8_t> expand_bitmap_1bpp(const uint8_t* bits, uint32_t n)
+{
+    std::vector<uint8_t> out(size_t(n) * 8, 0);
+    for (uint32_t i = 0; i < n; ++i)
+        for (int b = 0; b < 8; ++b)
+            out[size_t(i) * 8 + size_t(b)] = (bits[i] >> b) & 1 ? 0xFF : 0x00;
+    return out;
+}
+
+void make_builtin_font_texture(glFont_Kesh_Builtin& fixed_font)
+{
+    const std::vector<uint8_t> sheet = expand_bitmap_1bpp(builtin_fixed_font_bits, sizeof builtin_fixed_font_bits);
+    const uint8_t fixed_width = 6;
+    fixed_font.build_lists(true, sheet.data(), 128, 128, &fixed_width);
+}
+
+void make_builtin_menu_font(glFont_Kesh_Builtin& menu_font)
+{
+    const std::vector<uint8_t> sheet = expand_bitmap_1bpp(builtin_menu_font_bits, sizeof builtin_menu_font_bits);
+    menu_font.build_lists(false, sheet.data(), 256, 256, builtin_menu_font_widths);
+}
+
+// ---- BMFont descriptors -----------------------------------------------------------------------
+
+namespace {
+
+// An attribute as a decimal integer; 0 when absent or not a number.
+int32_t int_attribute(const TiXmlElement* e, const char* name)
+{
+    int value = 0;
+    if (e->QueryIntAttribute(name, &value) != TIXML_SUCCESS)
+        return 0;
+    return int32_t(value);
+}
+
+} // namespace
+
+bool parse_bmfont(const TiXmlDocument& document, Bmfont_Metrics& out)
+{
+    const TiXmlElement* font = document.FirstChildElement("font");
+    const TiXmlElement* info = font ? font->FirstChildElement("info") : nullptr;
+    const TiXmlElement* common = font ? font->FirstChildElement("common") : nullptr;
+    const TiXmlElement* chars = font ? font->FirstChildElement("chars") : nullptr;
+    const TiXmlElement* first = chars ? chars->FirstChildElement("char") : nullptr;
+    if (first == nullptr || info == nullptr || common == nullptr)
+        return false;
+    Bmfont_Metrics m;
+    m.size = int_attribute(info, "size");
+    m.line_height = int_attribute(common, "lineHeight");
+    m.scale_w = int_attribute(common, "scaleW");
+    m.scale_h = int_attribute(common, "scaleH");
+    m.glyphs.assign(256, Font_Glyph{});
+    const float sw = m.scale_w > 0 ? float(m.scale_w) : 1.0f;
+    const float sh = m.scale_h > 0 ? float(m.scale_h) : 1.0f;
+    for (const TiXmlElement* c = first; c != nullptr; c = c->NextSiblingElement("char")) {
+        const int32_t id = int_attribute(c, "id");
+        if (id < 0 || id > 255)
+            continue;
+        Font_Glyph& g = m.glyphs[size_t(id)];
+        g.x = int_attribute(c, "x");
+        g.y = int_attribute(c, "y");
+        g.width = int_attribute(c, "width");
+        g.height = int_attribute(c, "height");
+        g.xoffset = int_attribute(c, "xoffset");
+        g.yoffset = int_attribute(c, "yoffset");
+        g.xadvance = int_attribute(c, "xadvance");
+        g.page = int_attribute(c, "page");
+        g.s0 = float(g.x) / sw;
+        g.t0 = float(g.y) / sh;
+        g.s1 = float(g.x + g.width) / sw;
+        g.t1 = float(g.y + g.height) / sh;
+        g.qx0 = g.xoffset;
+        g.qy0 = m.line_height - g.yoffset;
+        g.qx1 = g.xoffset + g.width;
+        g.qy1 = m.line_height - g.yoffset - g.height;
+    }
+    const TiXmlElement* k = font->FirstChildElement("kerning");
+    if (k != nullptr) {
+        m.kerning.assign(256 * 256, 0);
+        for (; k != nullptr; k = k->NextSiblingElement("kerning")) {
+            const int32_t a = int_attribute(k, "first"), b = int_attribute(k, "second");
+            if (a >= 0 && a <= 255 && b >= 0 && b <= 255)
+                m.kerning[size_t(a) * 256 + size_t(b)] = int_attribute(k, "amount");
+        }
+    }
+    out = std::move(m);
+    return true;
+}
+
+// ---- glFont_Angelscript -----------------------------------------------------------------------
+
+glFont_Angelscript::glFont_Angelscript() : glyphs(256) {}
+
+int glFont_Angelscript::text_width(const std::string& text) const
+{
+    int sum = 0;
+    for (char c : text)
+        sum += glyphs[uint8_t(c)].xadvance;
+    return sum;
+}
+
+int glFont_Angelscript::char_width(uint8_t ch) const
+{
+    return glyphs[ch].width;
+}
+
+void glFont_Angelscript::emit_glyph(const Font_Glyph& g, int kerning_amount) const
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(g.s0, g.t0);
+    glVertex2i(g.qx0, g.qy0);
+    glTexCoord2f(g.s1, g.t0);
+    glVertex2i(g.qx1, g.qy0);
+    glTexCoord2f(g.s1, g.t1);
+    glVertex2i(g.qx1, g.qy1);
+    glTexCoord2f(g.s0, g.t1);
+    glVertex2i(g.qx0, g.qy1);
+    glEnd();
+    glTranslatef(float(g.xadvance + kerning_amount), 0, 0);
+}
+
+void glFont_Angelscript::print(int x, int y, const std::string& text)
+{
+    glNormal3f(0, 0, 1);
+    if (!has_kerning) {
+        glFont::print(x, y, text);
+        return;
+    }
+    if (!ready)
+        return;
+    glPushMatrix();
+    glTranslated(x, y, 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t ch = uint8_t(text[i]);
+        const int k = i + 1 < text.size() ? kerning[size_t(ch) * 256 + uint8_t(text[i + 1])] : 0;
+        emit_glyph(glyphs[ch], k);
+    }
+    glPopMatrix();
+}
+
+void glFont_Angelscript::load(const uint8_t* pixels, uint32_t bits, const TiXmlDocument& document)
+{
+    delete_font_objects(*this);
+    Bmfont_Metrics m;
+    if (!parse_bmfont(document, m))
+        return;
+    glyphs = m.glyphs;
+    has_kerning = m.kerning.empty() ? 0 : 1;
+    kerning = std::move(m.kerning);
+    line_height_value = m.line_height;
+    size = m.size;
+    scale_w = m.scale_w;
+    scale_h = m.scale_h;
+    bits_per_pixel = bits;
+    if (pixels == nullptr || scale_w <= 0 || scale_h <= 0)
+        return;
+
+    glPushAttrib(GL_TEXTURE_BIT);
+    texture = make_sheet_texture(pixels, bits, scale_w, scale_h);
+    list_base = glGenLists(256);
+    for (int i = 0; i < 256; ++i) {
+        glNewList(list_base + GLuint(i), GL_COMPILE);
+        emit_glyph(glyphs[size_t(i)], 0);
+        glEndList();
+    }
+    glPopAttrib();
+    ready = 1;
+}
+
+bool load_font_file(Data_Archive& archive, const std::string& path, glFont_Angelscript& font)
+{
+    TiXmlDocument document;
+    if (!load_xml_from_archive(document, archive, path + ".xml"))
+        return false;
+    Image image;
+    if (!load_image_from_archive(archive, image, path))
+        return false;
+    uint32_t bits = 0;
+    if (image.bytes_per_pixel == 4)
+        bits = 32;
+    else if (image.bytes_per_pixel == 1)
+        bits = 8;
+    else
+        return false;
+    // The sheet is uploaded at the descriptor's size: a smaller picture would be read past its end.
+    Bmfont_Metrics m;
+    if (!parse_bmfont(document, m) || m.scale_w != image.width || m.scale_h != image.height) {
+        log_error("\nfont sheet does not match its descriptor: " + path);
+        return false;
+    }
+    font.load(image.pixels.data(), bits, document);
+    font.name = path;
+    return font.ready != 0;
+}
+
+bool load_big_font(Data_Archive& archive, glFont_Angelscript& font)
+{
+    log_info("\nloading bigfont..");
+    if (load_font_file(archive, "data/font/verdana_50pt_bold_32bit.tga", font))
+        return true;
+    log_error("\ncould not load the big font.");
+    return false;
+}
+
+// ---- 2D mode ----------------------------------------------------------------------------------
 
 void begin_ortho_2d()
 {

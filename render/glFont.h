@@ -1,30 +1,152 @@
 #pragma once
-// glFont: the text fonts of the game (glFont_Kesh_Builtin for the two fonts built into the
-// program, glFont_Angelscript for the big font read from data), and the 2D mode in which all
-// text and widgets are drawn.
-// Incomplete by design: the fonts build no texture and print nothing yet.
+// glFont: the text fonts of the game, each a texture with a sheet of glyphs and 256 display
+// lists, one per 8-bit character code; printing is one glCallLists over the text's bytes.
+//   glFont_Kesh         cut from a 16 x 16 grid of cells (the two fonts built into the program)
+//   glFont_Angelscript  read from a BMFont XML descriptor and a picture (the big font, and the
+//                       letter font that the letter pieces are made from)
+// Also the 2D mode in which all text and widgets are drawn. Texts are Latin-1 bytes.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class TiXmlDocument;
+class Data_Archive;
 
 class glFont {
 public:
-    virtual ~glFont() = default;
+    glFont() = default;
+    // Deletes the texture and lists when the context they were made in is current.
+    virtual ~glFont();
+    glFont(const glFont&) = delete;
+    glFont& operator=(const glFont&) = delete;
 
-    // Bracket every printing with these two.
-    void begin() {}
-    void end() {}
-    virtual void print(int x, int y, const std::string& text) { (void)x; (void)y; (void)text; }
-    virtual int line_height() const { return 0; }
-    virtual int text_width(const std::string& text) const { (void)text; return 0; }
-    // Deletes the texture and display lists; needs the OpenGL context they were made in.
-    void release() {}
+    // Prints at window position (x, y), the pen at the first glyph's lower left corner. A font
+    // that is not built prints nothing.
+    virtual void print(int x, int y, const std::string& text);
+    virtual void print_lists(const std::string& text);
+    virtual void print_char(uint8_t ch);
+    // Prints, moving down a line height before a character that would pass max_width. Wrapping
+    // is per character; line breaks in the text are printed like any character.
+    virtual void print_wrapped(int x, int y, const std::string& text, int max_width);
+    virtual int line_height() const = 0;
+    virtual int text_width(const std::string& text) const = 0;
+    virtual int char_width(uint8_t ch) const = 0;
+
+    // Bracket every printing with these two: texturing on with the font's texture, blending by
+    // alpha, lighting off, the texture modulating the print colour; end puts lighting,
+    // texturing, the blend factors and the texture mode back.
+    void begin();
+    void end();
+    // Deletes the texture and display lists (needs the OpenGL context they were made in).
+    void release();
+
+    uint8_t saved_lighting = 0;
+    uint8_t saved_texturing = 0;
+    int32_t saved_blend_src = 0;
+    int32_t saved_blend_dst = 0;
+    int32_t saved_texture_env = 0; // the 3D scene blends its textures; glyph sheets modulate
+    uint32_t texture = 0;
+    uint32_t list_base = 0;
+    uint8_t ready = 0;
+    uint32_t bits_per_pixel = 0;
+    std::string name; // the file the font was loaded from; empty for built-in fonts
 };
 
-class glFont_Kesh_Builtin : public glFont {
+// Where each character of a wrapped text goes: its line (0 first) and its pen x in that line.
+struct Wrapped_Char {
+    uint8_t ch;
+    int line;
+    int x;
 };
+// The layout of print_wrapped. A character is never moved off a line that is still empty, so a
+// glyph wider than max_width stays on the first line and each later one starts a new line.
+std::vector<Wrapped_Char> wrap_text(const glFont& font, const std::string& text, int max_width);
+
+class glFont_Kesh : public glFont {
+public:
+    int line_height() const override { return cell_height; }
+    int text_width(const std::string& text) const override;
+    int char_width(uint8_t ch) const override;
+
+    // Builds texture and lists from an 8-bit alpha sheet of 16 x 16 cells. Monospaced: the
+    // fixed advance is *widths_or_fixed (null: width / 16); proportional: 256 widths.
+    void build_lists(bool monospaced, const uint8_t* pixels, int width, int height, const uint8_t* widths_or_fixed);
+    // The metrics alone, without OpenGL (build_lists sets them too).
+    void set_metrics(bool monospaced, int width, int height, const uint8_t* widths_or_fixed);
+
+    int32_t cell_height = 0;
+    int32_t fixed_char_width = 0; // the monospaced advance; width / 16 otherwise
+    uint8_t monospaced = 0;
+    int32_t first_char = 0;
+    std::vector<uint8_t> widths;  // proportional only
+    int32_t spacing = 0;
+};
+
+class glFont_Kesh_Builtin : public glFont_Kesh {
+};
+
+// Each source byte gives 8 bytes, bit 0 first: 0x00 for a clear bit, 0xFF for a set one.
+std::vector<uint8_t> expand_bitmap_1bpp(const uint8_t* bits, uint32_t n);
+// The console's fixed font (monospaced, 6 x 8) and the menu font (proportional, 16 x 16 cells)
+// from the sheets built into the program.
+void make_builtin_font_texture(glFont_Kesh_Builtin& fixed_font);
+void make_builtin_menu_font(glFont_Kesh_Builtin& menu_font);
+
+struct Font_Glyph {
+    int32_t x = 0, y = 0, width = 0, height = 0, xoffset = 0, yoffset = 0, xadvance = 0, page = 0;
+    float s0 = 0, t0 = 0, s1 = 0, t1 = 0;
+    int32_t qx0 = 0, qy0 = 0, qx1 = 0, qy1 = 0;
+};
+static_assert(sizeof(Font_Glyph) == 64, "a glyph is sixteen words");
+
+// What a BMFont descriptor gives, read without OpenGL.
+struct Bmfont_Metrics {
+    std::vector<Font_Glyph> glyphs;   // 256, by character code
+    std::vector<int32_t> kerning;     // 256 x 256, [first * 256 + second]; empty without kerning
+    int32_t line_height = 0;          // common lineHeight
+    int32_t size = 0;                 // info size
+    int32_t scale_w = 0, scale_h = 0; // the sheet's size
+};
+// Reads font/info, font/common, font/chars/char and font/kerning. False when one of the first
+// four elements or the first char is missing. Ids and kerning codes outside 0..255 are skipped.
+bool parse_bmfont(const TiXmlDocument& document, Bmfont_Metrics& out);
 
 class glFont_Angelscript : public glFont {
+public:
+    glFont_Angelscript();
+
+    void print(int x, int y, const std::string& text) override;
+    int line_height() const override { return size; }
+    int text_width(const std::string& text) const override;
+    int char_width(uint8_t ch) const override;
+
+    // Builds texture and lists from the sheet (bits_per_pixel 8 or 32, scale_w x scale_h pixels
+    // as the descriptor says). An incomplete descriptor leaves the font empty.
+    void load(const uint8_t* pixels, uint32_t bits_per_pixel, const TiXmlDocument& document);
+    void emit_glyph(const Font_Glyph& glyph, int kerning_amount) const;
+
+    std::vector<Font_Glyph> glyphs;
+    std::vector<int32_t> kerning; // 256 x 256
+    uint8_t has_kerning = 0;
+    int32_t line_height_value = 0;
+    int32_t size = 0;
+    int32_t scale_w = 0;
+    int32_t scale_h = 0;
 };
+
+// The letter font: read like the big font, it gives the letter pieces their shapes.
+class glFont_Angelscript_to_Brenix : public glFont_Angelscript {
+};
+
+// Reads path + ".xml" and the picture path from the archive and builds the font. False when
+// either cannot be read, the picture has neither 1 nor 4 channels, or its size is not the
+// descriptor's sheet size.
+bool load_font_file(Data_Archive& archive, const std::string& path, glFont_Angelscript& font);
+
+// The big font of the heads-up text, "data/font/verdana_50pt_bold_32bit.tga".
+bool load_big_font(Data_Archive& archive, glFont_Angelscript& font);
 
 // Enters the 2D mode: window pixels with y upwards, no lighting, culling or depth test. Leave it
 // with end_ortho_2d.

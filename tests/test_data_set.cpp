@@ -1,6 +1,7 @@
 // The game's data set in the built program: every name the program uses is in its archive,
 // every XML parses into what its reader expects, every WAV opens with freealut, every Ogg with
-// libvorbisfile, and every picture has the format and size its reader and drawing expect.
+// libvorbisfile, and every picture has the format and size its reader and drawing expect and
+// decodes with the game's own decoders.
 #include <gtest/gtest.h>
 
 #include <AL/alut.h>
@@ -19,6 +20,7 @@
 
 #include "app/Data_Archive.h"
 #include "app/Shared_Helpers.h"
+#include "render/Image.h"
 #include "tests/Test_Files.h"
 
 namespace {
@@ -449,6 +451,27 @@ TEST_F(Data_Set, PicturesHaveTheFormatsAndSizesTheGameDrawsThemAt)
             EXPECT_LE(info.height, 100);
         }
     }
+}
+
+// Every picture decodes with the game's own decoders to the size and channels its header gives.
+TEST_F(Data_Set, EveryPictureDecodesWithTheGamesDecoders)
+{
+    int pictures = 0;
+    for (const std::string& name : *names_) {
+        const std::string ext = to_lower_ascii(file_extension(name));
+        if (ext != "tga" && ext != "jpg" && ext != "png" && ext != "gif")
+            continue;
+        SCOPED_TRACE(name);
+        ++pictures;
+        const Picture_Info info = picture_info(name, entry(name));
+        Image image;
+        ASSERT_TRUE(Image::load(name, entry(name), image));
+        EXPECT_EQ(image.width, info.width);
+        EXPECT_EQ(image.height, info.height);
+        EXPECT_EQ(image.bytes_per_pixel, info.channels);
+        EXPECT_EQ(image.pixels.size(), size_t(image.width) * size_t(image.height) * size_t(image.bytes_per_pixel));
+    }
+    EXPECT_GT(pictures, 200);
 }
 
 TEST_F(Data_Set, TheDefaultMusicArchiveHoldsThePlaylistAndItsSongs)

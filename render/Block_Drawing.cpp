@@ -1,0 +1,103 @@
+// Drawing pieces with OpenGL: placement, the block styles, the player's piece and the ghost.
+#include "render/Block_Drawing.h"
+
+#include <GL/gl.h>
+
+#include "app/Player_Profile.h"
+#include "game/Cube_Lookup.h"
+#include "game/Piece.h"
+#include "game/Playfield.h"
+#include "render/Block_Mesh.h"
+#include "render/Gl_Vertex_Sink.h"
+
+void draw_block_object(const Block_Context& context, Piece_Base& object, int32_t style, float flash)
+{
+    Player_Profile& profile = context.profile;
+    glPushMatrix();
+    const Vec3& p = object.display_position;
+    const Vec3& c = object.pivot;
+    glTranslatef(p.x + 0.5f - c.x, p.y + 0.5f - c.y, p.z + 0.5f - c.z);
+    glRotatef(-object.display_angles.z, 0, 0, 1);
+    glRotatef(-object.display_angles.y, 0, 1, 0);
+    glRotatef(-object.display_angles.x, 1, 0, 0);
+    glTranslatef(c.x - 0.5f, c.y - 0.5f, c.z - 0.5f);
+
+    Cube_Lookup& lookup = cube_lookup();
+    lookup.insert(object);
+    Block_Style how;
+    how.style = style;
+    how.bevel = profile.bevel;
+    how.flash = flash;
+    how.alpha_factor = object.scale * (!object.landed && context.overall_style == 3 ? 0.8f : 1.0f);
+    if (style == 3) {
+        glDisable(GL_TEXTURE_2D);
+    } else if (style != 2) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+    }
+    Gl_Vertex_Sink sink;
+    emit_block_object(sink, profile.colors, object, lookup, how);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    lookup.remove(object);
+    glPopMatrix();
+}
+
+void draw_block_object_at(const Block_Context& context, Piece_Base& object, float x, float y, float z)
+{
+    glPushMatrix();
+    glTranslatef(x, y, z);
+    draw_block_object(context, object, context.profile.block_style, 0.0f);
+    glPopMatrix();
+}
+
+void draw_player_piece(const Block_Context& context, Piece& piece, float lock_delay)
+{
+    const Vec3& d = piece.display_position;
+    const float t = piece.lock_timer;
+    Gl_Vertex_Sink sink;
+    if (piece.landed && t > 0.0f) {
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 0.6f, 0.6f, 0.5f);
+        const float a = d.y + piece.box_max.y + 1.1f;
+        sink.begin(Primitive::quads);
+        emit_box_quads(sink, d.x + 0.4f, a, d.z + 0.4f, d.x + 0.6f, a + 10.0f * t, d.z + 0.6f);
+        sink.end();
+        glEnable(GL_TEXTURE_2D);
+    }
+    const float e = piece.entry_timer;
+    if (e > 0.0f) {
+        glColor4f(0.5f, 0.5f, 1.0f, 0.8f);
+        const float b = d.y + piece.box_min.y;
+        sink.begin(Primitive::quads);
+        emit_box_quads(sink, d.x + 0.5f - 5.0f * e, b - 0.5f, d.z + 0.3f, d.x + 0.5f + 5.0f * e, b - 0.1f, d.z + 0.7f);
+        sink.end();
+    }
+    const float flash = lock_delay > 0.0f ? 1.0f - t / lock_delay : 0.0f;
+    if (context.profile.active_piece_border)
+        draw_block_object(context, piece, 0, flash);
+    draw_block_object(context, piece, context.profile.block_style, flash);
+}
+
+void draw_ghost_piece(const Block_Context& context, Piece& piece, Playfield& field)
+{
+    if (piece.cube_count == 0)
+        return;
+    const Vec3 saved_position = piece.display_position;
+    const float saved_scale = piece.scale;
+    float saved_cube_scale[piece_max_cubes];
+    for (uint32_t i = 0; i < piece.cube_count; ++i) {
+        saved_cube_scale[i] = piece.cubes[i].scale;
+        piece.cubes[i].scale = 0.5f;
+    }
+    piece.scale = 0.5f;
+    piece.display_position = piece.landing_position(field);
+    glPushMatrix();
+    draw_block_object(context, piece, context.profile.block_style, 0.0f);
+    glPopMatrix();
+    piece.display_position = saved_position;
+    piece.scale = saved_scale;
+    for (uint32_t i = 0; i < piece.cube_count; ++i)
+        piece.cubes[i].scale = saved_cube_scale[i];
+}

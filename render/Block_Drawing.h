@@ -1,0 +1,30 @@
+#pragma once
+// Drawing pieces with OpenGL: an object placed with its rotation and drawn in the profile's
+// block style, a player's falling piece with its lock and entry bars and lock-delay flash, and
+// the landing preview (ghost).
+
+#include <cstdint>
+
+struct Player_Profile;
+class Piece_Base;
+class Piece;
+class Playfield;
+
+// What every piece drawing reads besides the piece.
+struct Block_Context {
+    Player_Profile& profile;      // colour table (its alphas are written), style, bevel, border flag
+    int32_t overall_style = 0;    // the running game's overall style (3: 3D)
+};
+
+// Places the object (display position, pivot, display angles) and draws its cubes in the style
+// with the flash (0 for all but a player's falling piece). Lighting, texturing and depth test
+// are on afterwards.
+void draw_block_object(const Block_Context& context, Piece_Base& object, int32_t style, float flash);
+// The same inside push, translate by (x, y, z), pop (previews).
+void draw_block_object_at(const Block_Context& context, Piece_Base& object, float x, float y, float z);
+// A player's falling piece: lock bar, entry bar, the lock-delay flash (lock_delay is the
+// playfield's lock delay T) and, when the profile asks for it, its border outline.
+void draw_player_piece(const Block_Context& context, Piece& piece, float lock_delay);
+// The landing preview of a player's piece (unless it is a piece without preview), at half
+// strength. The piece's own cubes must be out of the well grid while it searches.
+void draw_ghost_piece(const Block_Context& context, Piece& piece, Playfield& field);

@@ -1,0 +1,300 @@
+// The drawing of the playfield: order, walls, gauge, guides, pieces, effects, billboards, logo.
+#include "render/Playfield_Drawing.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "app/Player_Profile.h"
+#include "app/Shared_Helpers.h"
+#include "game/Game_Driver.h"
+#include "game/Game_Effects.h"
+#include "game/Playfield.h"
+#include "render/Billboard_Particle.h"
+#include "render/Block_Drawing.h"
+#include "render/Block_Mesh.h"
+#include "render/Gl_Vertex_Sink.h"
+#include "render/World_Textures.h"
+
+namespace {
+
+Matrix4x4 current_modelview()
+{
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    Matrix4x4 column_major;
+    for (int i = 0; i < 16; ++i)
+        column_major.m[i] = m[i];
+    return column_major.transposed();
+}
+
+// Draws the effect blocks as boxes in their cube's colour, alpha their size.
+class Gl_Effect_Painter : public Effect_Painter {
+public:
+    explicit Gl_Effect_Painter(Player_Profile& profile) : profile_(profile) {}
+
+    void draw(const SPECIAL_EFFECT1& effect) override
+    {
+        sink_.begin(Primitive::quads);
+        for (const BLOCK_Object& b : effect.blocks)
+            draw_styled_cube(sink_, profile_.colors, b.cube, b.position.x, b.position.y, b.position.z, 2, 0);
+        sink_.end();
+    }
+    void draw(const SPECIAL_EFFECT2& effect) override
+    {
+        for (const BLOCK_Object& b : effect.blocks) {
+            glPushMatrix();
+            glTranslatef(b.position.x + 0.5f, b.position.y + 0.5f, b.position.z + 0.5f);
+            glScalef(effect.flash, effect.flash, effect.flash);
+            box(b);
+            glPopMatrix();
+        }
+    }
+    void draw(const SPECIAL_EFFECT3& effect) override
+    {
+        for (const BLOCK_Object& b : effect.blocks) {
+            glPushMatrix();
+            glTranslatef(b.position.x, b.position.y, b.position.z);
+            glRotatef(b.rotation.x, 1, 0, 0);
+            glRotatef(b.rotation.y, 0, 1, 0);
+            glRotatef(b.rotation.z, 0, 0, 1);
+            sink_.begin(Primitive::quads);
+            draw_styled_cube(sink_, profile_.colors, b.cube, 0, 0, 0, 2, 0);
+            sink_.end();
+            glPopMatrix();
+        }
+    }
+
+private:
+    void box(const BLOCK_Object& b)
+    {
+        sink_.begin(Primitive::quads);
+        draw_styled_cube(sink_, profile_.colors, b.cube, -0.5f, -0.5f, -0.5f, 2, 0);
+        sink_.end();
+    }
+
+    Player_Profile& profile_;
+    Gl_Vertex_Sink sink_;
+};
+
+} // namespace
+
+void draw_playfields(Game_Driver& game, Player_Profile& profile, bool hidden)
+{
+    if (hidden)
+        return;
+    Playfield& field = game.field;
+    glPushMatrix();
+    glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));
+    draw_playfield(field, profile, game.players());
+    draw_effect_list(field.effects, profile);
+    if (profile.draw_billboards)
+        draw_billboards(field.effects.billboards, world_texture_names()[texture_star]);
+    glPopMatrix();
+}
+
+void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players)
+{
+    const int32_t w = field.grid.width, h = field.grid.height, d = field.grid.depth;
+    if (profile.draw_well_walls)
+        draw_well_walls(w, h, d, world_texture_names()[texture_wall]);
+    draw_log_gauge(w, field.settle_wait);
+    if (profile.textures) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, world_texture_names()[texture_tile]);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    draw_well_grid(field, profile, players);
+    draw_playfield_pieces(field, profile, players);
+}
+
+void draw_playfield_pieces(Playfield& field, Player_Profile& profile, uint32_t players)
+{
+    const Block_Context context{profile, field.game_profile.overall_style};
+    for (Piece_Base& piece : field.landed_pieces)
+        draw_block_object(context, piece, profile.block_style, 0.0f);
+    const uint32_t count = std::min<uint32_t>(players, uint32_t(field.player_pieces.size()));
+    for (uint32_t i = 0; i < count; ++i)
+        draw_player_piece(context, field.player_pieces[i], field.lock_delay_cap);
+    // Every player shares the current profile: its landing-preview switch serves them all.
+    if (!profile.ghost_piece)
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        Piece& piece = field.player_pieces[i];
+        if (piece.entry_timer > 0.0f)
+            continue;
+        field.remove_piece(piece);
+        draw_ghost_piece(context, piece, field);
+        field.place_piece(piece);
+    }
+}
+
+void draw_well_walls(int32_t width, int32_t height, int32_t depth, uint32_t wall_texture)
+{
+    const float x0 = -0.1f, y0 = -0.1f, z0 = -0.1f;
+    const float x1 = float(width) + 0.1f, y1 = float(height) + 0.1f, z1 = float(depth) + 0.1f;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, wall_texture);
+    glColor4f(0, 0, 0, 0.5f);
+    struct Wall {
+        float n[3];
+        float v[4][3];
+    };
+    const Wall walls[6] = {
+        {{0, 0, 1}, {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}},  // back
+        {{1, 0, 0}, {{x0, y0, z1}, {x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}}},  // left
+        {{-1, 0, 0}, {{x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}}}, // right
+        {{0, 0, -1}, {{x1, y0, z1}, {x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1}}}, // front
+        {{0, 1, 0}, {{x0, y0, z1}, {x1, y0, z1}, {x1, y0, z0}, {x0, y0, z0}}},  // floor
+        {{0, -1, 0}, {{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}}, // top
+    };
+    const float tex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glBegin(GL_QUADS);
+    for (const Wall& wall : walls) {
+        glNormal3fv(wall.n);
+        for (int i = 0; i < 4; ++i) {
+            glTexCoord2fv(tex[i]);
+            glVertex3fv(wall.v[i]);
+        }
+    }
+    glEnd();
+}
+
+void draw_log_gauge(int32_t width, float waiting_time)
+{
+    const float x = float(width) + 0.75f, z = 0.5f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0, 0, 1, 0.8f);
+    glBegin(GL_LINES);
+    for (int i = 1; i <= 20; ++i) {
+        const float y = 8.0f * std::log(float(i));
+        glVertex3f(x - 0.25f, y, z);
+        glVertex3f(x + 0.25f, y, z);
+    }
+    glVertex3f(x, 0, z);
+    glVertex3f(x, 8.0f * std::log(21.0f), z);
+    glEnd();
+    if (waiting_time > 0.0f) {
+        Gl_Vertex_Sink sink;
+        sink.begin(Primitive::quads);
+        emit_box_quads(sink, x - 0.25f, 0, 0.25f, x + 0.25f, 8.0f * std::log(waiting_time + 1.0f), 0.75f);
+        sink.end();
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
+bool wall_faces_viewer(const Matrix4x4& m, const Vec3& point, const Vec3& inward_normal)
+{
+    Matrix4x4 r = m;
+    r(0, 3) = r(1, 3) = r(2, 3) = 0.0f;
+    const Vec3 q = m.transform_point(point);
+    if (q.length() == 0.0f)
+        return false;
+    return normalize(q).dot(r.transform_point(inward_normal)) <= 0.0f;
+}
+
+void emit_wall_grid(Vertex_Sink& sink, const Matrix4x4& m, int32_t W, int32_t H, int32_t D)
+{
+    const float w = float(W), h = float(H), d = float(D);
+    const bool back = wall_faces_viewer(m, {0, 0, 0}, {0, 0, 1});
+    const bool front = wall_faces_viewer(m, {0, 0, d}, {0, 0, -1});
+    const bool left = wall_faces_viewer(m, {0, 0, 0}, {1, 0, 0});
+    const bool right = wall_faces_viewer(m, {w, 0, 0}, {-1, 0, 0});
+    const bool top = wall_faces_viewer(m, {0, h, 0}, {0, -1, 0});
+    const bool floor = wall_faces_viewer(m, {0, 0, 0}, {0, 1, 0});
+    auto line = [&](bool on, float ax, float ay, float az, float bx, float by, float bz) {
+        if (!on)
+            return;
+        sink.vertex(ax, ay, az);
+        sink.vertex(bx, by, bz);
+    };
+    sink.begin(Primitive::lines);
+    for (int32_t j = 0; j <= H; ++j) {
+        const float y = float(j);
+        line(back, 0, y, 0, w, y, 0);
+        line(front, 0, y, d, w, y, d);
+        line(left, 0, y, 0, 0, y, d);
+        line(right, w, y, 0, w, y, d);
+    }
+    for (int32_t j = 0; j <= D; ++j) {
+        const float z = float(j);
+        line(floor, 0, 0, z, w, 0, z);
+        line(top, 0, h, z, w, h, z);
+        line(left, 0, 0, z, 0, h, z);
+        line(right, w, 0, z, w, h, z);
+    }
+    for (int32_t j = 0; j <= W; ++j) {
+        const float x = float(j);
+        line(floor, x, 0, 0, x, 0, d);
+        line(top, x, h, 0, x, h, d);
+        line(back, x, 0, 0, x, h, 0);
+        line(front, x, 0, d, x, h, d);
+    }
+    sink.end();
+}
+
+void draw_well_grid(Playfield& field, const Player_Profile& profile, uint32_t players)
+{
+    const int32_t W = field.grid.width, H = field.grid.height, D = field.grid.depth;
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    Gl_Vertex_Sink sink;
+    if (profile.guide_lines == 2) {
+        if (D == 0) {
+            glColor4f(0, 0, 0, 0.5f);
+            sink.begin(Primitive::lines);
+            for (int32_t y = 0; y <= H; ++y) {
+                sink.vertex(0, float(y), 0.5f);
+                sink.vertex(float(W), float(y), 0.5f);
+            }
+            for (int32_t x = 0; x <= W; ++x) {
+                sink.vertex(float(x), 0, 0.5f);
+                sink.vertex(float(x), float(H), 0.5f);
+            }
+            sink.end();
+        } else {
+            glColor4f(0, 0, 0, 1);
+            emit_wall_grid(sink, current_modelview(), W, H, D);
+        }
+    } else if (profile.guide_lines == 1) {
+        glColor4f(1, 1, 1, 1);
+        sink.begin(Primitive::lines);
+        const uint32_t count = std::min<uint32_t>(players, uint32_t(field.player_pieces.size()));
+        for (uint32_t i = 0; i < count; ++i) {
+            const Vec3 p = field.player_pieces[i].position + Vec3(0.5f, 0.5f, 0.5f);
+            sink.vertex(p.x, p.y, 0.1f);
+            sink.vertex(p.x, 0, 0.1f);
+        }
+        sink.end();
+    }
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void draw_effect_list(const Game_Effects& effects, Player_Profile& profile)
+{
+    Gl_Effect_Painter painter(profile);
+    for (const auto& effect : effects.effects)
+        if (effect && effect->start_delay <= 0.0f)
+            effect->draw(painter);
+}
+
+void draw_opengl_logo(uint32_t logo_texture)
+{
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, logo_texture);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(10, 10);
+    glTexCoord2f(1, 0);
+    glVertex2f(110, 10);
+    glTexCoord2f(1, 1);
+    glVertex2f(110, 60);
+    glTexCoord2f(0, 1);
+    glVertex2f(10, 60);
+    glEnd();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The drawing of the running game's playfield in the 3D pass, in its fixed order: the well's
+// walls, the gauge beside the well, the tile texture, the guide lines or grid, the landed
+// pieces, the players' pieces and their landing previews, then the block effects and the star
+// billboards, all with the well centred on the origin. Also the small logo of the 2D pass.
+
+#include <cstdint>
+
+#include "app/Matrix4x4.h"
+#include "app/Vec3.h"
+#include "game/Special_Effects.h"
+
+struct Player_Profile;
+class Game_Effects;
+class Game_Driver;
+class Playfield;
+class Vertex_Sink;
+
+// Draws the driver's playfield, its effects and (when the profile shows them) its billboards.
+// A hidden game draws nothing.
+void draw_playfields(Game_Driver& game, Player_Profile& profile, bool hidden);
+// The well and its pieces, uncentred (cell (0, 0, 0) at the origin).
+void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players);
+// Steps 7 to 9: landed pieces, the players' pieces, their landing previews.
+void draw_playfield_pieces(Playfield& field, Player_Profile& profile, uint32_t players);
+
+void draw_well_walls(int32_t width, int32_t height, int32_t depth, uint32_t wall_texture);
+// A logarithmic scale at x = width + 0.75 with a bar for the waiting time in seconds.
+void draw_log_gauge(int32_t width, float waiting_time);
+void draw_well_grid(Playfield& field, const Player_Profile& profile, uint32_t players);
+
+// Whether a wall (a point on it and its inward normal) faces the viewer under the row-major
+// modelview matrix M: with q = M applied to the point, normalised, and n' = M's rotation applied
+// to the normal, q . n' <= 0. A point at the eye does not face it.
+bool wall_faces_viewer(const Matrix4x4& modelview, const Vec3& point, const Vec3& inward_normal);
+// The grid lines on the walls of a W x H x D well that face the viewer, as line segments.
+void emit_wall_grid(Vertex_Sink& sink, const Matrix4x4& modelview, int32_t width, int32_t height, int32_t depth);
+
+// The block effects whose delay is over.
+void draw_effect_list(const Game_Effects& effects, Player_Profile& profile);
+
+// The small logo at (10, 10) to (110, 60) in window pixels (inside the 2D pass).
+void draw_opengl_logo(uint32_t logo_texture);

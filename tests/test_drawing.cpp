@@ -1,0 +1,370 @@
+// The drawing under the X server that test.sh starts (Mesa's software renderer): a frame of a
+// fixed seed's game shows the well and its cubes at their projected places in their colours,
+// text printed in each font covers the pixels where it should stand, upright, and textures of
+// any row width upload unskewed. Each picture is also saved as a PNG beside the test.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <png.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Data_Archive.h"
+#include "app/Profiles_And_Settings.h"
+#include "game/Game_Driver.h"
+#include "render/Billboard_Particle.h"
+#include "render/Gl_Strings.h"
+#include "render/Image.h"
+#include "render/Playfield_Drawing.h"
+#include "render/Sdl_Gl_Window.h"
+#include "render/Texture.h"
+#include "render/World_Gl_State.h"
+#include "render/World_Textures.h"
+#include "render/glFont.h"
+#include "tests/Log_Capture.h"
+#include "tests/Test_Files.h"
+
+namespace {
+
+constexpr int window_width = 400;
+constexpr int window_height = 300;
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb; // bottom row first, as OpenGL reads them
+
+    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+    int brightness(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
+};
+
+Frame read_frame()
+{
+    Frame f;
+    f.width = window_width;
+    f.height = window_height;
+    const size_t count = size_t(f.width) * size_t(f.height);
+    // Read as RGBA, the format the frame buffer holds.
+    std::vector<uint8_t> rgba(count * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    f.rgb.resize(count * 3);
+    for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c)
+            f.rgb[i * 3 + size_t(c)] = rgba[i * 4 + size_t(c)];
+    return f;
+}
+
+// Saves the frame as a PNG, top row first, for a person to look at.
+void save_png(const Frame& f, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(f.width), png_uint_32(f.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = f.height - 1; y >= 0; --y)
+        png_write_row(png, const_cast<png_bytep>(f.at(0, y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            if (std::getenv("QM_REQUIRE_DISPLAY"))
+                FAIL() << "no X display (DISPLAY is not set)";
+            GTEST_SKIP() << "no X display";
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's software renderer keeps two small blocks from its compiled drawing code, which
+        // the leak checker can neither name nor suppress: what the drawing allocates is not
+        // checked for leaks.
+        __lsan_disable();
+        lsan_disabled_ = true;
+#endif
+        profiles_and_settings().set_defaults();
+        prefer_x11_video();
+        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
+        window_ = std::make_unique<Sdl_Gl_Window>(0, 0, window_width, window_height, "drawing", false, 0);
+        ASSERT_TRUE(window_->has_surface());
+        setup_gl_state(profile(), window_width, window_height);
+    }
+    void TearDown() override
+    {
+        if (window_) {
+            delete_world_textures();
+            window_.reset();
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        if (lsan_disabled_)
+            __lsan_enable();
+#endif
+    }
+
+    Player_Profile& profile() { return profiles_and_settings().current_profile(); }
+
+    std::unique_ptr<Sdl_Gl_Window> window_;
+    bool lsan_disabled_ = false;
+};
+
+// Which of the seven piece colours the pixel's hue is nearest to. The grey part that light and
+// its highlight add is taken away first.
+int nearest_piece_color(const Profile_Colors& colors, const uint8_t* p)
+{
+    int best = -1;
+    float best_cos = -2.0f;
+    const float grey = float(std::min({p[0], p[1], p[2]}));
+    const Vec3 pixel(p[0] - grey, p[1] - grey, p[2] - grey);
+    for (int i = 1; i <= 7; ++i) {
+        const Vec3 c(colors.rgba[i][0], colors.rgba[i][1], colors.rgba[i][2]);
+        const float cos = pixel.dot(c) / (pixel.length() * c.length() + 1e-6f);
+        if (cos > best_cos) {
+            best_cos = cos;
+            best = i;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+TEST_F(Drawing, AFixedSeedsGameShowsItsWellAndCubesInTheirColours)
+{
+    {
+        Scoped_Cwd cwd(QM_SOURCE_DIR); // the textures as loose files of the data folder
+        Data_Archive archive;
+        ASSERT_TRUE(load_world_textures(archive, profile()));
+    }
+    // A known well: the game profile's well (10 x 20 x 1), pieces of every colour landed in
+    // it, and a falling piece above them.
+    Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
+    Playfield& field = driver.field;
+    ASSERT_EQ(field.grid.width, 10);
+    ASSERT_EQ(field.grid.height, 20);
+    const std::vector<std::string> rows = {
+        "7.........",
+        "7766......",
+        "5556.3..22",
+        "1144463322",
+        "1144413372",
+    };
+    for (char name = '1'; name <= '7'; ++name) {
+        Piece_Base piece;
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t x = 0; x < rows[r].size(); ++x)
+                if (rows[r][x] == name) {
+                    Cube cube;
+                    cube.x = float(x);
+                    cube.y = float(rows.size() - 1 - r);
+                    cube.color = uint32_t(name - '0');
+                    piece.add_cube(cube);
+                }
+        piece.update_bounds();
+        piece.landed = 1;
+        piece.display_position = piece.position = Vec3(0, 0, 0);
+        field.add_landed_piece(piece);
+    }
+    {
+        Piece falling;
+        for (int i = 0; i < 4; ++i) {
+            Cube cube;
+            cube.x = float(i);
+            cube.color = 5;
+            falling.add_cube(cube);
+        }
+        falling.update_bounds();
+        falling.display_position = falling.position = Vec3(3, 15, 0);
+        falling.lock_timer = field.lock_delay_cap; // falling: no lock flash
+        field.player_pieces.clear();
+        field.player_pieces.push_back(falling);
+        field.place_piece(field.player_pieces.back());
+    }
+
+    int checked = 0;
+    {
+        const float factor = view_distance_factor(field.grid.width, field.grid.height);
+        begin_world_frame();
+        apply_default_view(factor);
+        draw_playfields(driver, profile(), false);
+
+        // Where the front face centre of every cube lands on the screen.
+        glPushMatrix();
+        glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height),
+                     -0.5f * float(field.grid.depth));
+        GLdouble modelview[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glPopMatrix();
+        const Frame frame = read_frame();
+        save_png(frame, "drawing_well.png");
+
+        // The well's walls: centred on the window, darker inside than the sky beside them.
+        GLdouble lx, ly, lz, rx, ry, rz;
+        gluProject(-0.1, 0.5 * field.grid.height, 0.5, modelview, projection, viewport, &lx, &ly, &lz);
+        gluProject(field.grid.width + 0.1, 0.5 * field.grid.height, 0.5, modelview, projection, viewport, &rx, &ry,
+                   &rz);
+        EXPECT_NEAR(lx + rx, window_width, 2.0);
+        const int inside = frame.brightness(int(lx + 3), int(ly));
+        const int outside = frame.brightness(int(lx - 20), int(ly));
+        EXPECT_LT(inside + 30, outside);
+
+        std::vector<const Piece_Base*> pieces;
+        for (const Piece_Base& piece : field.landed_pieces)
+            pieces.push_back(&piece);
+        pieces.push_back(&field.player_pieces.back());
+        for (const Piece_Base* piece : pieces)
+            for (uint32_t i = 0; i < piece->cube_count; ++i) {
+                const Cube& cube = piece->cubes[i];
+                const Vec3 at = piece->display_position + Vec3(cube.x + 0.5f, cube.y + 0.5f, cube.z + 1.0f);
+                GLdouble wx, wy, wz;
+                ASSERT_EQ(gluProject(at.x, at.y, at.z, modelview, projection, viewport, &wx, &wy, &wz), GL_TRUE);
+                const int px = int(std::lround(wx)), py = int(std::lround(wy));
+                ASSERT_TRUE(px >= 0 && py >= 0 && px < window_width && py < window_height);
+                SCOPED_TRACE("cube at " + std::to_string(at.x) + "," + std::to_string(at.y));
+                EXPECT_EQ(nearest_piece_color(profile().colors, frame.at(px, py)), int(cube.color));
+                EXPECT_GT(frame.brightness(px, py), 120);
+                ++checked;
+            }
+    }
+    EXPECT_GE(checked, 20);
+}
+
+TEST_F(Drawing, TextInEachFontCoversItsPlaceUpright)
+{
+    glFont_Kesh_Builtin fixed, menu;
+    glFont_Angelscript big;
+    make_builtin_font_texture(fixed);
+    make_builtin_menu_font(menu);
+    {
+        Scoped_Cwd cwd(QM_SOURCE_DIR);
+        Data_Archive archive;
+        ASSERT_TRUE(load_big_font(archive, big));
+    }
+    ASSERT_TRUE(fixed.ready && menu.ready && big.ready);
+    EXPECT_EQ(fixed.text_width("FFFF"), 24 - 0);
+    EXPECT_EQ(menu.char_width(' '), 4);
+    EXPECT_EQ(menu.char_width('\t'), 56);
+
+    struct Line {
+        glFont* font;
+        int x, y;
+    };
+    const Line lines[] = {{&fixed, 20, 250}, {&menu, 20, 200}, {&big, 20, 100}};
+    const std::string text = "FEFE";
+
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    begin_ortho_2d();
+    glEnable(GL_BLEND);
+    for (const Line& line : lines) {
+        line.font->begin();
+        glColor4f(1, 1, 1, 1);
+        line.font->print(line.x, line.y, text);
+        line.font->end();
+    }
+    end_ortho_2d();
+    const Frame frame = read_frame();
+    save_png(frame, "drawing_text.png");
+
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.font == &big ? "big" : line.font == &menu ? "menu" : "fixed");
+        const int w = line.font->text_width(text), h = line.font->line_height();
+        // The ink: where it lies, how much of it, and the first "F"'s top and bottom rows.
+        int inside = 0, outside = 0;
+        int top = -1, bottom = -1;
+        for (int y = line.y - 20; y < line.y + h + 20; ++y)
+            for (int x = line.x - 10; x < line.x + w + 10; ++x) {
+                const bool lit = frame.brightness(x, y) > 300;
+                // Glyphs stand on the pen line and reach up about a line height (the big font's
+                // outline and accents a little more).
+                const bool in_box = x >= line.x - 1 && x <= line.x + w && y >= line.y - 3 && y < line.y + h + 12;
+                (in_box ? inside : outside) += lit;
+                if (lit && x < line.x + line.font->char_width('F') + 1) {
+                    if (bottom < 0)
+                        bottom = y;
+                    top = y;
+                }
+            }
+        EXPECT_GT(inside, 4 * 6); // at least a few pixels per letter
+        EXPECT_EQ(outside, 0);
+        // The first "F" is upright: its top row of ink is wider than its bottom row.
+        ASSERT_GE(top, 0);
+        int top_ink = 0, bottom_ink = 0;
+        for (int x = line.x - 2; x < line.x + line.font->char_width('F') + 2; ++x) {
+            top_ink += frame.brightness(x, top) > 300;
+            bottom_ink += frame.brightness(x, bottom) > 300;
+        }
+        EXPECT_GT(top_ink, bottom_ink);
+    }
+}
+
+TEST_F(Drawing, PicturesOfAnyRowWidthUploadUnskewed)
+{
+    // 3 x 2 RGB: 9 bytes a row, not a multiple of 4.
+    Image image;
+    ASSERT_TRUE(image.allocate(3, 2, 3));
+    const uint8_t pixels[18] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    image.pixels.assign(pixels, pixels + 18);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    ASSERT_TRUE(upload_image_texture(image, GL_TEXTURE_2D, false));
+    uint8_t back[18] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, back);
+    EXPECT_EQ(std::vector<uint8_t>(back, back + 18), std::vector<uint8_t>(pixels, pixels + 18));
+    GLint format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(format, GL_RGB8);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4); // put back
+    // Grey pictures become alpha textures; two channels are not uploaded.
+    Image grey;
+    ASSERT_TRUE(grey.allocate(3, 1, 1));
+    EXPECT_TRUE(upload_image_texture(grey, GL_TEXTURE_2D, false));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(format, GL_ALPHA);
+    Image two;
+    ASSERT_TRUE(two.allocate(1, 1, 2));
+    EXPECT_FALSE(upload_image_texture(two, GL_TEXTURE_2D, false));
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(Drawing, WorldTexturesNeverMipmapTheGrid)
+{
+    profile().mipmaps = 1;
+    Scoped_Cwd cwd(QM_SOURCE_DIR);
+    Data_Archive archive;
+    Log_Capture log;
+    ASSERT_TRUE(load_world_textures(archive, profile()));
+    EXPECT_NE(log.out.find("\nloading texture data/textures/grid_texture.tga"), std::string::npos);
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, world_texture_names()[texture_grid]);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, world_texture_names()[texture_tile]);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_TRUE(log.err.empty()) << log.err;
+}

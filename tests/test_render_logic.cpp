@@ -1,0 +1,222 @@
+// The drawing's logic without OpenGL: which walls get grid lines, billboard ageing and removal,
+// popup texts, font metrics, word wrap, the 1-bit sheets and BMFont descriptors.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "render/Billboard_Particle.h"
+#include "render/Builtin_Fonts.h"
+#include "render/Gl_Strings.h"
+#include "render/Playfield_Drawing.h"
+#include "render/glFont.h"
+#include "tests/Recording_Sink.h"
+
+namespace {
+
+// The view of the default camera: the well centred, 31.5 units in front, 9 up.
+Matrix4x4 view_of_centred_well(int w, int h, int d, float dx, float dy, float dz)
+{
+    Matrix4x4 m = Matrix4x4::identity();
+    m(0, 3) = dx - 0.5f * float(w);
+    m(1, 3) = dy - 0.5f * float(h);
+    m(2, 3) = dz - 0.5f * float(d);
+    return m;
+}
+
+size_t lines_with(const Recording_Sink& sink, const std::function<bool(const Vec3&, const Vec3&)>& test)
+{
+    size_t n = 0;
+    const auto& v = sink.batches.at(0).vertices;
+    for (size_t i = 0; i + 1 < v.size(); i += 2)
+        n += test(v[i].position, v[i + 1].position);
+    return n;
+}
+
+void menu_metrics(glFont_Kesh& font)
+{
+    font.set_metrics(false, 256, 256, builtin_menu_font_widths);
+}
+
+} // namespace
+
+TEST(Wall_Grid, WallsSeenFromBehindGetNoLines)
+{
+    // From the front: the back wall faces the eye; the front wall (seen from outside) does not.
+    const Matrix4x4 front = view_of_centred_well(10, 20, 1, 0, 9, -31.5f);
+    EXPECT_TRUE(wall_faces_viewer(front, {0, 0, 0}, {0, 0, 1}));
+    EXPECT_FALSE(wall_faces_viewer(front, {0, 0, 1}, {0, 0, -1}));
+    EXPECT_TRUE(wall_faces_viewer(front, {0, 0, 0}, {1, 0, 0}));
+    // A point at the eye faces nothing.
+    EXPECT_FALSE(wall_faces_viewer(Matrix4x4::identity(), {0, 0, 0}, {0, 0, 1}));
+
+    Recording_Sink sink;
+    emit_wall_grid(sink, front, 10, 20, 1);
+    // Lines inside a wall of the plane z = k (its edges are shared with the neighbouring walls).
+    auto horizontal_in = [](float k) {
+        return [k](const Vec3& a, const Vec3& b) { return a.z == k && b.z == k && a.y == b.y && a.y > 0 && a.y < 20; };
+    };
+    auto vertical_in = [](float k) {
+        return [k](const Vec3& a, const Vec3& b) { return a.z == k && b.z == k && a.x == b.x && a.x > 0 && a.x < 10; };
+    };
+    // The back wall: 21 rows and 11 columns, of which 19 and 9 lie inside it.
+    EXPECT_EQ(lines_with(sink, horizontal_in(0)), 19u);
+    EXPECT_EQ(lines_with(sink, vertical_in(0)), 9u);
+    EXPECT_EQ(lines_with(sink, horizontal_in(1)), 0u);
+    EXPECT_EQ(lines_with(sink, vertical_in(1)), 0u);
+}
+
+TEST(Billboards, AgeAfterTheirDelayAndLeaveTheListWhenTheyEnd)
+{
+    std::vector<Billboard_Particle> list(2);
+    for (Billboard_Particle& b : list) {
+        b.alive = 1;
+        b.fade_rate = 12.5f; // ends after 4 steps
+        b.gravity = 5.0f;
+        b.velocity = Vec3(1, 0, 0);
+    }
+    list[1].start_delay = 0.05f; // three steps of waiting
+    update_billboards(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FLOAT_EQ(list[0].color[3], 0.75f);
+    EXPECT_NEAR(list[0].velocity.y, -0.1f, 1e-6f);
+    EXPECT_NEAR(list[0].position.x, 0.02f, 1e-6f);
+    EXPECT_FLOAT_EQ(list[1].color[3], 1.0f);
+    for (int i = 0; i < 3; ++i)
+        update_billboards(list);
+    ASSERT_EQ(list.size(), 1u); // the first has ended and is gone
+    EXPECT_GT(list[0].color[3], 0.0f);
+    for (int i = 0; i < 4; ++i)
+        update_billboards(list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(Popups, OneFrameTextsLastOneFrameAndTimedOnesFadeAndGo)
+{
+    Gl_Strings list; // no font: nothing is printed, the lists still run
+    show_popup_text({10, 20, 0}, {0, 50, 0}, list, "once", 0.0f);
+    show_popup_text({10, 20, 0}, {0, 50, 0}, list, "timed", 0.04f);
+    EXPECT_EQ(list.one_frame.size(), 1u);
+    ASSERT_EQ(list.timed.size(), 1u);
+    EXPECT_EQ(list.timed.front().fade, 1);
+    list.draw();
+    EXPECT_TRUE(list.one_frame.empty());
+    EXPECT_NEAR(list.timed.front().position.y, 21.0f, 1e-5f);
+    list.draw();
+    list.draw();
+    EXPECT_TRUE(list.timed.empty());
+}
+
+TEST(Fonts, MenuFontWidthsAndFixedFontMetrics)
+{
+    glFont_Kesh menu;
+    menu_metrics(menu);
+    EXPECT_EQ(menu.char_width(' '), 4);
+    EXPECT_EQ(menu.char_width('\t'), 56);
+    EXPECT_EQ(menu.char_width('\n'), 0);
+    EXPECT_EQ(menu.char_width('\r'), 0);
+    EXPECT_EQ(menu.char_width(1), 13);
+    for (char d = '0'; d <= '9'; ++d)
+        EXPECT_EQ(menu.char_width(uint8_t(d)), 9);
+    for (int c = 33; c < 256; ++c)
+        if (c < 127 || c > 159) {
+            EXPECT_GE(menu.char_width(uint8_t(c)), 4);
+            EXPECT_LE(menu.char_width(uint8_t(c)), 24);
+        }
+    EXPECT_EQ(menu.text_width(""), 0);
+    EXPECT_EQ(menu.text_width("10"), 18);
+    EXPECT_EQ(menu.line_height(), 16);
+
+    glFont_Kesh fixed;
+    const uint8_t six = 6;
+    fixed.set_metrics(true, 128, 128, &six);
+    EXPECT_EQ(fixed.text_width("abcd"), 24);
+    EXPECT_EQ(fixed.char_width('W'), 6);
+    EXPECT_EQ(fixed.line_height(), 8);
+}
+
+TEST(Fonts, WrapIsPerCharacterAndNeverLeavesTheFirstLineEmpty)
+{
+    glFont_Kesh menu;
+    menu_metrics(menu);
+    // "0000" is 36 wide: at 20 pixels two digits fit a line.
+    const auto wrapped = wrap_text(menu, "0000", 20);
+    ASSERT_EQ(wrapped.size(), 4u);
+    EXPECT_EQ(wrapped[0].line, 0);
+    EXPECT_EQ(wrapped[1].line, 0);
+    EXPECT_EQ(wrapped[1].x, 9);
+    EXPECT_EQ(wrapped[2].line, 1);
+    EXPECT_EQ(wrapped[2].x, 0);
+    EXPECT_EQ(wrapped[3].line, 1);
+    // Narrower than one glyph: the first stays on the first line, each later one starts a line.
+    const auto narrow = wrap_text(menu, "000", 3);
+    EXPECT_EQ(narrow[0].line, 0);
+    EXPECT_EQ(narrow[1].line, 1);
+    EXPECT_EQ(narrow[2].line, 2);
+    // A line feed is printed like any character (width 0).
+    EXPECT_EQ(wrap_text(menu, "0\n0", 100)[2].line, 0);
+}
+
+TEST(Fonts, ExpandBitmapIsLeastSignificantBitFirst)
+{
+    const uint8_t bits[2] = {0x01, 0x80};
+    const std::vector<uint8_t> out = expand_bitmap_1bpp(bits, 2);
+    ASSERT_EQ(out.size(), 16u);
+    EXPECT_EQ(out[0], 0xFF);
+    for (int i = 1; i < 15; ++i)
+        EXPECT_EQ(out[size_t(i)], 0x00) << i;
+    EXPECT_EQ(out[15], 0xFF);
+}
+
+TEST(Fonts, BmfontDescriptorsParseAndOutOfRangeCodesAreSkipped)
+{
+    const char* xml = R"(<?xml version="1.0"?>
+<font>
+  <info size="20"/>
+  <common lineHeight="24" base="19" scaleW="64" scaleH="32" pages="1"/>
+  <chars count="3">
+    <char id="65" x="8" y="4" width="10" height="12" xoffset="1" yoffset="2" xadvance="11" page="0"/>
+    <char id="300" x="1" y="1" width="1" height="1" xoffset="0" yoffset="0" xadvance="5" page="0"/>
+    <char id="-1" x="1" y="1" width="1" height="1" xoffset="0" yoffset="0" xadvance="5" page="0"/>
+  </chars>
+  <kerning first="65" second="65" amount="-2"/>
+  <kerning first="65" second="999" amount="7"/>
+</font>)";
+    TiXmlDocument doc;
+    doc.Parse(xml);
+    Bmfont_Metrics m;
+    ASSERT_TRUE(parse_bmfont(doc, m));
+    EXPECT_EQ(m.size, 20);
+    EXPECT_EQ(m.line_height, 24);
+    ASSERT_EQ(m.glyphs.size(), 256u);
+    const Font_Glyph& a = m.glyphs['A'];
+    EXPECT_EQ(a.xadvance, 11);
+    EXPECT_FLOAT_EQ(a.s0, 8.0f / 64);
+    EXPECT_FLOAT_EQ(a.t1, 16.0f / 32);
+    EXPECT_EQ(a.qy0, 22);
+    EXPECT_EQ(a.qy1, 10);
+    EXPECT_EQ(a.qx1, 11);
+    ASSERT_EQ(m.kerning.size(), 65536u);
+    EXPECT_EQ(m.kerning[65 * 256 + 65], -2);
+
+    // Line height is the info size; char width the glyph's width, text width the advances.
+    glFont_Angelscript font;
+    font.glyphs = m.glyphs;
+    font.size = m.size;
+    EXPECT_EQ(font.line_height(), 20);
+    EXPECT_EQ(font.char_width('A'), 10);
+    EXPECT_EQ(font.text_width("AA"), 22);
+    EXPECT_EQ(font.text_width(""), 0);
+
+    // Missing elements leave the font empty.
+    for (const char* broken : {"<font><info size='1'/><common/></font>", "<nofont/>",
+                               "<font><common/><chars><char id='1'/></chars></font>"}) {
+        TiXmlDocument d;
+        d.Parse(broken);
+        Bmfont_Metrics out;
+        EXPECT_FALSE(parse_bmfont(d, out)) << broken;
+    }
+}
