@@ -18,6 +18,7 @@
 #include "render/Camera_FPS_toggle.h"
 #include "render/Gl_Extensions.h"
 #include "render/Well_Mouse.h"
+#include "render/Playfield_Drawing.h"
 #include "render/World_Gl_State.h"
 #include "render/World_Textures.h"
 
@@ -155,7 +156,7 @@ void WORLD::draw()
         play_mouse_frame(profile);
     if (profile.motion_blur)
         blur.draw();
-    // TODO: the playfields are drawn here once the game driver exists.
+    draw_playfields(game, current_profile(), false);
     if (profile.motion_blur)
         blur.capture();
 
