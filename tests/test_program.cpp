@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/Data_Archive.h"
@@ -108,24 +109,22 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
     EXPECT_NE(title.find(" physics loops per frame: "), std::string::npos) << title;
     EXPECT_NE(title.find(" nr billboards:0"), std::string::npos) << title;
 
-    // The frame on the screen shows the background colour of the view. A large frame reaches
-    // the X server in several pieces, so a capture may fall between two of them: capture again.
+    // The frame on the screen shows the drawn scene, the demonstration game's well among it: a
+    // picture of many colours, not a cleared window. A large frame reaches the X server in
+    // several pieces, so a capture may fall between two of them: capture again.
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    size_t background = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    size_t colours = 0;
+    for (int attempt = 0; attempt < 100 && colours <= 16; ++attempt) {
         rgb = x11_.pixels_rgb(window_, width, height);
         ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
-        background = 0;
-        for (size_t i = 0; i < rgb.size(); i += 3)
-            if (std::abs(rgb[i] - 148) <= 2 && std::abs(rgb[i + 1] - 158) <= 2 && std::abs(rgb[i + 2] - 191) <= 2)
-                ++background;
-        if (background == rgb.size() / 3)
-            break;
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i < rgb.size() && seen.size() <= 16; i += 3)
+            seen.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+        colours = seen.size();
         short_pause();
     }
-    EXPECT_EQ(background, rgb.size() / 3) << "pixels of the background colour; the first is " << int(rgb[0]) << ","
-                                          << int(rgb[1]) << "," << int(rgb[2]);
+    EXPECT_GT(colours, 16u) << "the first pixel is " << int(rgb[0]) << "," << int(rgb[1]) << "," << int(rgb[2]);
 
     close(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();

@@ -215,16 +215,25 @@ TEST_F(World, FirstFrameShowsTheBackgroundOfTheView)
     Log_Capture log;
     auto world = make_world(321, 240); // an odd width: rows are read back without padding
     ASSERT_TRUE(world->has_surface());
+    // The default view (no camera): the well stands in the middle of the upper half, the
+    // background all around it.
+    world->camera.reset();
     world->draw();
     EXPECT_TRUE(world->gl_initialised);
     std::vector<uint8_t> bgr;
     read_frame_bgr(world->width, world->height, bgr);
     ASSERT_EQ(bgr.size(), 321u * 240u * 3u);
-    for (const auto& [x, y] : {std::pair<int, int>{0, 0}, {320, 239}, {160, 120}, {5, 200}}) {
-        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        const uint8_t* p = &bgr[(static_cast<size_t>(y) * 321 + x) * 3];
+    struct Spot {
+        int x, y; // from the bottom left
+        bool background;
+    };
+    for (const Spot& s : {Spot{0, 0, true}, Spot{320, 239, true}, Spot{320, 0, true}, Spot{5, 200, true},
+                          Spot{160, 180, false}}) {
+        SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
+        const uint8_t* p = &bgr[(static_cast<size_t>(s.y) * 321 + s.x) * 3];
         const uint8_t rgb[3] = {p[2], p[1], p[0]};
-        EXPECT_TRUE(near_colour(rgb, background)) << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
+        EXPECT_EQ(near_colour(rgb, background), s.background)
+            << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
     }
     EXPECT_TRUE(in_order(log.out, {"\ncurrent desktop resolution:", "\nWindow successfully created. Resolution: 321x240",
                                    "\nworld initialized", "\ninit opengl (loading textures, fonts etc)",
