@@ -117,10 +117,8 @@ Bytes gif(int width, int height, const std::vector<GifColorType>& colours, const
     EGifSetGifVersion(g, gif89);
     ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
     EGifPutScreenDesc(g, width, height, 8, 0, map);
-    if (gif89) {
-        const GifByteType comment[] = {'h', 'i'};
-        EGifPutComment(g, reinterpret_cast<const char*>(comment));
-    }
+    if (gif89)
+        EGifPutComment(g, "hi");
     EGifPutImageDesc(g, 0, 0, width, height, interlaced, nullptr);
     std::vector<int> order;
     if (interlaced) {
