@@ -10,12 +10,10 @@
 #include <ctime>
 #include <vector>
 
-#include "app/Data_Archive.h"
 #include "app/Default_Settings.h"
 #include "app/Option_Tables.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
-#include "game/Letter_Font.h"
 #include "tests/Scripted_Player.h"
 
 namespace {
@@ -23,18 +21,6 @@ namespace {
 double cpu_seconds()
 {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
-// The letter pieces' font from the program's own data.
-const Letter_Font& letter_font()
-{
-    static const Letter_Font font = [] {
-        Letter_Font f;
-        Data_Archive archive(QM_EXECUTABLE);
-        load_letter_font(archive, f);
-        return f;
-    }();
-    return font;
 }
 
 void whole_games(benchmark::State& state)
@@ -50,7 +36,7 @@ void whole_games(benchmark::State& state)
         default_bindings(game.bindings, 0);
         game.seed = seed;
         game.input = &keys;
-        game.letter_font = &letter_font();
+        game.letter_font = &program_letter_font();
         game.max_steps = 100000;
         double start = 0.0;
         double total = 0.0;

@@ -74,12 +74,59 @@ void Playfield::redraw_effect_style()
 // ---------------------------------------------------------------------------------------------
 // Lines and planes
 
+namespace {
+
+// The full lines (or planes) of one detector call: their cubes go to one clear effect and are
+// marked together once every full line has been found.
+class Line_Clear {
+public:
+    Line_Clear(Playfield& field, float duration) : field_(field), duration_(duration) {}
+
+    void take(Well_Cell& cell)
+    {
+        if (!effect_) {
+            field_.start_clear_effect(duration_);
+            effect_ = true;
+        }
+        field_.add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
+        cell.solid = 0;
+        collected_.push_back({cell.cube, cell.piece});
+    }
+
+    // Marks what was taken and counts n clears of `cubes_each` cubes. True when n > 0.
+    bool finish(int32_t n, int32_t cubes_each)
+    {
+        std::vector<Piece_Base*> pieces;
+        for (const Marked& m : collected_) {
+            mark_line_cleared(*m.cube, *m.piece, duration_);
+            add_unique(pieces, m.piece);
+        }
+        for (Piece_Base* p : pieces)
+            field_.place_piece(*p);
+        if (n == 0)
+            return false;
+        field_.play_clear_sound(n);
+        field_.stats.record.lines += n;
+        field_.pending_clears += n;
+        field_.clear_points += cubes_each * n;
+        field_.clear_cube_count += cubes_each * n;
+        field_.clear_found = 1;
+        return true;
+    }
+
+private:
+    Playfield& field_;
+    float duration_;
+    bool effect_ = false;
+    std::vector<Marked> collected_;
+};
+
+} // namespace
+
 bool Playfield::clear_full_lines()
 {
     redraw_effect_style();
-    const float duration = clear_duration();
-    std::vector<Marked> collected;
-    bool effect = false;
+    Line_Clear clear(*this, clear_duration());
     int32_t n = 0;
     for (int32_t y = 0; y < grid.height && grid.depth > 0 && grid.width > 0; ++y) {
         if (!counts_for_lines(grid.cell(0, y, 0)))
@@ -89,43 +136,19 @@ bool Playfield::clear_full_lines()
             full = counts_for_lines(grid.cell(x, y, 0));
         if (!full)
             continue;
-        if (!effect) {
-            start_clear_effect(duration);
-            effect = true;
-        }
-        for (int32_t x = 0; x < grid.width; ++x) {
-            Well_Cell& cell = grid.cell(x, y, 0);
-            add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
-            cell.solid = 0;
-            collected.push_back({cell.cube, cell.piece});
-        }
+        for (int32_t x = 0; x < grid.width; ++x)
+            clear.take(grid.cell(x, y, 0));
         ++n;
         last_clear_position = Vec3(grid.width * 0.5f, static_cast<float>(y), 0.0f);
     }
-    std::vector<Piece_Base*> pieces;
-    for (const Marked& m : collected) {
-        mark_line_cleared(*m.cube, *m.piece, duration);
-        add_unique(pieces, m.piece);
-    }
-    for (Piece_Base* p : pieces)
-        place_piece(*p);
-    if (n == 0)
-        return false;
-    play_clear_sound(n);
-    stats.record.lines += n;
-    pending_clears += n;
-    clear_points += grid.width * n;
-    clear_cube_count += grid.width * n;
-    clear_found = 1;
-    return true;
+    return clear.finish(n, grid.width);
 }
 
 bool Playfield::clear_full_planes()
 {
     redraw_effect_style();
     const float duration = clear_duration();
-    std::vector<Marked> collected;
-    bool effect = false;
+    Line_Clear clear(*this, duration);
     int32_t n = 0;
     for (int32_t z = 0; z < grid.depth && grid.width > 0 && grid.height > 0; ++z) {
         bool full = true;
@@ -134,39 +157,18 @@ bool Playfield::clear_full_planes()
                 full = counts_for_lines(grid.cell(x, y, z));
         if (!full)
             continue;
-        if (!effect) {
-            start_clear_effect(duration);
-            effect = true;
-        }
         for (int32_t y = 0; y < grid.height; ++y)
-            for (int32_t x = 0; x < grid.width; ++x) {
-                Well_Cell& cell = grid.cell(x, y, z);
-                add_clear_block(*cell.cube, cell.piece->cube_position(*cell.cube));
-                cell.solid = 0;
-                collected.push_back({cell.cube, cell.piece});
-            }
+            for (int32_t x = 0; x < grid.width; ++x)
+                clear.take(grid.cell(x, y, z));
         ++n;
         last_clear_position = Vec3(0.0f, 0.0f, static_cast<float>(z));
     }
-    std::vector<Piece_Base*> pieces;
-    for (const Marked& m : collected) {
-        mark_line_cleared(*m.cube, *m.piece, duration);
-        add_unique(pieces, m.piece);
-    }
-    for (Piece_Base* p : pieces)
-        place_piece(*p);
-    if (n == 0)
+    if (!clear.finish(n, grid.width * grid.height))
         return false;
-    play_clear_sound(n);
-    stats.record.lines += n;
     // A piece still waiting to enter waits for the clear as well.
     for (Piece& p : player_pieces)
         if (p.entry_timer > 0.0f)
             p.entry_timer += duration;
-    pending_clears += n;
-    clear_points += grid.width * grid.height * n;
-    clear_cube_count += grid.width * grid.height * n;
-    clear_found = 1;
     return true;
 }
 

@@ -130,7 +130,7 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
 
     // 7. Queues, the players' pieces and their auto-repeat slots.
     field.player_pieces.clear();
-    field.reset_piece_queues();
+    field.reset_pieces_and_clears();
     for (uint32_t i = 0; i < players_; ++i) {
         // Player i always takes the rotation system of the profile in slot i.
         field.add_piece_queue(static_cast<int32_t>(i), settings_.profiles[i].rotation_system);

@@ -51,12 +51,16 @@ bool decode_tga(const std::vector<uint8_t>& bytes, Tga_Picture& picture)
     size_t at = 18 + id_length + (map_type == 1 ? map_length * ((map_entry_bits + 7) / 8) : 0);
     const size_t pixel_count = static_cast<size_t>(width) * height;
     const size_t size = pixel_count * channels;
+    // The data must be able to hold the picture before anything is allocated for it: raw
+    // pixels byte for byte, run-length packets at most 128 pixels each.
+    const size_t available = at < bytes.size() ? bytes.size() - at : 0;
+    const bool raw = type == 2 || type == 3;
+    if (raw ? available < size : available * 128 < pixel_count) {
+        log_error("\ninvalid tga file, pixel data too short.");
+        return false;
+    }
     std::vector<uint8_t> out(size);
-    if (type == 2 || type == 3) {
-        if (at > bytes.size() || bytes.size() - at < size) {
-            log_error("\ninvalid tga file, pixel data too short.");
-            return false;
-        }
+    if (raw) {
         if (size > 0)
             std::memcpy(out.data(), bytes.data() + at, size);
     } else {

@@ -189,9 +189,10 @@ public:
     // outside the grid (the well overflowed). The game is over.
     uint8_t topped_out = 0;
 
-    // Empties the queues and starts the letter message again (a new game).
-    void reset_piece_queues();
-    // Builds player's queue for the rules of this game; the players' queues are added in order.
+    // A new game: empties the queues, starts the letter message again and zeroes topped_out,
+    // the last clear position, the effect style and the settle timer.
+    void reset_pieces_and_clears();
+    // Builds the player's queue for this game's rules; queues are added in player order.
     Piece_Queue& add_piece_queue(int32_t player, uint32_t rotation_system);
     // The piece in the player's slot (a locked piece) goes to the landed pieces; then the next
     // piece of the player's queue enters the well at the top (sliding sideways when needed).

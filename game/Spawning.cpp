@@ -21,11 +21,14 @@ bool stands_out(const Piece_Base& piece, const Well_Grid& grid)
 
 } // namespace
 
-void Playfield::reset_piece_queues()
+void Playfield::reset_pieces_and_clears()
 {
     piece_queues.clear();
     letter_position = 0;
     topped_out = 0;
+    last_clear_position = Vec3();
+    effect_style = 0;
+    settle_timer = 0.0f;
 }
 
 Piece_Queue& Playfield::add_piece_queue(int32_t player, uint32_t rotation_system)

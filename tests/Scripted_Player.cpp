@@ -5,7 +5,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/Data_Archive.h"
 #include "game/Game_Driver.h"
+#include "game/Letter_Font.h"
+
+const Letter_Font& program_letter_font()
+{
+    static const Letter_Font font = [] {
+        Letter_Font f;
+        Data_Archive archive(QM_EXECUTABLE);
+        load_letter_font(archive, f);
+        return f;
+    }();
+    return font;
+}
 
 SDL_Event key_down(int32_t sym)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // A scripted player for whole games run headless: a few keys move the pieces (left, right,
-// turn, drop and lock), and a simple bot presses them, putting each new piece over the lowest
-// columns. Deterministic: the bot draws from its own generator, never the game's.
+// turn, drop and lock), and a simple bot presses them, putting each new piece where it rests
+// lowest with the fewest holes. Deterministic: the bot draws from its own generator, never the
+// game's.
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "platform/Random.h"
 
 class Game_Driver;
+struct Letter_Font;
+
+// The letter pieces' font from the program's own data (the built program's archive), loaded once.
+const Letter_Font& program_letter_font();
 
 // Key presses as moves: left and right arrows move, up turns, space hard-drops and locks.
 class Scripted_Keys : public Player_Input {

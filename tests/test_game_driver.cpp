@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Data_Archive.h"
+#include "app/Crc32.h"
 #include "app/Default_Settings.h"
 #include "app/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
@@ -57,25 +57,13 @@ std::vector<uint8_t> bytes_of(const Score_Record& r)
     return out;
 }
 
-// The letter pieces' font from the program's own data.
-const Letter_Font& letter_font()
-{
-    static const Letter_Font font = [] {
-        Letter_Font f;
-        Data_Archive archive(QM_EXECUTABLE);
-        EXPECT_TRUE(load_letter_font(archive, f));
-        return f;
-    }();
-    return font;
-}
-
 Headless_Game game_of_mode(int mode, int32_t seed)
 {
     Headless_Game g;
     g.rules.set_defaults(mode);
     default_bindings(g.bindings, 0);
     g.seed = seed;
-    g.letter_font = &letter_font();
+    g.letter_font = &program_letter_font();
     return g;
 }
 
@@ -148,6 +136,26 @@ TEST(Whole_Games, SameInputGivesTheSameBytes)
     EXPECT_NE(ra.cell_log, rc.cell_log);
 }
 
+TEST(Whole_Games, SeveralPlayersRepeatToo)
+{
+    for (int32_t players : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << players << " players");
+        size_t pieces = 0;
+        Bot_Game a(0, 4242, 8);
+        a.game.players = players;
+        a.game.after_step = [&](Game_Driver& d) { pieces = d.field.player_pieces.size(); };
+        Bot_Game b(0, 4242, 8);
+        b.game.players = players;
+        const Headless_Result ra = run_headless_game(a.game);
+        const Headless_Result rb = run_headless_game(b.game);
+        EXPECT_TRUE(ra.finished);
+        EXPECT_EQ(pieces, static_cast<size_t>(players));
+        EXPECT_EQ(bytes_of(ra.record), bytes_of(rb.record));
+        EXPECT_EQ(ra.cell_log_file, rb.cell_log_file);
+        EXPECT_EQ(ra.replay_file, rb.replay_file);
+    }
+}
+
 TEST(Whole_Games, TheReplayFilePlaysTheGameAgain)
 {
     Bot_Game played(0, 321, 9);
@@ -215,6 +223,29 @@ TEST(Whole_Games, TheCellLogRetellsTheWell)
     EXPECT_EQ(next, log.changes.size());
 }
 
+TEST(Whole_Games, GoldenDigest)
+{
+    // One game's bytes, summed up. A change here means that games now run differently: when
+    // that is meant (new rules, a changed random draw), put the new digest here.
+    Bot_Game played(0, 2009, 7);
+    const Headless_Result r = run_headless_game(played.game);
+    std::vector<uint8_t> all = bytes_of(r.record);
+    all.insert(all.end(), r.replay_file.begin(), r.replay_file.end());
+    all.insert(all.end(), r.cell_log_file.begin(), r.cell_log_file.end());
+    Crc32 crc;
+    crc.build_table();
+    EXPECT_EQ(crc.checksum(static_cast<uint32_t>(all.size()), all.data()), 0xa6508678u)
+        << "ticks " << r.ticks << ", score " << r.record.score << ", level " << r.record.level;
+}
+
+TEST(Whole_Games, TheLetterFontIsThere)
+{
+    // The word mode's pieces are letters: without the font they would have no cubes.
+    const Letter_Font& font = program_letter_font();
+    EXPECT_GT(font.glyphs['A'].width, 0);
+    EXPECT_FALSE(font.pixels.empty());
+}
+
 TEST(Whole_Games, EveryGameModeEndsAndRepeats)
 {
     for (int mode = 0; mode < game_mode_count; ++mode) {
@@ -235,14 +266,20 @@ TEST(Whole_Games, EveryGameModeEndsAndRepeats)
 // ---------------------------------------------------------------------------------------------
 // The end of a game
 
-TEST(Game_End, TimeGoalsEndAtTheirStep)
+TEST(Game_End, EachGoalEndsTheGameInItsStep)
 {
     struct Case {
         int32_t goal;
+        void (*reach)(Score_Record&); // the target is reached before the step of tick 500
         uint32_t ticks;
-        int32_t seconds;
     };
-    const Case cases[] = {{0, 9000, 180}, {1, 30000, 600}};
+    const Case cases[] = {
+        {goal_three_minutes, nullptr, 9000},
+        {goal_ten_minutes, nullptr, 30000},
+        {goal_400_cubes, [](Score_Record& r) { r.cubes = 400; }, 500},
+        {goal_level_999, [](Score_Record& r) { r.level = 999; }, 500},
+        {goal_score_5000, [](Score_Record& r) { r.score = 5000; }, 500},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "goal " << c.goal);
         // Floater: with nobody playing, the piece stays where it entered.
@@ -250,18 +287,22 @@ TEST(Game_End, TimeGoalsEndAtTheirStep)
         g.rules.goal = c.goal;
         Driver_Recorder events;
         g.game_events = &events;
+        auto reach = c.reach;
+        g.live_input = [reach](Game_Driver& d, std::vector<SDL_Event>&) {
+            if (reach && d.field.replay.tick_counter == 500)
+                reach(d.field.stats.record);
+        };
         size_t billboards = 0;
         g.after_step = [&](Game_Driver& d) { billboards = d.field.effects.billboards.size(); };
         const Headless_Result r = run_headless_game(g);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.ticks, c.ticks);
-        EXPECT_EQ(r.record.time, c.seconds);
+        EXPECT_EQ(r.record.time, static_cast<int32_t>(c.ticks / 50));
         EXPECT_EQ(r.steps, c.ticks + 1); // the step that found the goal met
         EXPECT_EQ(events.count(sound_game_voice), 1);
         EXPECT_EQ(events.count(sound_game_over_success), 1);
         EXPECT_EQ(billboards, 150u); // three bursts of 50
-        ASSERT_EQ(events.highscores.size(), 1u);
-        EXPECT_EQ(events.highscores[0].time, c.seconds);
+        EXPECT_EQ(events.highscores.size(), 1u);
         EXPECT_EQ(events.menus, 1);
     }
 }
@@ -275,37 +316,6 @@ TEST(Game_End, MarathonDoesNotEndByTime)
     EXPECT_FALSE(r.finished);
     EXPECT_EQ(r.ticks, 40000u);
     EXPECT_EQ(r.record.time, 800);
-}
-
-TEST(Game_End, TargetGoalsEndInTheStepTheyAreMet)
-{
-    struct Case {
-        int32_t goal;
-        void (*reach)(Score_Record&);
-    };
-    const Case cases[] = {
-        {goal_400_cubes, [](Score_Record& r) { r.cubes = 400; }},
-        {goal_level_999, [](Score_Record& r) { r.level = 999; }},
-        {goal_score_5000, [](Score_Record& r) { r.score = 5000; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "goal " << c.goal);
-        Headless_Game g = game_of_mode(4, 17);
-        g.rules.goal = c.goal;
-        Driver_Recorder events;
-        g.game_events = &events;
-        // The record reaches the target just before the game step of tick 500.
-        auto reach = c.reach;
-        g.live_input = [reach](Game_Driver& d, std::vector<SDL_Event>&) {
-            if (d.field.replay.tick_counter == 500)
-                reach(d.field.stats.record);
-        };
-        const Headless_Result r = run_headless_game(g);
-        ASSERT_TRUE(r.finished);
-        EXPECT_EQ(r.ticks, 500u);
-        EXPECT_EQ(events.count(sound_game_over_success), 1);
-        EXPECT_EQ(events.highscores.size(), 1u);
-    }
 }
 
 TEST(Game_End, TopOutEntriesByGoal)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -209,7 +210,11 @@ TEST(Piece_Sets, GrowingPieces)
             EXPECT_EQ(p.box_min.z, 0.0f);
             EXPECT_EQ(p.box_max.z, 0.0f);
             // Recentred: the origin is the cell nearest the centre of mass.
-            EXPECT_LE(std::abs(p.box_min.x + p.box_max.x), c.cubes);
+            Vec3 sum;
+            for (uint32_t k = 0; k < p.cube_count; ++k)
+                sum += Vec3(p.cubes[k].x, p.cubes[k].y, p.cubes[k].z);
+            const Vec3 mean = sum / static_cast<float>(p.cube_count);
+            EXPECT_EQ(Vec3(std::floor(mean.x + 0.5f), std::floor(mean.y + 0.5f), 0.0f), Vec3());
             for (uint32_t k = 0; k < p.cube_count; ++k) {
                 EXPECT_EQ(p.cubes[k].flags, cube_flag_lines);
                 EXPECT_EQ(p.cubes[k].color, static_cast<uint32_t>(p.color)); // no per-cube colours
@@ -406,6 +411,12 @@ TEST(Letter_Font, TgaDecoding)
     EXPECT_FALSE(decode_tga(header(1, 2, 2, 8), picture)); // palette
     EXPECT_FALSE(decode_tga(header(3, 2, 2, 12), picture)); // depth
     EXPECT_FALSE(decode_tga(header(3, 2, 2, 8), picture)); // no pixels
+    // A header promising a huge picture over a few bytes is refused before any allocation.
+    for (uint8_t type : {2, 10}) {
+        std::vector<uint8_t> huge = header(type, 65535, 65535, 32);
+        huge.insert(huge.end(), 10, 0x7F);
+        EXPECT_FALSE(decode_tga(huge, picture));
+    }
 
     std::vector<uint8_t> grey = header(3, 2, 2, 8);
     grey.insert(grey.end(), {0, 255, 7, 0});

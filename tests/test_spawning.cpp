@@ -2,8 +2,12 @@
 // game when the well is full, the mouse style's random places and prefill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/Data_Archive.h"
 #include "platform/Random.h"
 #include "tests/Set_Fixture.h"
+#include "tests/Test_Files.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ struct Spawn_Fixture : Well_Fixture {
         field.entry_delay_cap = 0.5f;
         field.lock_delay_cap = 0.5f;
         platform::game_random().seed(4);
-        field.reset_piece_queues();
+        field.reset_pieces_and_clears();
         for (int i = 0; i < players; ++i) {
             field.player_pieces.emplace_back();
             field.add_piece_queue(i, 0);
@@ -254,4 +258,146 @@ TEST(Spawning, PrefillDropsUpToTenPiecesInsideTheWalls)
         held += c.cube ? 1 : 0;
     EXPECT_EQ(held, cubes);
     EXPECT_GT(f.field.hard_landings, 0); // the game start resets it
+}
+
+namespace {
+
+// Every occupied cell points at a live piece of the playfield, at one of its cubes, and that
+// cube lies in the cell.
+void expect_grid_consistent(const Playfield& field, const char* where)
+{
+    SCOPED_TRACE(where);
+    std::vector<const Piece_Base*> pieces;
+    for (const Piece_Base& p : field.landed_pieces)
+        pieces.push_back(&p);
+    for (const Piece_Base& p : field.pending_pieces)
+        pieces.push_back(&p);
+    for (const Piece& p : field.player_pieces)
+        pieces.push_back(&p);
+    const Well_Grid& g = field.grid;
+    for (int32_t z = 0; z < g.depth; ++z)
+        for (int32_t y = 0; y < g.height; ++y)
+            for (int32_t x = 0; x < g.width; ++x) {
+                const Well_Cell& cell = g.cell(x, y, z);
+                if (!cell.cube && !cell.piece)
+                    continue;
+                ASSERT_NE(std::find(pieces.begin(), pieces.end(), cell.piece), pieces.end());
+                ASSERT_GE(cell.cube, cell.piece->cubes);
+                ASSERT_LT(cell.cube, cell.piece->cubes + cell.piece->cube_count);
+                ASSERT_EQ(cell.piece->cube_cell(*cell.cube), (Cell_Index{x, y, z}));
+            }
+}
+
+} // namespace
+
+TEST(Spawning, PlayedGamesKeepTheGridConsistent)
+{
+    // The rules of one step in their game order, with random moves and drops, in each mode.
+    struct Case {
+        const char* name;
+        int mode;
+        int32_t width;
+        int32_t height;
+        int32_t gravity_style;
+        bool square_pieces; // only the 2 x 2 piece is dealt, so that random play fills rows
+        int32_t stride;     // the stride length, when not 0
+        int min_pieces;
+        bool clears;        // random play clears something
+    };
+    const Case cases[] = {
+        {"lines", 0, 4, 14, 0, true, 0, 10, true},
+        {"lines, classic gravity", 0, 4, 14, 1, true, 0, 10, true},
+        {"strides", 1, 6, 14, 0, false, 3, 10, true},
+        {"squares", 2, 8, 14, 0, false, 0, 10, true},
+        {"growing", 5, 8, 16, 0, false, 0, 10, true},
+        {"fuse", 6, 6, 14, 0, false, 0, 10, false},
+        {"letters", 9, 13, 20, 0, false, 0, 4, false},
+    };
+    Letter_Font font;
+    {
+        Scoped_Cwd cwd(QM_SOURCE_DIR);
+        Data_Archive loose;
+        ASSERT_TRUE(load_letter_font(loose, font));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spawn_Fixture f(c.width, c.height, 1, 0, c.mode);
+        f.field.game_profile.gravity_style = c.gravity_style;
+        f.bindings.line_clear_duration = 0.06f;
+        f.field.letter_font = &font;
+        if (c.stride)
+            f.field.game_profile.stride_length = c.stride;
+        f.field.player_pieces.emplace_back();
+        Piece_Queue& queue = f.field.add_piece_queue(0, 0);
+        if (c.square_pieces)
+            for (Piece& t : queue.templates)
+                t = queue.templates[1];
+        platform::game_random().seed(77);
+        platform::Random_Generator choices(5);
+        Playfield& field = f.field;
+        ASSERT_TRUE(field.spawn_piece(0));
+        int pieces = 1;
+        int steps = 0;
+        for (; steps < 4000; ++steps) {
+            const bool classic = c.gravity_style == 1;
+            const float g = field.gravity;
+            if (classic)
+                field.gravity = 0.0f;
+            for (Piece_Base& p : field.landed_pieces) {
+                p.acceleration = Vec3();
+                field.move_piece_step(p);
+            }
+            field.gravity = g;
+            // The player: a few moves and turns, then a drop that locks.
+            Piece& s = f.slot();
+            if (choices.next() % 2) {
+                Rotation_Result turned;
+                s.rotate_with_kicks(field, 2, 90.0f, 1, 1, 1, turned);
+            }
+            const float target = static_cast<float>(choices.next() % c.width);
+            for (int k = 0; k < c.width && s.position.x != target; ++k)
+                if (!s.attempt_move(field, s.position.x < target ? 1.0f : -1.0f, 0, 0, 0))
+                    break;
+            s.hard_drop(field, false);
+            s.lock_timer = 0.0f;
+            expect_grid_consistent(field, "moves");
+
+            field.clear_found = 0;
+            for (int32_t y = 0; y < field.grid.height; ++y)
+                for (int32_t x = 0; x < field.grid.width; ++x)
+                    field.find_squares(x, y, 4, 4, 10, field.game_profile.square_bonus <= 16);
+            field.fuse_pieces();
+            if (!field.clear_full_lines())
+                field.clear_color_strides();
+            expect_grid_consistent(field, "clears");
+            field.merge_pending_pieces();
+            if (classic)
+                field.collapse_empty_rows();
+            if (!field.spawn_piece(0))
+                break;
+            ++pieces;
+            ++field.level_counter;
+            expect_grid_consistent(field, "spawn");
+            field.play_drop_sound();
+            field.pending_clears = 0;
+            if (!classic && field.split_broken_pieces())
+                field.merge_pending_pieces();
+            expect_grid_consistent(field, "cascades");
+            field.drop_cleared_cubes();
+            field.rebuild_grid();
+            expect_grid_consistent(field, "rebuild");
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_EQ(field.topped_out, 1) << "ran " << steps << " steps";
+        EXPECT_GT(pieces, c.min_pieces);
+        if (c.clears) {
+            EXPECT_GT(field.clear_cube_count, 0);
+        }
+        // After the end, the well settles and empties.
+        int settle_steps = 0;
+        while (field.settle_step() && settle_steps < 20000)
+            ++settle_steps;
+        EXPECT_TRUE(field.landed_pieces.empty());
+    }
 }
