@@ -13,9 +13,10 @@ inline bool display_for_test()
 {
     if (display_available())
         return true;
+    // Both record their outcome in the running test, so that its body does not run.
     if (std::getenv("QM_REQUIRE_DISPLAY"))
-        ADD_FAILURE() << "no X display (DISPLAY is not set)";
+        [] { FAIL() << "no X display (DISPLAY is not set)"; }();
     else
-        [] { GTEST_SKIP() << "no X display"; }(); // records the skip; the caller returns
+        [] { GTEST_SKIP() << "no X display"; }();
     return false;
 }

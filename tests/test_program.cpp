@@ -108,15 +108,24 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
     EXPECT_NE(title.find(" physics loops per frame: "), std::string::npos) << title;
     EXPECT_NE(title.find(" nr billboards:0"), std::string::npos) << title;
 
-    // The frame on the screen shows the background colour of the view.
+    // The frame on the screen shows the background colour of the view. A large frame reaches
+    // the X server in several pieces, so a capture may fall between two of them: capture again.
     int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = x11_.pixels_rgb(window_, width, height);
-    ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
+    std::vector<uint8_t> rgb;
     size_t background = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3)
-        if (std::abs(rgb[i] - 148) <= 2 && std::abs(rgb[i + 1] - 158) <= 2 && std::abs(rgb[i + 2] - 191) <= 2)
-            ++background;
-    EXPECT_EQ(background, rgb.size() / 3) << "pixels of the background colour";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        rgb = x11_.pixels_rgb(window_, width, height);
+        ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
+        background = 0;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            if (std::abs(rgb[i] - 148) <= 2 && std::abs(rgb[i + 1] - 158) <= 2 && std::abs(rgb[i + 2] - 191) <= 2)
+                ++background;
+        if (background == rgb.size() / 3)
+            break;
+        short_pause();
+    }
+    EXPECT_EQ(background, rgb.size() / 3) << "pixels of the background colour; the first is " << int(rgb[0]) << ","
+                                          << int(rgb[1]) << "," << int(rgb[2]);
 
     close(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();
@@ -138,7 +147,9 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
                                "\nprofiles saved to " + settings_path()}));
     EXPECT_EQ(out.find("\nProfiles and Settings loaded"), std::string::npos);
     // The program carries the data set, whose playlist is the music of last resort.
-    EXPECT_EQ(program->err().find("\nno music available."), std::string::npos);
+    EXPECT_EQ(program->err().find("
+no music available."), std::string::npos);
+    EXPECT_EQ(program->err().find("archive"), std::string::npos) << "the data archive opened without complaint";
 
     const std::vector<uint8_t> settings = read_bytes(settings_path());
     ASSERT_EQ(settings.size(), 383500u);

@@ -371,34 +371,36 @@ TEST_F(World, StartGameSetsTheCameraFromTheGameProfile)
 namespace {
 
 // Toolkit timeouts run inside the loop's event pump, as the setup windows' callbacks do.
-int timeout_calls = 0;
+int restart_calls = 0;
 
-void close_window_soon(void*)
+void ask_for_restart(void*)
 {
-    ++timeout_calls;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
-
-void restart_soon(void*)
-{
-    ++timeout_calls;
+    ++restart_calls;
     restart_flag() = 1;
-    Fl::add_timeout(0.3, close_window_soon);
 }
 
 } // namespace
 
 TEST_F(Loop, RestartFlagRunsTheGameAgainFromTheWindow)
 {
-    Log_Capture log;
     profile().screen_width = 320;
     profile().screen_height = 240;
-    timeout_calls = 0;
-    Fl::add_timeout(0.3, restart_soon);
-    EXPECT_TRUE(run_restart_loop());
-    EXPECT_EQ(timeout_calls, 2);
+    restart_calls = 0;
+    Fl::add_timeout(0.3, ask_for_restart);
+    // The second run's window is closed as soon as its loop starts.
+    std::string log;
+    set_log_listener([&log](bool, const std::string& text) {
+        log += text;
+        if (text == "\n entering vantomel..." && count_of(log, text) == 2) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    const bool windows_opened = run_restart_loop();
+    set_log_listener({});
+    EXPECT_TRUE(windows_opened);
+    EXPECT_EQ(restart_calls, 1);
     EXPECT_EQ(restart_flag(), 0);
     const std::vector<std::string> one_run = {
         "\ntrying to initialize SDL and opengl..", "\nWindow successfully created. Resolution: 320x240",
@@ -407,7 +409,7 @@ TEST_F(Loop, RestartFlagRunsTheGameAgainFromTheWindow)
         "\nglstrings free'd"};
     std::vector<std::string> two_runs = one_run;
     two_runs.insert(two_runs.end(), one_run.begin(), one_run.end());
-    EXPECT_TRUE(in_order(log.out, two_runs));
-    EXPECT_EQ(count_of(log.out, "\ntrying to initialize SDL and opengl.."), 2u);
+    EXPECT_TRUE(in_order(log, two_runs));
+    EXPECT_EQ(count_of(log, "\ntrying to initialize SDL and opengl.."), 2u);
     EXPECT_EQ(read_bytes(exe_path() + ".dat").size(), 383500u);
 }
