@@ -3,6 +3,7 @@
 # once under AddressSanitizer and UndefinedBehaviorSanitizer. Display tests use one Xvfb server
 # started here, with Mesa's software renderer; sound tests use OpenAL Soft's null output.
 #   QM_NO_SANITIZERS=1 ./test.sh   skips the sanitizer build (quicker local runs)
+#   ./test.sh -R Program           passes its arguments on to ctest
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -47,8 +48,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
-(cd build && ctest -j"$jobs" --output-on-failure --timeout 600) || status=1
+(cd build && ctest -j"$jobs" --output-on-failure --timeout 600 "$@") || status=1
 if [ -z "${QM_NO_SANITIZERS:-}" ]; then
-  (cd build-san && ctest -j"$jobs" --output-on-failure --timeout 1200) || status=1
+  (cd build-san && ctest -j"$jobs" --output-on-failure --timeout 1200 "$@") || status=1
 fi
 exit $status

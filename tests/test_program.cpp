@@ -147,8 +147,7 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
                                "\nprofiles saved to " + settings_path()}));
     EXPECT_EQ(out.find("\nProfiles and Settings loaded"), std::string::npos);
     // The program carries the data set, whose playlist is the music of last resort.
-    EXPECT_EQ(program->err().find("
-no music available."), std::string::npos);
+    EXPECT_EQ(program->err().find("\nno music available."), std::string::npos);
     EXPECT_EQ(program->err().find("archive"), std::string::npos) << "the data archive opened without complaint";
 
     const std::vector<uint8_t> settings = read_bytes(settings_path());
