@@ -142,7 +142,7 @@ void physics_tick(WORLD& world)
 {
     world.intro.update();
     world.menu_system.update();
-    // TODO: the game step (game_step) runs here once the game driver exists.
+    world.game.game_step();
     world.audio.update();
     // TODO: the billboards age here (update_billboards) once they are spawned.
     // TODO: the special effects run and are pruned here (update_special_effects) once they exist.

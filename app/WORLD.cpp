@@ -10,12 +10,14 @@
 #include "app/Program_Globals.h"
 #include "app/Resource_Loaders.h"
 #include "app/Shared_Helpers.h"
+#include "game/Game_Input.h"
 #include "gui/Glm_Console.h"
 #include "input/InputEvent.h"
 #include "render/Camera_BorderPush.h"
 #include "render/Camera_FPS.h"
 #include "render/Camera_FPS_toggle.h"
 #include "render/Gl_Extensions.h"
+#include "render/Well_Mouse.h"
 #include "render/World_Gl_State.h"
 #include "render/World_Textures.h"
 
@@ -35,7 +37,8 @@ constexpr float camera_damping = 3.0f;
 
 WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h, bool full, int32_t multisample_count,
              const std::string& caption_text)
-    : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), gui(*this)
+    : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
+      game(profiles_and_settings(), &game_events, nullptr), gui(*this)
 {
     window = this;
     picking.window = this;
@@ -62,7 +65,7 @@ WORLD::~WORLD()
     camera.reset();
     log_info("\nseffects free'd.");
     effects.clear();
-    picking.events.clear();
+    game.release();
     joysticks.clear();
     // A recording still running is finished, so that its file plays.
     if (recorder) {
@@ -80,10 +83,7 @@ WORLD::~WORLD()
 
 float WORLD::view_factor() const
 {
-    // TODO: the running playfield's well size once the game driver exists; until then the
-    // current game profile's, with which the driver sizes the well.
-    const Game_Profile& rules = current_profile().current_game_profile();
-    return view_distance_factor(rules.width, rules.height);
+    return view_distance_factor(game.field.grid.width, game.field.grid.height);
 }
 
 void WORLD::replace_camera(std::shared_ptr<Camera_base> new_camera)
@@ -150,8 +150,9 @@ void WORLD::draw()
         apply_default_view(view_factor());
     if (profile.skybox)
         with_rotation_about_y(sky_angle, [this] { skybox.draw(); });
-    // TODO: mouse play (Playfield::handle_mouse_drag, outside a demonstration game) runs here
-    // once the game driver exists.
+    game_events.place_popups();
+    if (!demo)
+        play_mouse_frame(profile);
     if (profile.motion_blur)
         blur.draw();
     // TODO: the playfields are drawn here once the game driver exists.
@@ -222,23 +223,9 @@ void WORLD::toggle_recording()
     }
 }
 
-bool event_word_at_8_set(const SDL_Event& e)
+bool ends_mouse_hold(const SDL_Event& e)
 {
-    switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return e.key.keysym.sym != 0;
-    case SDL_MOUSEMOTION:
-        return e.motion.xrel != 0 || e.motion.yrel != 0;
-    case SDL_VIDEORESIZE:
-        return e.resize.h != 0;
-    case SDL_SYSWMEVENT:
-        return e.syswm.msg != nullptr;
-    default:
-        if (e.type >= SDL_USEREVENT && e.type < SDL_NUMEVENTS)
-            return e.user.data1 != nullptr;
-        return false;
-    }
+    return (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym != 0;
 }
 
 void WORLD::handle_event(SDL_Event& e)
@@ -274,28 +261,53 @@ void WORLD::handle_event(SDL_Event& e)
         camera->handle_event(e, width, height);
     if (e.type == SDL_QUIT)
         quit_requested = true;
-    if (event_word_at_8_set(e))
-        picking.mouse_hold = 0;
-    // TODO: outside a demonstration game the game's Escape and input handling
-    // (handle_game_escape) takes the event here once the game driver exists.
-    picking.events.push_back(e);
+    if (ends_mouse_hold(e))
+        game.field.mouse_play.hold = 0;
+    // The game's pausing, recording and players; it also keeps the mouse events for the frame's
+    // mouse play.
+    if (!demo && handle_game_escape(game, e) == escape_paused) {
+        gui.visible = true;
+        SDL_EnableKeyRepeat(500, 30);
+        // TODO: the start-game menu opens with the running game's items (game_active, first
+        // item highlighted) once the menus exist.
+    }
+}
+
+void WORLD::play_mouse_frame(const Player_Profile& profile)
+{
+    // Rays through the view the well is drawn in (the camera's, before the well's centring).
+    Well_Mouse_Rays rays = Well_Mouse_Rays::from_current_view(game.field);
+    if (profile.grab_mouse)
+        rays.aim_at_centre(static_cast<int32_t>(width * 0.5), static_cast<int32_t>(height * 0.5));
+    Mouse_Marker marker;
+    play_mouse(game, rays, marker);
+    picking.mouse_x = game.field.mouse_play.x;
+    picking.mouse_y = game.field.mouse_play.y;
+    draw_mouse_marker(marker, game.field, profile.skybox != 0);
+    if (marker.click)
+        show_popup_text(Vec3(static_cast<float>(marker.x), static_cast<float>(height - marker.y), 0.0f), Vec3(),
+                        popups, "click", 0.0f);
+}
+
+void WORLD::aim_camera_at_game()
+{
+    if (!camera)
+        return;
+    const Player_Profile& profile = current_profile();
+    const Game_Profile& rules = profile.current_game_profile();
+    camera->set(rules.camera_position[0], rules.camera_position[1], rules.camera_position[2], rules.camera_angles[0],
+                rules.camera_angles[1], rules.camera_angles[2], camera_max_speed, camera_rate, camera_damping);
+    const Binding_Set& bindings = profile.current_binding_set();
+    for (int i = 0; i < binding_camera_count; ++i)
+        camera->bindings[i] = bindings.bindings[binding_camera_first + i];
 }
 
 void start_game(WORLD& world, bool demo)
 {
-    // TODO: the Word-mode letter position is reset and the game driver starts the game here
-    // once the game mechanics exist.
     world.demo = demo ? 1 : 0;
-    if (world.camera) {
-        const Player_Profile& profile = current_profile();
-        const Game_Profile& rules = profile.current_game_profile();
-        world.camera->set(rules.camera_position[0], rules.camera_position[1], rules.camera_position[2],
-                          rules.camera_angles[0], rules.camera_angles[1], rules.camera_angles[2], camera_max_speed,
-                          camera_rate, camera_damping);
-        const Binding_Set& bindings = profile.current_binding_set();
-        for (int i = 0; i < binding_camera_count; ++i)
-            world.camera->bindings[i] = bindings.bindings[binding_camera_first + i];
-    }
+    // The driver empties the letter message's position and tells the world of the start, which
+    // aims the camera (World_Game_Events::game_started).
+    world.game.start_game(world.demo);
     if (!demo)
         world.intro.ending = 1;
 }

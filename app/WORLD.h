@@ -14,6 +14,8 @@
 
 #include "app/Globals.h"
 #include "app/Sdl_Glm.h"
+#include "app/World_Game_Events.h"
+#include "game/Game_Driver.h"
 #include "gui/Gui.h"
 #include "gui/Logo_Intro.h"
 #include "render/AviRecorder.h"
@@ -46,15 +48,21 @@ public:
     uint8_t demo = 0;                      // the computer player's demonstration game runs
     Vector_Font stroke_font;
     Mouse_Picking picking;
-    // TODO: the game driver with the running playfield joins here (between the picking record and
-    // the effects) once the game mechanics exist; until then nothing is played.
+    World_Game_Events game_events;         // the running game's sounds, popups and requests
+    Game_Driver game;                      // the running game with its playfield
     std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> effects;
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
     imgui::Gui gui;
 
+    // Places the camera as the game profile says and gives it the binding set's camera keys
+    // (every game start).
+    void aim_camera_at_game();
+
 private:
     void set_up_gl();
+    // The frame's mouse play in a player's game, with the outline of the cell under the mouse.
+    void play_mouse_frame(const Player_Profile& profile);
     void toggle_recording();
     // Makes a new camera current and places it as the first camera.
     void replace_camera(std::shared_ptr<Camera_base> new_camera);
@@ -67,7 +75,6 @@ void start_game(WORLD& world, bool demo);
 // The first "output<n>.avi" (n = 0, 1, ...) that cannot be opened for reading.
 std::string next_free_avi_name();
 
-// Whether the 32-bit word at byte 8 of the event holds something: the key symbol of a key event,
-// the relative motion of a mouse motion, the height of a resize. Event kinds whose record ends
-// before byte 8 answer false (those bytes are undefined in them).
-bool event_word_at_8_set(const SDL_Event& event);
+// Whether the event ends a hold of the player's piece by the mouse: a key event (with a key
+// symbol). Mouse motion does not, or the held piece could never follow the mouse.
+bool ends_mouse_hold(const SDL_Event& event);

@@ -71,6 +71,7 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     // 1. The well, and the cell cache (which empties the cell log).
     field.resize_well(width, height, depth);
     field.game_profile = rules;
+    field.game_mode = p.current_game_profile_index;
     field.use_profile_switches(p);
     field.gravity = p.gravity;
     field.effects.colors = p.colors;
@@ -140,9 +141,8 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
         piece.display_position = piece.position;
         piece.owner = i;
         piece.reset_tail();
-        for (Auto_Repeat_Slot& slot : field.auto_repeat[i])
-            slot = Auto_Repeat_Slot{0.0f, 0.0f};
     }
+    field.reset_player_controls();
 
     // 8. The first pieces; 9. the empty pieces they replaced are not kept as landed pieces.
     for (uint32_t i = 0; i < players_; ++i)
@@ -230,10 +230,11 @@ void Game_Driver::update_game()
         f.apply_gravity(p);
     }
 
-    // 4. The players' pieces. (The previews' animation, Piece_Queue::update_preview, follows
-    // each player's piece here once the player control adds it.)
-    for (uint32_t i = 0; i < f.player_pieces.size(); ++i)
+    // 4. The players' pieces, each followed by its preview.
+    for (uint32_t i = 0; i < f.player_pieces.size(); ++i) {
         f.update_player_piece(i);
+        f.update_preview(i);
+    }
 
     // 5. The landed pieces fall; classic gravity holds them where they are.
     const float gravity = f.gravity;

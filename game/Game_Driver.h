@@ -13,6 +13,7 @@
 #include <SDL_events.h>
 
 #include "app/Profiles_And_Settings.h"
+#include "game/Player_Control.h"
 #include "game/Playfield.h"
 #include "input/InputEvent.h"
 
@@ -40,7 +41,8 @@ public:
     Game_Driver(const Game_Driver&) = delete;
     Game_Driver& operator=(const Game_Driver&) = delete;
 
-    // Where recorded input events go for the players' pieces; null: recorded only.
+    // Where recorded input events go for the players' pieces: the player control unless
+    // another input is given; null: recorded only.
     void set_player_input(Player_Input* input) { player_input_ = input; }
 
     // A fresh game of the current profile's rules with no result pending (the first game).
@@ -78,6 +80,7 @@ private:
     Game_Events& events() { return field.events(); }
 
     Profiles_And_Settings& settings_;
-    Player_Input* player_input_ = nullptr;
+    Player_Control_Input control_input_;
+    Player_Input* player_input_ = &control_input_;
     uint32_t players_ = 1;
 };

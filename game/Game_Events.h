@@ -63,6 +63,8 @@ public:
                             float /*size*/)
     {
     }
+    // Plays a music file of the data archive in place of the current song.
+    virtual void play_music(const std::string& /*archive_name*/) {}
     // A game started (demonstration 1: the computer players' game behind the menus). The
     // window sets its camera to the game profile's view.
     virtual void game_started(uint8_t /*demonstration*/) {}
@@ -76,8 +78,6 @@ public:
     virtual void push_highscore(const Score_Record& /*record*/) {}
     // A new game of these rules started: the highscore table shows their list.
     virtual void select_highscore_variant(const Game_Profile_Key& /*key*/) {}
-    // A new piece entered the well: a piece dragged with the mouse is let go.
-    virtual void release_dragged_piece() {}
 };
 
 // Sends nothing anywhere: the events of a playfield that nobody listens to.

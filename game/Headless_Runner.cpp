@@ -53,7 +53,8 @@ Headless_Result run_headless_game(const Headless_Game& game)
 
     Memory_Files files;
     auto driver = std::make_unique<Game_Driver>(*settings, game.game_events, &files);
-    driver->set_player_input(game.input);
+    if (game.input)
+        driver->set_player_input(game.input);
     driver->field.letter_font = game.letter_font;
     driver->next_seed = game.seed;
     driver->start_game(0);

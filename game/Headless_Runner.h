@@ -32,7 +32,7 @@ struct Headless_Game {
     int32_t players = 1;          // 1 to 3
     std::vector<Timed_Event> events; // in tick order
     uint32_t max_steps = 5000000; // the run stops here when the game has not ended
-    // Who moves the pieces on the events; null: the events are only recorded.
+    // Who moves the pieces on the events; null: the player control with the binding set.
     Player_Input* input = nullptr;
     // The letter pieces' font; null: letters without cubes.
     const Letter_Font* letter_font = nullptr;

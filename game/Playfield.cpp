@@ -39,6 +39,7 @@ void Playfield::use_profile_switches(const Player_Profile& profile)
 {
     rotation_animation = profile.smooth_movement;
     billboards = profile.billboards;
+    gun_turn_sound = profile.gravity_gun_rotation;
     play_preview_sounds = profile.preview_sound;
     play_preview_voices = profile.preview_voice;
 }

@@ -22,9 +22,11 @@
 #include "game/Game_Events.h"
 #include "game/Game_Files.h"
 #include "game/Game_Stats.h"
+#include "game/Mouse_Play.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
 #include "game/Piece_Queue.h"
+#include "game/Player_Control.h"
 #include "game/Replay.h"
 #include "game/Well_Grid.h"
 
@@ -100,7 +102,8 @@ public:
 
     // Sizes the grid and the cell cache for a new game (every cell empty).
     void resize_well(int32_t width, int32_t height, int32_t depth);
-    // Copies the profile switches the motion reads (smooth movement, billboards).
+    // Copies the profile switches the game reads (smooth movement, billboards, the sound of
+    // turning a piece held by the gravity gun).
     void use_profile_switches(const Player_Profile& profile);
 
     // Sounds and effects go here; null (the default) sends them nowhere.
@@ -142,6 +145,40 @@ public:
     // and plays the drop-speed sound when the drop speed changes.
     void apply_environment();
 
+    // Player control (Player_Control.cpp).
+    Player_Control controls[max_players]; // one per player: auto-repeat slots, latches, held keys
+    uint8_t axis_held = 0;                // 1 after a joystick-axis press, 0 once it is centred
+    uint8_t gun_turn_sound = 0;           // the profile's switch: turning a gun-held piece sounds
+
+    // The control state of a piece's owner (player 0's for an owner out of range).
+    Player_Control& control(uint32_t owner);
+    // Every player's control state and the mouse play as at the start of a game: nothing held
+    // in one game acts in the next.
+    void reset_player_controls();
+    // The lock delay of a player's pieces: the environment's cap or the player's own lock
+    // delay, whichever is smaller.
+    float player_lock_delay(uint32_t owner) const;
+    // One logic step of a player's piece: auto push, the gravity gun's pull, the movement step,
+    // the lock timer, auto-repeat and the single-button timer.
+    void update_player_piece(uint32_t player);
+    // A new piece of a player whose keys are still held turns, starts repeating or slides at once.
+    void apply_held_inputs(Piece& piece);
+    // Once per step after update_player_piece: the player's preview glide settles once the
+    // piece is inside the well; in the letter mode the end of the message ends the game.
+    void update_preview(uint32_t player);
+    int32_t game_mode = 0; // the index of the game profile (the mode) of this game
+
+    // Mouse play (Mouse_Play.cpp).
+    Mouse_Play mouse_play;
+    // Keeps a mouse event (motion, button) of the running game for the next frame's mouse play.
+    void queue_mouse_event(const SDL_Event& event);
+    // Once per drawn frame: plays every queued event with the mouse (landed pieces in the
+    // mouse-only style, player 0's piece in the others) and fills the marker to draw.
+    void handle_mouse_drag(const Mouse_Ray_Source& rays, Mouse_Marker& marker);
+    // The landed piece with a cube in the cell (column, row) of layer 0; null when none.
+    Piece_Base* landed_piece_at(int32_t column, int32_t row);
+    // Whether the pointer is one of the landed pieces now.
+    bool is_landed_piece(const Piece_Base* piece) const;
 
     // ---- Piece queues and spawning (Spawning.cpp) -----------------------------------------
     std::vector<Piece_Queue> piece_queues;   // one per player, entry i for player i
@@ -246,8 +283,6 @@ public:
     Game_Stats stats;            // the live score record and the displayed score
     Game_Effects effects;        // running block effects and particles
     std::shared_ptr<SPECIAL_EFFECT_BASE> clear_effect; // the effect that cleared cubes join
-    // The auto-repeat slots of each player: left, right, fore, back, up, down.
-    Auto_Repeat_Slot auto_repeat[max_players][6] = {};
 
     // The game's files go here; null (the default) writes them into the working directory.
     void set_files(Game_Files* files) { files_ = files; }
@@ -266,11 +301,12 @@ public:
     // Finds and scores squares of one colour in the front layer (4x4, 4x8, 8x4, 8x8).
     void score_squares();
 
-    // One step of a player's piece: auto push, the gravity gun's pull, the movement step, the
-    // lock timer and the auto-repeat moves.
-    void update_player_piece(uint32_t player);
-
 private:
+    // One event (or none) of a frame's mouse play.
+    void mouse_step(const SDL_Event* event, const Mouse_Ray_Source& rays, Mouse_Marker& marker);
+    // The hold of the player's piece by the mouse in the styles with a player's piece.
+    void mouse_holds_player_piece(const SDL_Event* event, Piece& piece, int32_t column, int32_t row);
+
     Game_Events* events_ = nullptr;
     Null_Game_Events null_events_;
     Game_Files* files_ = nullptr;

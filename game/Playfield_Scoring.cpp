@@ -9,7 +9,8 @@
 
 bool Playfield::spawn_next_or_end(uint32_t player)
 {
-    events().release_dragged_piece();
+    // A new piece is never held by the mouse.
+    mouse_play.hold = 0;
     if (spawn_piece(static_cast<int32_t>(player))) {
         stats.rates.record_piece_rate(platform::clock_ms());
         piece_rate = stats.rates.smoothed_rate;

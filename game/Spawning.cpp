@@ -125,6 +125,8 @@ bool Playfield::spawn_piece(int32_t player)
     }
     slot.position = at;
     place_piece(slot);
+    // Keys still held from the last piece act on the new one at once.
+    apply_held_inputs(slot);
     return true;
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// The mouse-picking record of the world: the last mouse position, the picking ray through it
-// (recomputed every frame) and the queue of SDL events that the game's mouse play takes one at
-// a time.
+// The mouse-picking record of the world: the last mouse position and the picking ray through it
+// (recomputed every frame, in eye space). The mouse events of a running game, the hold of the
+// player's piece and the rays in the well's own space belong to the game's mouse play
+// (game/Mouse_Play.h, render/Well_Mouse.h).
 
 #include <cstdint>
-#include <deque>
-
-#include <SDL.h>
 
 #include "app/Vec3.h"
 
@@ -19,7 +17,5 @@ struct Mouse_Picking {
     Vec3 ray_origin;
     Vec3 ray_direction;             // unit length, pointing towards the viewer
     Sdl_Gl_Window* window = nullptr; // whose size the ray uses
-    std::deque<SDL_Event> events;   // appended by the world's event handler
-    uint8_t mouse_hold = 0;         // the player's piece is held by the mouse
     WORLD* world = nullptr;
 };

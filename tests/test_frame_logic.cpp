@@ -228,9 +228,9 @@ TEST(MainLoop, Caption)
     EXPECT_EQ(frame_rate_caption(1, 10, 0), "www.quillmarn.example fps:1 physics loops per frame: 10 nr billboards:0");
 }
 
-TEST(World, MouseHoldEndsOnlyOnEventsThatCarryAWordAtByte8)
+TEST(World, MouseHoldEndsOnKeyEventsOnly)
 {
-    struct Case { const char* name; SDL_Event event; bool set; };
+    struct Case { const char* name; SDL_Event event; bool ends; };
     std::vector<Case> cases;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -238,23 +238,23 @@ TEST(World, MouseHoldEndsOnlyOnEventsThatCarryAWordAtByte8)
     cases.push_back({"key press", e, true});
     e.type = SDL_KEYUP;
     cases.push_back({"key release", e, true});
+    e.key.keysym.sym = SDLK_UNKNOWN;
+    cases.push_back({"key without a symbol", e, false});
+    // The held piece follows the mouse: moving it must not let go.
     e = SDL_Event{};
     e.type = SDL_MOUSEMOTION;
     e.motion.xrel = 3;
-    cases.push_back({"mouse moved", e, true});
-    e.motion.xrel = 0;
-    cases.push_back({"mouse motion without movement", e, false});
-    // A mouse button event ends at byte 8: what lies there is not part of it.
+    cases.push_back({"mouse moved", e, false});
     std::memset(&e, 0xAB, sizeof e);
     e.type = SDL_MOUSEBUTTONDOWN;
-    cases.push_back({"mouse button with other bytes behind it", e, false});
+    cases.push_back({"mouse button", e, false});
     e.type = SDL_JOYAXISMOTION;
     cases.push_back({"joystick axis", e, false});
     e.type = SDL_QUIT;
     cases.push_back({"quit", e, false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(event_word_at_8_set(c.event), c.set);
+        EXPECT_EQ(ends_mouse_hold(c.event), c.ends);
     }
 }
 

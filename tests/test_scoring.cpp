@@ -287,7 +287,7 @@ TEST(Player_Piece, HeldDirectionsRepeat)
     Piece& p = w.add_player({Vec3()}, Vec3(8.0f, 0.0f, 0.0f));
     p.lock_timer = 10.0f;
     w.field.lock_delay_cap = 10.0f;
-    w.field.auto_repeat[0][0] = Auto_Repeat_Slot{0.1f, 0.0f}; // left, due now
+    w.field.controls[0].slots[repeat_left] = Auto_Repeat_Slot{0.1f, 0.0f}; // left, due now
     std::vector<float> xs;
     for (int i = 0; i < 30; ++i) {
         w.field.update_player_piece(0);
@@ -302,7 +302,7 @@ TEST(Player_Piece, HeldDirectionsRepeat)
         repeats += s == sound_move_repeat;
     EXPECT_EQ(static_cast<float>(repeats), 8.0f - xs.back());
     // A stopped slot moves nothing.
-    w.field.auto_repeat[0][0] = Auto_Repeat_Slot{0.0f, 0.0f};
+    w.field.controls[0].slots[repeat_left] = Auto_Repeat_Slot{0.0f, 0.0f};
     const float x = p.position.x;
     for (int i = 0; i < 20; ++i)
         w.field.update_player_piece(0);

@@ -323,21 +323,22 @@ TEST_F(World, WhileTheMenusAreShownKeyPressesStopAtTheMenus)
 {
     auto world = make_world();
     ASSERT_TRUE(world->has_surface());
-    ASSERT_TRUE(world->gui.is_visible());
+    start_game(*world, false);
+    world->gui.visible = true; // the menus over a player's game
     std::shared_ptr<Camera_base> camera = world->camera;
-    world->picking.mouse_hold = 1;
+    world->game.field.mouse_play.hold = 1;
 
     SDL_Event f5 = key_down(SDLK_F5);
     world->handle_event(f5);
     EXPECT_EQ(world->camera, camera);
-    EXPECT_TRUE(world->picking.events.empty()) << "a key press goes no further";
-    EXPECT_EQ(world->picking.mouse_hold, 1);
+    EXPECT_TRUE(world->game.field.replay.events.empty()) << "a key press goes no further";
+    EXPECT_EQ(world->game.field.mouse_play.hold, 1);
 
     SDL_Event release = key_down(SDLK_F5);
     release.type = SDL_KEYUP;
     world->handle_event(release);
-    EXPECT_EQ(world->picking.events.size(), 1u) << "key releases still reach the game's queue";
-    EXPECT_EQ(world->picking.mouse_hold, 0) << "a key event ends a hold of the piece by the mouse";
+    EXPECT_EQ(world->game.field.replay.events.size(), 1u) << "key releases still reach the game";
+    EXPECT_EQ(world->game.field.mouse_play.hold, 0) << "a key event ends a hold of the piece by the mouse";
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -1,0 +1,70 @@
+// What the running game sends out, delivered to the parts of the world.
+#include "app/World_Game_Events.h"
+
+#include <SDL.h>
+
+#include "app/Profiles_And_Settings.h"
+#include "app/WORLD.h"
+#include "game/Billboard_Particle.h"
+
+void World_Game_Events::play_sound(const Sound_Request& sound)
+{
+    Player_Profile& profile = profiles_and_settings().current_profile();
+    if (sound.entry < 0 || sound.entry >= sound_event_count)
+        return;
+    // A copy with this playing's changes; the profile's table stays as it is.
+    Sound_Event event = profile.sounds[sound.entry];
+    if (sound.pitch >= 0.0f)
+        event.pitch = sound.pitch;
+    if (sound.gain >= 0.0f)
+        event.gain = sound.gain;
+    if (sound.delay >= 0.0f)
+        event.delay = sound.delay;
+    if (sound.loops >= 0)
+        event.loops = sound.loops;
+    if (sound.echoes >= 0)
+        event.echoes = sound.echoes;
+    world_.audio.play_sound(event);
+}
+
+void World_Game_Events::drop_trail(const Vec3& from, const Piece_Base& piece)
+{
+    spawn_drop_trail(world_.game.field.effects, from, piece);
+}
+
+void World_Game_Events::show_popup(const std::string& text, const Vec3& drift, const Vec3* where, float size)
+{
+    if (where) {
+        waiting_.push_back({text, drift, *where, size});
+        return;
+    }
+    const Vec3 middle(static_cast<float>(world_.width) * 0.5f, static_cast<float>(world_.height) * 0.5f, 0.0f);
+    show_popup_text(middle, drift, world_.popups, text, size);
+}
+
+void World_Game_Events::place_popups()
+{
+    for (const Well_Popup& p : waiting_)
+        show_popup_at(world_.popups, p.point, p.drift, p.text, p.duration);
+    waiting_.clear();
+}
+
+void World_Game_Events::set_key_repeat(int delay_ms, int interval_ms)
+{
+    SDL_EnableKeyRepeat(delay_ms, interval_ms);
+}
+
+void World_Game_Events::grab_input(uint8_t on)
+{
+    world_.grab_input(on != 0);
+}
+
+void World_Game_Events::show_menus()
+{
+    world_.gui.visible = true;
+}
+
+void World_Game_Events::game_started(uint8_t /*demonstration*/)
+{
+    world_.aim_camera_at_game();
+}

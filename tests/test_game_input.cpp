@@ -1,0 +1,330 @@
+// The game's input in running games: timed events drive real play, each player with its own
+// binding set, Escape and the pause binding, releases that get through a pause, recording, and
+// the mouse play that only a running game takes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/Default_Settings.h"
+#include "app/Profiles_And_Settings.h"
+#include "game/Game_Driver.h"
+#include "game/Game_Input.h"
+#include "game/Headless_Runner.h"
+#include "game/Mouse_Play.h"
+#include "game/Replay.h"
+#include "platform/Clock.h"
+#include "tests/Test_Events.h"
+
+namespace {
+
+// A game driven step by step with the real player control, on a clock of the steps.
+class Input_Fixture : public testing::Test {
+protected:
+    uint32_t now = 1000;
+    std::unique_ptr<Profiles_And_Settings> settings = std::make_unique<Profiles_And_Settings>();
+    std::unique_ptr<Game_Driver> driver;
+
+    void SetUp() override
+    {
+        platform::set_clock_ms_source([this] { return now; });
+        rules().environment = 0; // Floater: pieces stay where the keys put them
+        rules().goal = goal_marathon;
+    }
+    void TearDown() override { platform::set_clock_ms_source({}); }
+
+    Player_Profile& profile() { return settings->current_profile(); }
+    Game_Profile& rules() { return profile().current_game_profile(); }
+
+    void start()
+    {
+        driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr);
+        driver->next_seed = 42;
+        driver->start_game(0);
+    }
+    void step(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            now += 20;
+            driver->game_step();
+        }
+    }
+    // Past the entry delay of the first pieces.
+    void enter() { step(40); }
+    // A game with a layout whose keys repeat on round timings, past the entry delay.
+    void start_with_layout(int32_t layout)
+    {
+        profile().current_binding_set_index = layout;
+        Binding_Set& set = profile().current_binding_set();
+        set.auto_shift_delay = 0.15f;
+        set.auto_shift_repeat = 0.05f;
+        start();
+        enter();
+    }
+    Escape_Result send(const SDL_Event& e) { return handle_game_escape(*driver, e); }
+    Piece& piece(size_t i = 0) { return driver->field.player_pieces.at(i); }
+};
+
+// Every 20-byte event of the replay.
+std::vector<std::vector<uint8_t>> recorded(const Game_Driver& d)
+{
+    std::vector<std::vector<uint8_t>> out;
+    for (const Replay_Event& e : d.field.replay.events)
+        out.emplace_back(e.event, e.event + 20);
+    return out;
+}
+
+std::vector<uint8_t> bytes_of(const SDL_Event& e)
+{
+    uint8_t b[20];
+    stored_event_bytes(e, b);
+    return std::vector<uint8_t>(b, b + 20);
+}
+
+} // namespace
+
+TEST_F(Input_Fixture, KeysMoveThePieceOfARunningGame)
+{
+    profile().current_binding_set_index = 1; // expert: arrows move, x turns, up drops
+    start();
+    enter();
+    const float x = piece().position.x;
+    EXPECT_EQ(send(key_down(SDLK_LEFT)), escape_none);
+    send(key_up(SDLK_LEFT));
+    EXPECT_EQ(piece().position.x, x - 1.0f);
+    EXPECT_EQ(driver->field.replay.events.size(), 2u);
+    EXPECT_EQ(driver->last_input_event.key.sym, SDLK_LEFT);
+    const int32_t level = driver->field.stats.record.level;
+    send(key_down(SDLK_UP)); // a hard drop; the next piece follows once it has locked
+    send(key_up(SDLK_UP));
+    step(40);
+    EXPECT_EQ(driver->field.stats.record.level, level + 1);
+}
+
+TEST_F(Input_Fixture, NothingOutsideAPlayersGame)
+{
+    profile().current_binding_set_index = 1;
+    driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr);
+    driver->start_game(1); // the demonstration behind the menus
+    step(40);
+    const float x = piece().position.x;
+    EXPECT_EQ(send(key_down(SDLK_ESCAPE)), escape_none);
+    send(key_down(SDLK_LEFT));
+    EXPECT_EQ(piece().position.x, x);
+    EXPECT_TRUE(driver->field.replay.events.empty());
+    EXPECT_EQ(driver->paused, 0);
+}
+
+TEST_F(Input_Fixture, EscapeAndThePauseBindingPause)
+{
+    struct Case {
+        const char* name;
+        int32_t key;
+        Escape_Result paused_by;
+    };
+    const Case cases[] = {
+        {"Escape", SDLK_ESCAPE, escape_paused},
+        {"the pause binding", SDLK_p, escape_pause_toggled},
+        {"the Pause key", SDLK_PAUSE, escape_pause_toggled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().current_binding_set_index = 1;
+        start();
+        enter();
+        const float x = piece().position.x;
+        EXPECT_EQ(send(key_down(c.key)), c.paused_by);
+        EXPECT_EQ(driver->paused, 1);
+        EXPECT_EQ(driver->last_input_event.key.sym, c.key);
+        const size_t events = driver->field.replay.events.size();
+        const uint32_t tick = driver->field.replay.tick_counter;
+        // Presses while paused reach neither the replay nor the piece; no tick passes.
+        send(key_down(SDLK_LEFT));
+        step(10);
+        EXPECT_EQ(piece().position.x, x);
+        EXPECT_EQ(driver->field.replay.events.size(), events);
+        EXPECT_EQ(driver->field.replay.tick_counter, tick);
+        send(key_up(SDLK_LEFT)); // a release gets through, and is recorded
+        EXPECT_EQ(driver->field.replay.events.size(), events + 1);
+        EXPECT_EQ(send(key_down(c.key)), escape_resumed);
+        EXPECT_EQ(driver->paused, 0);
+        send(key_down(SDLK_LEFT));
+        EXPECT_EQ(piece().position.x, x - 1.0f);
+    }
+}
+
+TEST_F(Input_Fixture, KeysReleasedDuringAPauseAreNotHeldAfterIt)
+{
+    start_with_layout(1);
+    const float x = piece().position.x;
+    send(key_down(SDLK_LEFT));   // held: moves, then repeats
+    send(key_down(SDLK_SPACE));  // held: the soft drop
+    send(key_down(SDLK_LCTRL));  // held: the gravity gun
+    EXPECT_EQ(piece().position.x, x - 1.0f);
+    EXPECT_LT(piece().drop_velocity, 0.0f);
+    EXPECT_EQ(piece().carry, 1);
+    send(key_down(SDLK_ESCAPE));
+    send(key_up(SDLK_LEFT));
+    send(key_up(SDLK_SPACE));
+    send(key_up(SDLK_LCTRL));
+    send(key_down(SDLK_ESCAPE));
+    ASSERT_EQ(driver->paused, 0);
+    EXPECT_EQ(piece().drop_velocity, 0.0f);
+    EXPECT_EQ(piece().carry, 0);
+    const Vec3 at = piece().position;
+    step(30);
+    EXPECT_EQ(piece().position.x, at.x); // no repeat after the pause
+    // The releases are in the replay, after the presses.
+    const std::vector<std::vector<uint8_t>> r = recorded(*driver);
+    ASSERT_GE(r.size(), 6u);
+    EXPECT_EQ(r[3], bytes_of(key_up(SDLK_LEFT)));
+    EXPECT_EQ(r[5], bytes_of(key_up(SDLK_LCTRL)));
+}
+
+TEST_F(Input_Fixture, JoystickAxisBackInTheCentreDuringAPause)
+{
+    start_with_layout(3); // joystick: axis 0 moves left and right
+    const float x = piece().position.x;
+    send(joy_axis(0, -32000));
+    EXPECT_EQ(piece().position.x, x - 1.0f);
+    send(key_down(SDLK_ESCAPE));
+    send(joy_axis(0, 0));
+    send(key_down(SDLK_ESCAPE));
+    step(30);
+    EXPECT_EQ(piece().position.x, x - 1.0f);
+    send(joy_axis(0, -32000)); // the next push is a new press
+    EXPECT_EQ(piece().position.x, x - 2.0f);
+}
+
+TEST_F(Input_Fixture, EachPlayerMovesWithTheBindingSetOfItsRow)
+{
+    profile().player_count = 2;
+    profile().current_binding_set_index = 4;            // player 0: 2Player-P1, the arrows
+    settings->profiles[1].current_binding_set_index = 5; // player 1: 2Player-P2, a s d w
+    start();
+    ASSERT_EQ(driver->field.player_pieces.size(), 2u);
+    EXPECT_EQ(driver->field.binding_sets[0], &profile().binding_sets[4]);
+    EXPECT_EQ(driver->field.binding_sets[1], &profile().binding_sets[5]);
+    enter();
+    const float x0 = piece(0).position.x;
+    const float x1 = piece(1).position.x;
+    send(key_down(SDLK_LEFT));
+    send(key_up(SDLK_LEFT));
+    EXPECT_EQ(piece(0).position.x, x0 - 1.0f);
+    EXPECT_EQ(piece(1).position.x, x1);
+    send(key_down(SDLK_d));
+    send(key_up(SDLK_d));
+    EXPECT_EQ(piece(0).position.x, x0 - 1.0f);
+    EXPECT_EQ(piece(1).position.x, x1 + 1.0f);
+
+    // In the 3D style the rows choose the second index.
+    rules().overall_style = style_3d;
+    settings->profiles[1].second_binding_set_index = 9;
+    start();
+    EXPECT_EQ(driver->field.binding_sets[0], &profile().binding_sets[4]);
+    EXPECT_EQ(driver->field.binding_sets[1], &profile().binding_sets[9]);
+}
+
+TEST_F(Input_Fixture, TheMouseOnlyStyleRecordsButMovesNoPiece)
+{
+    profile().current_binding_set_index = 1;
+    rules().overall_style = style_mouse;
+    start();
+    enter();
+    const Vec3 at = piece().position;
+    send(key_down(SDLK_LEFT));
+    EXPECT_EQ(piece().position, at);
+    EXPECT_EQ(driver->field.replay.events.size(), 1u);
+}
+
+namespace {
+
+// The well seen straight from the front: 10 pixels per cell.
+class Front_View : public Mouse_Ray_Source {
+public:
+    int32_t height = 20;
+    bool ray_at(int32_t x, int32_t y, Mouse_Ray& ray) const override
+    {
+        ray.origin = Vec3(static_cast<float>(x) / 10.0f, static_cast<float>(height) - static_cast<float>(y) / 10.0f, 30.0f);
+        ray.direction = Vec3(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(Input_Fixture, MouseClicksCountOnlyWhileTheGameRuns)
+{
+    profile().current_binding_set_index = 1;
+    Front_View view;
+    Mouse_Marker marker;
+    start();
+    view.height = driver->field.grid.height + 10; // the window shows the rows above the well too
+    // A click made in the menus before the game started is not played in it.
+    driver->field.queue_mouse_event(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 55, 55));
+    start();
+    EXPECT_TRUE(driver->field.mouse_play.events.empty());
+    enter();
+    const Piece& p = piece();
+    const uint16_t px = static_cast<uint16_t>(p.position.x * 10 + 5);
+    const uint16_t py = static_cast<uint16_t>((view.height - p.position.y) * 10 - 5);
+    // Clicks on the piece while the game is paused (the menus are up) are not kept either.
+    send(key_down(SDLK_ESCAPE));
+    send(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, px, py));
+    play_mouse(*driver, view, marker);
+    EXPECT_EQ(driver->field.mouse_play.hold, 0);
+    EXPECT_EQ(marker.inside, 0);
+    send(key_down(SDLK_ESCAPE));
+    play_mouse(*driver, view, marker);
+    EXPECT_EQ(driver->field.mouse_play.hold, 0);
+    // Once it runs, a click on the piece takes hold of it.
+    send(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, px, py));
+    play_mouse(*driver, view, marker);
+    EXPECT_EQ(driver->field.mouse_play.hold, 1);
+    EXPECT_EQ(marker.wide, 1);
+}
+
+TEST(Game_Input, TimedEventsPlayAWholeGameAndItsReplayPlaysItAgain)
+{
+    // A player who presses the expert keys on a fixed rhythm until the well is full.
+    Headless_Game game;
+    game.rules.set_defaults(0);
+    default_bindings(game.bindings, 1);
+    game.seed = 2024;
+    game.live_input = [](Game_Driver& d, std::vector<SDL_Event>& out) {
+        const uint32_t t = d.field.replay.tick_counter;
+        if (t % 37 == 3)
+            out.push_back(key_down(t % 74 == 3 ? SDLK_LEFT : SDLK_RIGHT));
+        if (t % 37 == 14)
+            out.push_back(key_up(t % 74 == 14 ? SDLK_LEFT : SDLK_RIGHT));
+        if (t % 23 == 5)
+            out.push_back(key_down(SDLK_x));
+        if (t % 23 == 6)
+            out.push_back(key_up(SDLK_x));
+        if (t % 41 == 30)
+            out.push_back(key_down(SDLK_DOWN)); // instant drop and lock
+        if (t % 41 == 31)
+            out.push_back(key_up(SDLK_DOWN));
+    };
+    const Headless_Result played = run_headless_game(game);
+    ASSERT_TRUE(played.finished);
+    EXPECT_GT(played.record.level, 10);
+    ASSERT_FALSE(played.replay_file.empty());
+
+    // The replay's events alone, at their ticks, play the same game.
+    Replay replay;
+    ASSERT_TRUE(parse_replay(played.replay_file, replay));
+    Headless_Game again = game;
+    again.live_input = nullptr;
+    for (const Replay_Event& e : replay.events) {
+        Timed_Event t;
+        t.tick = e.tick;
+        std::memcpy(&t.event, e.event, 20);
+        again.events.push_back(t);
+    }
+    const Headless_Result replayed = run_headless_game(again);
+    EXPECT_EQ(replayed.cell_log, played.cell_log);
+    EXPECT_EQ(replayed.replay_file, played.replay_file);
+    EXPECT_EQ(std::memcmp(&replayed.record, &played.record, sizeof played.record), 0);
+}
