@@ -16,8 +16,8 @@
 #include "app/WORLD.h"
 #include "game/Frame_Time.h"
 #include "game/Game_Effects.h"
-#include "render/Billboard_Particle.h"
 #include "gui/Glm_Console.h"
+#include "render/Billboard_Particle.h"
 #include "platform/Random.h"
 #include "setup/Toolkit_Events.h"
 

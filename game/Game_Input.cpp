@@ -12,29 +12,24 @@ Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event)
     if (!driver.result_pending)
         return escape_none;
     Escape_Result result = escape_none;
+    auto toggle = [&](Escape_Result when_pausing) {
+        if (driver.paused) {
+            driver.resume();
+            result = escape_resumed;
+        } else {
+            driver.pause();
+            result = when_pausing;
+        }
+    };
     if (event.type == SDL_KEYDOWN) {
         const InputEvent pressed = InputEvent::from_sdl_event(event);
         driver.last_input_event = pressed;
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
-            if (driver.paused) {
-                driver.resume();
-                result = escape_resumed;
-            } else {
-                driver.pause();
-                result = escape_paused;
-            }
-        }
+        if (event.key.keysym.sym == SDLK_ESCAPE)
+            toggle(escape_paused);
         // A copy: a key binding keeps no state, and the settings stay untouched.
         InputEvent pause_binding = driver.field.binding_set(0).bindings[bind_pause];
-        if (pause_binding.matches(pressed) || event.key.keysym.sym == SDLK_PAUSE) {
-            if (driver.paused) {
-                driver.resume();
-                result = escape_resumed;
-            } else {
-                driver.pause();
-                result = escape_pause_toggled;
-            }
-        }
+        if (pause_binding.matches(pressed) || event.key.keysym.sym == SDLK_PAUSE)
+            toggle(escape_pause_toggled);
     }
     // While paused the presses stop here; a release still ends what its press started, or the
     // key would act as held once the game resumes.

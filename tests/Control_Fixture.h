@@ -115,3 +115,27 @@ private:
         field.entry_delay_cap = 0.5f;
     }
 };
+
+const std::vector<Vec3> one_cube = {{0, 0, 0}};
+const std::vector<Vec3> l_shape = {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+
+// A piece with cubes at the offsets.
+inline Piece_Base piece_of(const std::vector<Vec3>& cubes)
+{
+    Piece_Base p;
+    for (const Vec3& v : cubes) {
+        Cube c;
+        c.x = v.x;
+        c.y = v.y;
+        c.z = v.z;
+        p.add_cube(c);
+    }
+    p.update_bounds();
+    return p;
+}
+
+// The offsets sorted, to compare shapes.
+inline std::vector<std::vector<float>> offsets_of(const std::vector<Vec3>& cubes)
+{
+    return cube_offsets(piece_of(cubes));
+}

@@ -52,6 +52,16 @@ protected:
     }
     // Past the entry delay of the first pieces.
     void enter() { step(40); }
+    // A game with a layout whose keys repeat on round timings, past the entry delay.
+    void start_with_layout(int32_t layout)
+    {
+        profile().current_binding_set_index = layout;
+        Binding_Set& set = profile().current_binding_set();
+        set.auto_shift_delay = 0.15f;
+        set.auto_shift_repeat = 0.05f;
+        start();
+        enter();
+    }
     Escape_Result send(const SDL_Event& e) { return handle_game_escape(*driver, e); }
     Piece& piece(size_t i = 0) { return driver->field.player_pieces.at(i); }
 };
@@ -146,12 +156,7 @@ TEST_F(Input_Fixture, EscapeAndThePauseBindingPause)
 
 TEST_F(Input_Fixture, KeysReleasedDuringAPauseAreNotHeldAfterIt)
 {
-    profile().current_binding_set_index = 1;
-    Binding_Set& set = profile().current_binding_set();
-    set.auto_shift_delay = 0.15f;
-    set.auto_shift_repeat = 0.05f;
-    start();
-    enter();
+    start_with_layout(1);
     const float x = piece().position.x;
     send(key_down(SDLK_LEFT));   // held: moves, then repeats
     send(key_down(SDLK_SPACE));  // held: the soft drop
@@ -179,12 +184,7 @@ TEST_F(Input_Fixture, KeysReleasedDuringAPauseAreNotHeldAfterIt)
 
 TEST_F(Input_Fixture, JoystickAxisBackInTheCentreDuringAPause)
 {
-    profile().current_binding_set_index = 3; // joystick: axis 0 moves left and right
-    Binding_Set& set = profile().current_binding_set();
-    set.auto_shift_delay = 0.15f;
-    set.auto_shift_repeat = 0.05f;
-    start();
-    enter();
+    start_with_layout(3); // joystick: axis 0 moves left and right
     const float x = piece().position.x;
     send(joy_axis(0, -32000));
     EXPECT_EQ(piece().position.x, x - 1.0f);

@@ -55,24 +55,6 @@ public:
     }
 };
 
-std::vector<Vec3> l_shape_for_mouse()
-{
-    return {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
-}
-
-std::vector<std::vector<float>> offsets_of(const std::vector<Vec3>& cubes)
-{
-    Piece_Base p;
-    for (const Vec3& v : cubes) {
-        Cube c;
-        c.x = v.x;
-        c.y = v.y;
-        c.z = v.z;
-        p.add_cube(c);
-    }
-    return cube_offsets(p);
-}
-
 } // namespace
 
 TEST(Mouse_Play, CellWhereTheRayMeetsTheMiddleOfTheFirstLayer)
@@ -173,7 +155,7 @@ TEST(Mouse_Play, ClickDropsTheLandedPieceUnderTheMouse)
 TEST(Mouse_Play, HoldingThePlayersPiece)
 {
     Mouse_Fixture f(10, 10);
-    Piece& p = f.player(l_shape_for_mouse(), {5, 6, 0});
+    Piece& p = f.player(l_shape, {5, 6, 0});
     // Over the piece: the label, no hold yet.
     f.move_to(5, 6);
     f.frame();
@@ -228,7 +210,7 @@ TEST(Mouse_Play, EveryQueuedEventIsPlayedInOneFrame)
 TEST(Mouse_Play, ClicksFromBeforeTheGameDoNotActInIt)
 {
     Mouse_Fixture f(10, 10);
-    Piece& p = f.player(l_shape_for_mouse(), {5, 6, 0});
+    Piece& p = f.player(l_shape, {5, 6, 0});
     // Clicks made while the menus were up (no game frames ran) ...
     f.press_at(SDL_BUTTON_LEFT, 5, 6);
     f.press_at(SDL_BUTTON_LEFT, 2, 6);

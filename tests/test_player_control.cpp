@@ -40,22 +40,6 @@ void run(Control_Fixture& f, const std::vector<Act>& script)
     }
 }
 
-const std::vector<Vec3> one_cube = {{0, 0, 0}};
-const std::vector<Vec3> l_shape = {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
-
-std::vector<std::vector<float>> offsets_of(const std::vector<Vec3>& cubes)
-{
-    Piece_Base p;
-    for (const Vec3& v : cubes) {
-        Cube c;
-        c.x = v.x;
-        c.y = v.y;
-        c.z = v.z;
-        p.add_cube(c);
-    }
-    return cube_offsets(p);
-}
-
 } // namespace
 
 TEST(Player_Control, EventSequencesMoveThePiece)
@@ -426,13 +410,9 @@ TEST(Player_Control, HeldInputsAtSpawn)
     f.field.remove_piece(first);
     first = Piece();
     Piece& next = first;
-    for (const Vec3& v : l_shape) {
-        Cube c;
-        c.x = v.x;
-        c.y = v.y;
-        c.z = v.z;
-        next.add_cube(c);
-    }
+    const Piece_Base shape = piece_of(l_shape);
+    for (uint32_t i = 0; i < shape.cube_count; ++i)
+        next.add_cube(shape.cubes[i]);
     next.update_bounds();
     next.position = next.display_position = Vec3(6, 4, 0);
     next.lock_timer = 0.5f;

@@ -243,6 +243,34 @@ TEST_F(World, FirstFrameShowsTheBackgroundOfTheView)
     EXPECT_EQ(profile().screen_height, 240);
 }
 
+TEST_F(World, TheCameraViewsTheSceneFromWhereItIsSet)
+{
+    auto world = make_world();
+    ASSERT_TRUE(world->has_surface());
+    // Where a world point lands in the eye's space (x right, y up, looking along -z).
+    auto eye_point = [&](const Vec3& p) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        world->camera->apply();
+        GLfloat m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        return Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+    };
+    auto near = [](const Vec3& a, const Vec3& b) { return (a - b).length() < 1e-4f; };
+
+    // Unturned: the eye stands at the camera's position and looks along -z.
+    world->camera->set(1.0f, 1.8f, 23.0f, 0.0f, 0.0f, 0.0f, 8.0f, 12.0f, 3.0f);
+    EXPECT_TRUE(near(eye_point(Vec3(1.0f, 1.8f, 23.0f)), Vec3()));
+    EXPECT_TRUE(near(eye_point(Vec3(1.0f, 1.8f, 0.0f)), Vec3(0.0f, 0.0f, -23.0f))) << "the well's middle ahead";
+    EXPECT_TRUE(near(eye_point(Vec3(1.0f, 4.8f, 23.0f)), Vec3(0.0f, 3.0f, 0.0f)));
+    // Turned by 90 degrees about y: what lay to the left (-x) is now ahead; the eye stays put.
+    world->camera->set(0.0f, 0.0f, 10.0f, 0.0f, 90.0f, 0.0f, 8.0f, 12.0f, 3.0f);
+    EXPECT_TRUE(near(eye_point(Vec3(0.0f, 0.0f, 10.0f)), Vec3()));
+    EXPECT_TRUE(near(eye_point(Vec3(-5.0f, 0.0f, 10.0f)), Vec3(0.0f, 0.0f, -5.0f)));
+    EXPECT_TRUE(near(eye_point(Vec3(0.0f, 0.0f, 5.0f)), Vec3(5.0f, 0.0f, 0.0f)));
+}
+
 TEST_F(World, ResizeSetsUpOpenGlAgainAndKeepsTheSize)
 {
     Log_Capture log;
