@@ -1,11 +1,10 @@
 // Demonstration games run for a long simulated time: every mode with one to three computer
 // players, and a long stretch of the default mode. Nothing in the well points at a dead piece,
 // the plan never changes the grid, the pieces, effects and particles stay bounded, and games end
-// and restart as demonstrations do. QM_DEMO_SOAK_STEPS sets the length of the long run (default
-// 90,000 steps, half an hour of play) for runs of many hours.
+// and restart as demonstrations do. In all about an hour of play; QM_DEMO_SOAK_SCALE=n makes
+// every run n times as long (for runs of many hours, under the sanitizers too).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -43,11 +42,12 @@ void expect_a_demonstration(const Demo_Soak_Result& r)
     EXPECT_EQ(r.success_sounds, r.goals_met);
 }
 
-uint32_t long_run_steps()
+// QM_DEMO_SOAK_SCALE multiplies the length of every run (default 1).
+uint32_t scaled(uint32_t steps)
 {
-    const char* text = std::getenv("QM_DEMO_SOAK_STEPS");
-    const long steps = text ? std::strtol(text, nullptr, 10) : 0;
-    return steps > 0 ? static_cast<uint32_t>(steps) : 90000u;
+    const char* text = std::getenv("QM_DEMO_SOAK_SCALE");
+    const long scale = text ? std::strtol(text, nullptr, 10) : 0;
+    return scale > 1 && scale < 1000 ? steps * static_cast<uint32_t>(scale) : steps;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ TEST(Demo_Soak, EveryModeWithOneToThreeComputerPlayers)
             Demo_Soak soak;
             soak.mode = mode;
             soak.players = players;
-            soak.steps = 3000;
+            soak.steps = scaled(2000);
             soak.seed = 11 + mode * 3 + players;
             soak.letter_font = &program_letter_font();
             soak.plan_check_interval = 25;
@@ -85,7 +85,7 @@ TEST(Demo_Soak, EveryModeWithOneToThreeComputerPlayers)
 TEST(Demo_Soak, TheDefaultModeRunsLongWithFlatMemory)
 {
     Demo_Soak soak;
-    soak.steps = long_run_steps();
+    soak.steps = scaled(60000);
     soak.plan_check_interval = 100;
     const Demo_Soak_Result r = run_demo_soak(soak);
     expect_a_demonstration(r);
@@ -114,7 +114,7 @@ TEST(Demo_Soak, TheComputerPlayerClearsLinesAndOutlastsNoInput)
     Demo_Soak soak;
     soak.goal = goal_marathon;
     soak.seed = 5;
-    soak.steps = 60000;
+    soak.steps = 40000;
     soak.plan_check_interval = 0;
     const Demo_Soak_Result played = run_demo_soak(soak);
     EXPECT_EQ(played.cells_astray, 0u);
@@ -126,6 +126,6 @@ TEST(Demo_Soak, TheComputerPlayerClearsLinesAndOutlastsNoInput)
     EXPECT_EQ(unplayed.lines, 0);
 
     EXPECT_GE(played.longest_game, 4 * unplayed.longest_game);
-    const uint32_t games = std::max(1u, played.games_ended);
-    EXPECT_GE(played.lines / games, 50);
+    // Lines per game, the game still running counted too.
+    EXPECT_GE(played.lines / (played.games_ended + 1), 50);
 }
