@@ -112,62 +112,51 @@ TEST(Computer_Player_Plan, LeavesTheWellExactlyAsItFoundIt)
     }
 }
 
-TEST(Computer_Player_Plan, TurnsABarIntoTheGapThatCompletesFourLines)
+TEST(Computer_Player_Plan, ChoosesByTheRatingsOfItsMode)
 {
-    Well_Fixture f({".....", ".....", ".....", ".....", "AAAA.", "AAAA.", "AAAA.", "AAAA."});
-    Piece& p = f.add_player(flat_bar, Vec3(2, 6, 0));
-    Computer_Player record;
-    computer_player_plan(p, record, f.field);
-    EXPECT_EQ(record.rotations_pending, 1);
-    EXPECT_EQ(record.moves_pending, 2);
-    EXPECT_EQ(record.move_direction, 1);
-}
-
-TEST(Computer_Player_Plan, EqualPlacesGoToTheLowerColumnWithoutTurning)
-{
-    // Columns 1 and 3 rate the same, one column away on either side of a stack.
-    Well_Fixture f({".....", ".....", ".....", "..A..", "..A..", "..A.."});
-    Piece& p = f.add_player(one_cube, Vec3(2, 4, 0));
-    Computer_Player record;
-    record.move_direction = 1;
-    computer_player_plan(p, record, f.field);
-    EXPECT_EQ(record.rotations_pending, 0);
-    EXPECT_EQ(record.moves_pending, 1);
-    EXPECT_EQ(record.move_direction, -1);
-}
-
-TEST(Computer_Player_Plan, NothingAboveZeroGoesTowardColumnZeroUnturned)
-{
-    // The fuse mode's rating is 2 colour contacts + height below; on a full well of another
-    // colour every place rates 0 at best.
-    Well_Fixture f({"AAA", "AAA", "AAA"});
-    for (Piece_Base& landed : f.field.landed_pieces)
-        for (uint32_t i = 0; i < landed.cube_count; ++i)
-            landed.cubes[i].color = 2;
-    f.field.game_mode = 6;
-    Piece& p = f.add_player(ell, Vec3(1, 3, 0));
-    Computer_Player record;
-    computer_player_plan(p, record, f.field);
-    EXPECT_EQ(record.rotations_pending, 0);
-    EXPECT_EQ(record.moves_pending, 1);
-    EXPECT_EQ(record.move_direction, -1);
-}
-
-TEST(Computer_Player_Plan, APieceAlreadyInItsBestPlaceStays)
-{
-    // The domino completes the bottom row where it lies. Its rating there counts its own cubes
-    // (colour contacts, contacts, the full row) although the trial drop does not move it; rated
-    // without them, the place on top of the other colour would look better.
-    Well_Fixture f({"....", "....", "AA.."});
-    for (uint32_t i = 0; i < f.piece('A').cube_count; ++i)
-        f.piece('A').cubes[i].color = 2;
-    f.field.game_mode = 1;
-    f.field.game_profile.stride_length = 4;
-    Piece& p = f.add_player({{0, 0, 0}, {1, 0, 0}}, Vec3(2, 0, 0));
-    Computer_Player record;
-    computer_player_plan(p, record, f.field);
-    EXPECT_EQ(record.rotations_pending, 0);
-    EXPECT_EQ(record.moves_pending, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<Vec3> piece;
+        Vec3 at;
+        int32_t mode;
+        uint32_t landed_color; // the landed cubes' colour; the piece's is 1
+        int32_t rotations, moves, direction;
+    };
+    const Case cases[] = {
+        // The bar turned upright completes four lines in the gap.
+        {"a bar into the gap", {".....", ".....", ".....", ".....", "AAAA.", "AAAA.", "AAAA.", "AAAA."},
+         flat_bar, {2, 6, 0}, 0, 1, 1, 2, 1},
+        // Columns 1 and 3 rate the same, one column away on either side of a stack: the lower
+        // column wins, and a single cube is never turned (every turn costs a little).
+        {"equal places", {".....", ".....", ".....", "..A..", "..A..", "..A.."}, one_cube, {2, 4, 0}, 0, 1, 0, 1, -1},
+        // The fuse mode rates 2 colour contacts + height below: on a full well of another colour
+        // no place rates above 0, and the piece goes toward column 0 unturned.
+        {"nothing above zero", {"AAA", "AAA", "AAA"}, ell, {1, 3, 0}, 6, 2, 0, 1, -1},
+        // The domino completes the bottom row where it lies. Its rating there counts its own
+        // cubes (colour contacts, contacts, the full row) although the trial drop does not move
+        // it; rated without them, the place on top of the other colour would look better.
+        {"already in its best place", {"....", "....", "AA.."}, {{0, 0, 0}, {1, 0, 0}}, {2, 0, 0}, 1, 2, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Well_Fixture f(c.rows);
+        for (Piece_Base& landed : f.field.landed_pieces)
+            for (uint32_t i = 0; i < landed.cube_count; ++i)
+                landed.cubes[i].color = c.landed_color;
+        Game_Profile rules;
+        rules.set_defaults(c.mode);
+        f.field.game_mode = c.mode;
+        f.field.game_profile.stride_length = rules.stride_length;
+        f.field.game_profile.delete_lines = rules.delete_lines;
+        Piece& p = f.add_player(c.piece, c.at);
+        Computer_Player record;
+        record.move_direction = 1;
+        computer_player_plan(p, record, f.field);
+        EXPECT_EQ(record.rotations_pending, c.rotations);
+        EXPECT_EQ(record.moves_pending, c.moves);
+        EXPECT_EQ(record.move_direction, c.direction);
+    }
 }
 
 TEST(Computer_Player_Plan, WeightsOfEachMode)
