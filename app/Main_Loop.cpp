@@ -16,6 +16,7 @@
 #include "app/WORLD.h"
 #include "game/Frame_Time.h"
 #include "gui/Glm_Console.h"
+#include "render/Billboard_Particle.h"
 #include "platform/Random.h"
 #include "setup/Toolkit_Events.h"
 
@@ -127,7 +128,7 @@ bool run_main_loop()
         ++frames;
         if (SDL_GetTicks() - caption_time > 1000) {
             caption_time = SDL_GetTicks();
-            world->set_caption(frame_rate_caption(frames, ticks, world->billboards.size()));
+            world->set_caption(frame_rate_caption(frames, ticks, world->game.field.effects.billboards.size()));
             frames = 0;
             ticks = 0;
         }
@@ -144,7 +145,7 @@ void physics_tick(WORLD& world)
     world.menu_system.update();
     world.game.game_step();
     world.audio.update();
-    // TODO: the billboards age here (update_billboards) once they are spawned.
+    update_billboards(world.game.field.effects.billboards);
     // TODO: the special effects run and are pruned here (update_special_effects) once they exist.
     Glm_Console& console = glm_console();
     console.alpha *= 1.0f - 0.1f * frame_time;

@@ -17,6 +17,8 @@
 #include "render/Camera_FPS.h"
 #include "render/Camera_FPS_toggle.h"
 #include "render/Gl_Extensions.h"
+#include "render/Heads_Up_Text.h"
+#include "render/Playfield_Drawing.h"
 #include "render/Well_Mouse.h"
 #include "render/World_Gl_State.h"
 #include "render/World_Textures.h"
@@ -47,6 +49,10 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     exe_path = exe;
     world_texture_names().fill(0);
     sky_angle = 110.0f;
+    // Every game started from here on builds its letter pieces from this font (the first game,
+    // which the driver started while being built, has none: it is never played).
+    load_letter_font(executable_archive(), letter_font);
+    game.field.letter_font = &letter_font;
 
     Player_Profile& profile = current_profile();
     grab_input(profile.grab_mouse != 0);
@@ -155,7 +161,7 @@ void WORLD::draw()
         play_mouse_frame(profile);
     if (profile.motion_blur)
         blur.draw();
-    // TODO: the playfields are drawn here once the game driver exists.
+    draw_playfields(game, current_profile(), false, Name_Lines{&popups, width});
     if (profile.motion_blur)
         blur.capture();
 
@@ -163,14 +169,12 @@ void WORLD::draw()
     if (camera)
         camera->draw_overlay(width, height);
     if (profile.performance_preset != 0) {
-        // TODO: the OpenGL logo (draw_opengl_logo) is drawn here once the frame's checks of the
-        // program expect it.
+        draw_opengl_logo(world_texture_names()[texture_logo]);
         intro.draw(width, height);
         if (profile.show_console)
             glm_console().draw();
     }
-    // TODO: the heads-up text (score, level, lines, next, pause) is printed here once the game
-    // driver's statistics and the big font exist.
+    draw_heads_up_text(big_font, game, width, height);
     if (popups.font)
         popups.font->begin();
     popups.draw();

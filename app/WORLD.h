@@ -16,6 +16,7 @@
 #include "app/Sdl_Glm.h"
 #include "app/World_Game_Events.h"
 #include "game/Game_Driver.h"
+#include "game/Letter_Font.h"
 #include "gui/Gui.h"
 #include "gui/Logo_Intro.h"
 #include "render/AviRecorder.h"
@@ -49,6 +50,7 @@ public:
     Vector_Font stroke_font;
     Mouse_Picking picking;
     World_Game_Events game_events;         // the running game's sounds, popups and requests
+    Letter_Font letter_font;               // the letter pieces' shapes, read once from the archive
     Game_Driver game;                      // the running game with its playfield
     std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> effects;
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view

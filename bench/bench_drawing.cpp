@@ -1,80 +1,122 @@
-// Frames per second of the game view at 1024 x 768: a 10 x 20 well with landed pieces, a
-// falling piece, walls, grid and textures, drawn and finished (glFinish) per frame. Run it under
-// an X server (Mesa's software renderer with LIBGL_ALWAYS_SOFTWARE=1).
+// Frames per second of the game view at 1024 x 768 with a real game state: the WORLD's frame
+// (playfield, previews, heads-up text, popups, logo) and the playfield alone, each drawn and
+// finished (glFinish) per frame. The game is a player's game of the first game profile from a
+// fixed seed, played by the scripted bot through the world's logic ticks until 40 pieces have
+// come, with the program's own data (textures, fonts, letter font). Block effects of clears are
+// emptied before measuring: they last a moment after a clear. Run it under an X server (Mesa's
+// software renderer with LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
-#include <string>
+#include <vector>
 
 #include "app/Data_Archive.h"
+#include "app/Main_Loop.h"
 #include "app/Profiles_And_Settings.h"
-#include "game/Game_Driver.h"
+#include "app/Program_Globals.h"
+#include "app/Startup.h"
+#include "app/WORLD.h"
+#include "platform/Clock.h"
 #include "render/Playfield_Drawing.h"
-#include "render/Sdl_Gl_Window.h"
-#include "render/World_Gl_State.h"
-#include "render/World_Textures.h"
+#include "tests/Scripted_Player.h"
 
 namespace {
 
-void fill_well(Playfield& field)
-{
-    // Half the well's height of rows, one piece of four cubes after another, colours 1 to 7.
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x + 1 < field.grid.width; x += 2) {
-            Piece_Base piece;
-            for (int i = 0; i < 4; ++i) {
-                Cube cube;
-                cube.x = float(x + i % 2);
-                cube.y = float(i / 2);
-                cube.color = uint32_t(1 + (x / 2 + y) % 7);
-                piece.add_cube(cube);
-            }
-            piece.update_bounds();
-            piece.landed = 1;
-            piece.display_position = piece.position = Vec3(0, float(y * 2) * 0.5f, 0);
-            if ((y & 1) == 0)
-                field.add_landed_piece(piece);
-        }
-}
+constexpr int pieces_before_measuring = 40;
 
-void BM_GameViewFrame(benchmark::State& state)
+struct Game_Scene {
+    uint32_t now = 1000;
+    Scripted_Keys keys;
+    std::unique_ptr<WORLD> world;
+};
+
+// The world with its game in play, or null (with the reason) when no window opens.
+std::unique_ptr<Game_Scene> make_scene(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no X display");
-        return;
+        return nullptr;
+    }
+    static const bool archive_open = executable_archive().open(QM_EXECUTABLE);
+    if (!archive_open) {
+        state.SkipWithError("the program's data cannot be read");
+        return nullptr;
     }
     profiles_and_settings().set_defaults();
     prefer_x11_video();
     if (!start_sdl_video()) {
         state.SkipWithError("no SDL video");
+        return nullptr;
+    }
+    auto scene = std::make_unique<Game_Scene>();
+    platform::set_clock_ms_source([s = scene.get()] { return s->now; });
+    scene->world = std::make_unique<WORLD>(exe_path(), 0, 0, 1024, 768, false, 0, "");
+    WORLD& world = *scene->world;
+    world.draw(); // sets OpenGL up, loads textures and fonts
+    world.game.next_seed = 321;
+    start_game(world, false);
+    world.gui.visible = false;
+    world.game.set_player_input(&scene->keys);
+    Drop_Bot bot(7);
+    std::vector<SDL_Event> pressed;
+    for (int step = 0; step < 100000 && world.game.field.stats.record.level < pieces_before_measuring &&
+                       !world.game.field.topped_out;
+         ++step) {
+        pressed.clear();
+        bot.keys(world.game, pressed);
+        for (const SDL_Event& e : pressed)
+            world.game.record_and_dispatch_event(e);
+        scene->now += 20;
+        physics_tick(world);
+    }
+    world.game.field.effects.effects.clear();
+    return scene;
+}
+
+void finish(benchmark::State& state, std::unique_ptr<Game_Scene> scene)
+{
+    const Playfield& field = scene->world->game.field;
+    size_t cubes = 0;
+    for (const Piece_Base& piece : field.landed_pieces)
+        cubes += piece.cube_count;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["landed_cubes"] = double(cubes);
+    state.counters["billboards"] = double(field.effects.billboards.size());
+    scene->world.reset();
+    platform::set_clock_ms_source({});
+}
+
+void BM_GameViewFrame(benchmark::State& state)
+{
+    std::unique_ptr<Game_Scene> scene = make_scene(state);
+    if (!scene)
         return;
-    }
-    auto window = std::make_unique<Sdl_Gl_Window>(0, 0, 1024, 768, "bench", false, 0);
-    Player_Profile& profile = profiles_and_settings().current_profile();
-    setup_gl_state(profile, 1024, 768);
-    {
-        Data_Archive archive; // loose files of the data folder
-        const std::string cwd = QM_SOURCE_DIR;
-        if (chdir(cwd.c_str()) == 0)
-            load_world_textures(archive, profile);
-    }
-    Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
-    fill_well(driver.field);
-    const float factor = view_distance_factor(driver.field.grid.width, driver.field.grid.height);
     for (auto _ : state) {
-        begin_world_frame();
-        apply_default_view(factor);
-        draw_playfields(driver, profile, false);
+        scene->world->draw();
         glFinish();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    delete_world_textures();
+    finish(state, std::move(scene));
 }
 BENCHMARK(BM_GameViewFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_PlayfieldOnly(benchmark::State& state)
+{
+    std::unique_ptr<Game_Scene> scene = make_scene(state);
+    if (!scene)
+        return;
+    WORLD& world = *scene->world;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        world.camera->apply();
+        draw_playfields(world.game, profiles_and_settings().current_profile(), false);
+        glFinish();
+    }
+    finish(state, std::move(scene));
+}
+BENCHMARK(BM_PlayfieldOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace

@@ -30,7 +30,9 @@ void update_billboards(std::vector<Billboard_Particle>& billboards)
 
 void draw_billboards(const std::vector<Billboard_Particle>& billboards, uint32_t star_texture)
 {
-    glPushAttrib(GL_ENABLE_BIT);
+    // The texture mode goes back too: the scene's textures blend, and would otherwise be drawn
+    // modulated from the first frame with particles on.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glPushMatrix();
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);

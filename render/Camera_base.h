@@ -1,9 +1,11 @@
 #pragma once
 // Camera_base: the free camera of the world, steered by the 12 camera bindings.
-// Incomplete by design: it keeps what it is given but does not move or transform the view yet.
+// Incomplete by design: it places the view where it is set, but does not move yet (no keys,
+// no steps).
 
 #include <SDL.h>
 
+#include "app/Matrix4x4.h"
 #include "app/Vec3.h"
 #include "input/InputEvent.h"
 
@@ -20,11 +22,13 @@ public:
         this->max_speed = max_speed;
         this->rate = rate;
         this->damping = damping;
+        view = view_rotation(angles);
     }
     // Once per logic step.
     virtual void update() {}
-    // The view transform, once per frame.
-    virtual void apply() {}
+    // The view transform, once per frame: the inverse of the view's rotation, then the eye's
+    // position moved to the origin.
+    virtual void apply();
     virtual void handle_event(const SDL_Event& event, int window_width, int window_height)
     {
         (void)event; (void)window_width; (void)window_height;
@@ -32,8 +36,12 @@ public:
     // Drawn in the 2D pass.
     virtual void draw_overlay(int window_width, int window_height) { (void)window_width; (void)window_height; }
 
+    // The rotation of angles given in degrees: Rx(angle 1) Ry(angle 2) Rz(angle 3).
+    static Matrix4x4 view_rotation(const Vec3& degrees);
+
     Vec3 position;
     Vec3 angles; // degrees as given to set
+    Matrix4x4 view = Matrix4x4::identity(); // row-major; the rotation of the view
     InputEvent bindings[12] = {};
     float max_speed = 0.0f;
     float rate = 0.0f;

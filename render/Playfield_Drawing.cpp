@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Player_Profile.h"
@@ -13,8 +14,10 @@
 #include "render/Billboard_Particle.h"
 #include "render/Block_Drawing.h"
 #include "render/Block_Mesh.h"
+#include "render/Gl_Strings.h"
 #include "render/Gl_Vertex_Sink.h"
 #include "render/World_Textures.h"
+#include "render/glFont.h"
 
 namespace {
 
@@ -79,23 +82,24 @@ private:
 
 } // namespace
 
-void draw_playfields(Game_Driver& game, Player_Profile& profile, bool hidden)
+void draw_playfields(Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names)
 {
     if (hidden)
         return;
     Playfield& field = game.field;
     glPushMatrix();
     glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));
-    draw_playfield(field, profile, game.players());
+    draw_playfield(field, profile, game.players(), names);
     draw_effect_list(field.effects, profile);
     if (profile.draw_billboards)
         draw_billboards(field.effects.billboards, world_texture_names()[texture_star]);
     glPopMatrix();
 }
 
-void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players)
+void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
 {
     const int32_t w = field.grid.width, h = field.grid.height, d = field.grid.depth;
+    draw_previews(field, profile, players, names);
     if (profile.draw_well_walls)
         draw_well_walls(w, h, d, world_texture_names()[texture_wall]);
     draw_log_gauge(w, field.settle_wait);
@@ -107,6 +111,76 @@ void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players)
     }
     draw_well_grid(field, profile, players);
     draw_playfield_pieces(field, profile, players);
+}
+
+void draw_previews(Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
+{
+    const Block_Context context{profile, field.game_profile.overall_style};
+    const float w = float(field.grid.width), h = float(field.grid.height), d = float(field.grid.depth);
+    if (profile.draw_previews) {
+        glPushMatrix();
+        for (size_t i = 0; i < field.piece_queues.size(); ++i) {
+            Piece_Queue& queue = field.piece_queues[i];
+            // Each player's column stands beside the one before it.
+            if (i > 0)
+                glTranslatef(field.piece_queues[i - 1].preview_extent.x + 2.0f, 0, 0);
+            glPushMatrix();
+            if (field.game_profile.overall_style == style_3d) {
+                const Vec3& e = queue.preview_extent;
+                glTranslatef(0.25f * e.x + w + 0.25f, h - 0.5f * e.y, 0.5f * d - 0.25f * e.z);
+                glScalef(0.5f, 0.5f, 0.5f);
+            }
+            draw_piece_queue(context, field, queue, names);
+            glPopMatrix();
+        }
+        glPopMatrix();
+    }
+    if (profile.draw_second_preview && players == 1 && !field.piece_queues.empty() &&
+        !field.piece_queues.front().queue.empty())
+        draw_block_object_at(context, field.piece_queues.front().queue.back(), -1.0f, 0.5f * h, 10.0f);
+}
+
+float queued_piece_scale(float y, int32_t well_height)
+{
+    return clampf(1.0f - 0.1f * (y - float(well_height)), 0.0f, 1.0f);
+}
+
+int32_t name_line_x(int32_t text_width, int32_t window_width)
+{
+    return 10 - std::clamp(text_width + 20 - window_width, 0, 100000);
+}
+
+void draw_piece_queue(const Block_Context& context, Playfield& field, Piece_Queue& queue, const Name_Lines& names)
+{
+    if (names.popups != nullptr && names.popups->font != nullptr) {
+        const int32_t x = name_line_x(names.popups->font->text_width(queue.name_text), names.window_width);
+        show_popup_text(Vec3(float(x), 5.0f, 0.0f), Vec3(), *names.popups, queue.name_text, 0.0f);
+    }
+    if (queue.queue.empty())
+        return;
+    const int32_t H = field.grid.height;
+    const float column = std::floor(0.5f * float(field.grid.width)) - 1.0f;
+    // The column rises while the player's piece stands above the well.
+    float lift = 0.0f;
+    if (size_t(queue.player_index) < field.player_pieces.size()) {
+        const Piece& current = field.player_pieces[size_t(queue.player_index)];
+        lift = std::max(0.0f, current.position.y + current.box_max.y - float(H) + 2.0f);
+    }
+    const Piece& next = queue.queue.back();
+    queue.preview_position = Vec3(column, float(H) - next.box_min.y, 0.0f) + next.control_vector;
+    float y = float(H) + next.control_vector.y + lift;
+    for (auto it = queue.queue.rbegin(); it != queue.queue.rend(); ++it) {
+        Piece& piece = *it;
+        const float s = queued_piece_scale(y, H);
+        if (s <= 0.0f)
+            break; // every piece above is drawn at size 0 too
+        glPushMatrix();
+        glTranslatef(column + piece.control_vector.x * s, y - piece.box_min.y * s, 0.0f);
+        glScalef(s, s, s);
+        draw_block_object(context, piece, context.profile.block_style, 0.0f);
+        y += (piece.box_max.y + 2.0f) * s;
+        glPopMatrix();
+    }
 }
 
 void draw_playfield_pieces(Playfield& field, Player_Profile& profile, uint32_t players)
@@ -286,6 +360,11 @@ void draw_opengl_logo(uint32_t logo_texture)
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, logo_texture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The scene's textures blend with the colour, which would show the picture in inverse
+    // colours: the logo shows its own.
+    GLint texture_env = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &texture_env);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -297,4 +376,5 @@ void draw_opengl_logo(uint32_t logo_texture)
     glTexCoord2f(0, 1);
     glVertex2f(10, 60);
     glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, texture_env);
 }

@@ -1,15 +1,11 @@
 // The drawing under the X server that test.sh starts (Mesa's software renderer): a frame of a
-// fixed seed's game shows the well and its cubes at their projected places in their colours,
-// text printed in each font covers the pixels where it should stand, upright, and textures of
+// known well shows the well and its cubes at their projected places in their colours, the logo
+// shows its own colours, text printed in each font covers the pixels where it should stand, upright, and textures of
 // any row width upload unskewed. Each picture is also saved as a PNG beside the test.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <png.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +27,7 @@
 #include "render/World_Gl_State.h"
 #include "render/World_Textures.h"
 #include "render/glFont.h"
+#include "tests/Frame_Pixels.h"
 #include "tests/Log_Capture.h"
 #include "tests/Test_Files.h"
 
@@ -39,49 +36,9 @@ namespace {
 constexpr int window_width = 400;
 constexpr int window_height = 300;
 
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb; // bottom row first, as OpenGL reads them
-
-    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
-    int brightness(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
-};
-
 Frame read_frame()
 {
-    Frame f;
-    f.width = window_width;
-    f.height = window_height;
-    const size_t count = size_t(f.width) * size_t(f.height);
-    // Read as RGBA, the format the frame buffer holds.
-    std::vector<uint8_t> rgba(count * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    f.rgb.resize(count * 3);
-    for (size_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c)
-            f.rgb[i * 3 + size_t(c)] = rgba[i * 4 + size_t(c)];
-    return f;
-}
-
-// Saves the frame as a PNG, top row first, for a person to look at.
-void save_png(const Frame& f, const std::string& path)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(f.width), png_uint_32(f.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = f.height - 1; y >= 0; --y)
-        png_write_row(png, const_cast<png_bytep>(f.at(0, y)));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    return read_back_frame(window_width, window_height);
 }
 
 class Drawing : public ::testing::Test {
@@ -93,13 +50,6 @@ protected:
                 FAIL() << "no X display (DISPLAY is not set)";
             GTEST_SKIP() << "no X display";
         }
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's software renderer keeps two small blocks from its compiled drawing code, which
-        // the leak checker can neither name nor suppress: what the drawing allocates is not
-        // checked for leaks.
-        __lsan_disable();
-        lsan_disabled_ = true;
-#endif
         profiles_and_settings().set_defaults();
         prefer_x11_video();
         ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
@@ -113,40 +63,16 @@ protected:
             delete_world_textures();
             window_.reset();
         }
-#if defined(__SANITIZE_ADDRESS__)
-        if (lsan_disabled_)
-            __lsan_enable();
-#endif
     }
 
     Player_Profile& profile() { return profiles_and_settings().current_profile(); }
 
     std::unique_ptr<Sdl_Gl_Window> window_;
-    bool lsan_disabled_ = false;
 };
-
-// Which of the seven piece colours the pixel's hue is nearest to. The grey part that light and
-// its highlight add is taken away first.
-int nearest_piece_color(const Profile_Colors& colors, const uint8_t* p)
-{
-    int best = -1;
-    float best_cos = -2.0f;
-    const float grey = float(std::min({p[0], p[1], p[2]}));
-    const Vec3 pixel(p[0] - grey, p[1] - grey, p[2] - grey);
-    for (int i = 1; i <= 7; ++i) {
-        const Vec3 c(colors.rgba[i][0], colors.rgba[i][1], colors.rgba[i][2]);
-        const float cos = pixel.dot(c) / (pixel.length() * c.length() + 1e-6f);
-        if (cos > best_cos) {
-            best_cos = cos;
-            best = i;
-        }
-    }
-    return best;
-}
 
 } // namespace
 
-TEST_F(Drawing, AFixedSeedsGameShowsItsWellAndCubesInTheirColours)
+TEST_F(Drawing, AKnownWellShowsItsCubesInTheirColours)
 {
     {
         Scoped_Cwd cwd(QM_SOURCE_DIR); // the textures as loose files of the data folder
@@ -367,4 +293,30 @@ TEST_F(Drawing, WorldTexturesNeverMipmapTheGrid)
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
     EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_TRUE(log.err.empty()) << log.err;
+}
+
+TEST_F(Drawing, BillboardsPutTheSceneStateBack)
+{
+    // The scene's state: textures blend, lighting on, depth writes on, alpha blending.
+    GLint env = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    ASSERT_EQ(env, GL_BLEND);
+    GLuint bound_before = 7;
+    glBindTexture(GL_TEXTURE_2D, bound_before);
+    std::vector<Billboard_Particle> billboards(1);
+    billboards[0].alive = 1;
+    draw_billboards(billboards, 0);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    EXPECT_EQ(env, GL_BLEND) << "the scene's textures would be drawn modulated from here on";
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), bound_before);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    GLboolean depth_writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depth_writes);
+    EXPECT_EQ(depth_writes, GL_TRUE);
+    GLint dst = 0;
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,45 @@ protected:
     unsigned long window_ = 0;
 };
 
+// What the game view shows, counted in a captured window (R, G, B, rows top first).
+struct Game_View_Pixels {
+    int text = 0;                  // white pixels in the upper left corner
+    int logo = 0;                  // pixels other than the background in the logo's place
+    int well = 0;                  // other pixels than the background in the middle of the window
+    int well_total = 0;
+    int beside_the_well = 0;       // background pixels in a strip near the right edge
+    int beside_the_well_total = 0;
+
+    bool shows_the_game() const
+    {
+        return text > 1000 && logo > 500 && well * 10 > well_total * 9 && beside_the_well == beside_the_well_total;
+    }
+};
+
+Game_View_Pixels game_view_pixels(const std::vector<uint8_t>& rgb, int width, int height)
+{
+    Game_View_Pixels seen;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            const bool background =
+                std::abs(p[0] - 148) <= 2 && std::abs(p[1] - 158) <= 2 && std::abs(p[2] - 191) <= 2;
+            if (x < 250 && y < 200 && std::min({p[0], p[1], p[2]}) > 200)
+                ++seen.text;
+            if (x >= 10 && x < 110 && y >= height - 60 && y < height - 10 && !background)
+                ++seen.logo;
+            if (x > 2 * width / 5 && x < 3 * width / 5 && y > height / 4 && y < 3 * height / 4) {
+                ++seen.well_total;
+                seen.well += !background;
+            }
+            if (x >= width - width / 20 && y > height / 4 && y < 3 * height / 4) {
+                ++seen.beside_the_well_total;
+                seen.beside_the_well += background;
+            }
+        }
+    return seen;
+}
+
 } // namespace
 
 TEST(ProgramFile, CarriesItsDataArchive)
@@ -108,24 +148,25 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
     EXPECT_NE(title.find(" physics loops per frame: "), std::string::npos) << title;
     EXPECT_NE(title.find(" nr billboards:0"), std::string::npos) << title;
 
-    // The frame on the screen shows the background colour of the view. A large frame reaches
+    // The frame on the screen shows the demonstration game as a player sees it: the heads-up
+    // text in white in the upper left corner, the logo in the lower left corner, the well (its
+    // dark walls and grid lines) in the middle, the background beside it. A large frame reaches
     // the X server in several pieces, so a capture may fall between two of them: capture again.
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    size_t background = 0;
+    Game_View_Pixels seen;
     for (int attempt = 0; attempt < 100; ++attempt) {
         rgb = x11_.pixels_rgb(window_, width, height);
         ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
-        background = 0;
-        for (size_t i = 0; i < rgb.size(); i += 3)
-            if (std::abs(rgb[i] - 148) <= 2 && std::abs(rgb[i + 1] - 158) <= 2 && std::abs(rgb[i + 2] - 191) <= 2)
-                ++background;
-        if (background == rgb.size() / 3)
+        seen = game_view_pixels(rgb, width, height);
+        if (seen.shows_the_game())
             break;
         short_pause();
     }
-    EXPECT_EQ(background, rgb.size() / 3) << "pixels of the background colour; the first is " << int(rgb[0]) << ","
-                                          << int(rgb[1]) << "," << int(rgb[2]);
+    EXPECT_GT(seen.text, 1000) << "white pixels of the heads-up text";
+    EXPECT_GT(seen.logo, 500) << "pixels of the logo";
+    EXPECT_GT(seen.well * 10, seen.well_total * 9) << "pixels of the well: " << seen.well << " of " << seen.well_total;
+    EXPECT_EQ(seen.beside_the_well, seen.beside_the_well_total) << "background pixels beside the well";
 
     close(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();

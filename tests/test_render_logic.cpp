@@ -1,5 +1,6 @@
 // The drawing's logic without OpenGL: which walls get grid lines, billboard ageing and removal,
-// popup texts, font metrics, word wrap, the 1-bit sheets and BMFont descriptors.
+// popup texts, font metrics, word wrap, the 1-bit sheets and BMFont descriptors, the layout of
+// the heads-up text, the sizes in the preview column and the place of the name line.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -11,6 +12,7 @@
 #include "render/Billboard_Particle.h"
 #include "render/Builtin_Fonts.h"
 #include "render/Gl_Strings.h"
+#include "render/Heads_Up_Text.h"
 #include "render/Playfield_Drawing.h"
 #include "render/glFont.h"
 #include "tests/Recording_Sink.h"
@@ -218,5 +220,52 @@ TEST(Fonts, BmfontDescriptorsParseAndOutOfRangeCodesAreSkipped)
         d.Parse(broken);
         Bmfont_Metrics out;
         EXPECT_FALSE(parse_bmfont(d, out)) << broken;
+    }
+}
+
+TEST(Heads_Up, LinesStandInTheUpperLeftCornerAndThePauseTextInTheMiddle)
+{
+    glFont_Kesh menu; // 16 pixels a line
+    menu_metrics(menu);
+    const std::vector<Heads_Up_Line> lines = heads_up_lines(menu, 1234, 56, 7, false, 1024, 768);
+    ASSERT_EQ(lines.size(), 4u);
+    // Each line 1.2 line heights below the last, truncated at every step (742 - 19.2 = 722.8).
+    const Heads_Up_Line expected[] = {
+        {10, 742, "SCORE:1234"}, {10, 722, "LEVEL:56"}, {10, 702, "LINES:7"}, {10, 682, "NEXT :"}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(lines[i].x, expected[i].x);
+        EXPECT_EQ(lines[i].y, expected[i].y);
+        EXPECT_EQ(lines[i].text, expected[i].text);
+    }
+
+    const std::vector<Heads_Up_Line> paused = heads_up_lines(menu, 0, 0, 0, true, 1024, 768);
+    ASSERT_EQ(paused.size(), 5u);
+    const Heads_Up_Line& pause = paused.back();
+    EXPECT_EQ(pause.text, "paused. press PAUSE again to continue...");
+    const int width = menu.text_width(pause.text);
+    EXPECT_GE(2 * pause.x + width, 1023); // centred, the half pixel dropped
+    EXPECT_LE(2 * pause.x + width, 1024);
+    EXPECT_EQ(pause.y, 376);
+}
+
+TEST(Previews, QueuedPiecesShrinkAboveTheWellAndTheNameLineKeepsItsEndInView)
+{
+    struct Scale_Case {
+        float y;
+        float scale;
+    };
+    const Scale_Case scales[] = {{20.0f, 1.0f}, {15.0f, 1.0f}, {25.0f, 0.5f}, {29.0f, 0.1f}, {30.0f, 0.0f}, {42.0f, 0.0f}};
+    for (const Scale_Case& c : scales) {
+        SCOPED_TRACE(c.y);
+        EXPECT_NEAR(queued_piece_scale(c.y, 20), c.scale, 1e-6f);
+    }
+    struct Name_Case {
+        int32_t text_width, window_width, x;
+    };
+    const Name_Case names[] = {{0, 640, 10}, {620, 640, 10}, {630, 640, 0}, {1000, 640, -370}, {200000, 640, -99990}};
+    for (const Name_Case& c : names) {
+        SCOPED_TRACE(c.text_width);
+        EXPECT_EQ(name_line_x(c.text_width, c.window_width), c.x);
     }
 }

@@ -215,16 +215,25 @@ TEST_F(World, FirstFrameShowsTheBackgroundOfTheView)
     Log_Capture log;
     auto world = make_world(321, 240); // an odd width: rows are read back without padding
     ASSERT_TRUE(world->has_surface());
+    // The default view (no camera): the well stands in the middle of the upper half, the
+    // background all around it.
+    world->camera.reset();
     world->draw();
     EXPECT_TRUE(world->gl_initialised);
     std::vector<uint8_t> bgr;
     read_frame_bgr(world->width, world->height, bgr);
     ASSERT_EQ(bgr.size(), 321u * 240u * 3u);
-    for (const auto& [x, y] : {std::pair<int, int>{0, 0}, {320, 239}, {160, 120}, {5, 200}}) {
-        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        const uint8_t* p = &bgr[(static_cast<size_t>(y) * 321 + x) * 3];
+    struct Spot {
+        int x, y; // from the bottom left
+        bool background;
+    };
+    for (const Spot& s : {Spot{0, 0, true}, Spot{320, 239, true}, Spot{320, 0, true}, Spot{5, 200, true},
+                          Spot{160, 180, false}}) {
+        SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
+        const uint8_t* p = &bgr[(static_cast<size_t>(s.y) * 321 + s.x) * 3];
         const uint8_t rgb[3] = {p[2], p[1], p[0]};
-        EXPECT_TRUE(near_colour(rgb, background)) << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
+        EXPECT_EQ(near_colour(rgb, background), s.background)
+            << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
     }
     EXPECT_TRUE(in_order(log.out, {"\ncurrent desktop resolution:", "\nWindow successfully created. Resolution: 321x240",
                                    "\nworld initialized", "\ninit opengl (loading textures, fonts etc)",
@@ -232,6 +241,34 @@ TEST_F(World, FirstFrameShowsTheBackgroundOfTheView)
                                    "\nloading  data/wav/menu_keypress.wav"}));
     EXPECT_EQ(profile().screen_width, 321);
     EXPECT_EQ(profile().screen_height, 240);
+}
+
+TEST_F(World, TheCameraViewsTheSceneFromWhereItIsSet)
+{
+    auto world = make_world();
+    ASSERT_TRUE(world->has_surface());
+    // Where a world point lands in the eye's space (x right, y up, looking along -z).
+    auto eye_point = [&](const Vec3& p) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        world->camera->apply();
+        GLfloat m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        return Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+    };
+    auto near = [](const Vec3& a, const Vec3& b) { return (a - b).length() < 1e-4f; };
+
+    // Unturned: the eye stands at the camera's position and looks along -z.
+    world->camera->set(1.0f, 1.8f, 23.0f, 0.0f, 0.0f, 0.0f, 8.0f, 12.0f, 3.0f);
+    EXPECT_TRUE(near(eye_point(Vec3(1.0f, 1.8f, 23.0f)), Vec3()));
+    EXPECT_TRUE(near(eye_point(Vec3(1.0f, 1.8f, 0.0f)), Vec3(0.0f, 0.0f, -23.0f))) << "the well's middle ahead";
+    EXPECT_TRUE(near(eye_point(Vec3(1.0f, 4.8f, 23.0f)), Vec3(0.0f, 3.0f, 0.0f)));
+    // Turned by 90 degrees about y: what lay to the left (-x) is now ahead; the eye stays put.
+    world->camera->set(0.0f, 0.0f, 10.0f, 0.0f, 90.0f, 0.0f, 8.0f, 12.0f, 3.0f);
+    EXPECT_TRUE(near(eye_point(Vec3(0.0f, 0.0f, 10.0f)), Vec3()));
+    EXPECT_TRUE(near(eye_point(Vec3(-5.0f, 0.0f, 10.0f)), Vec3(0.0f, 0.0f, -5.0f)));
+    EXPECT_TRUE(near(eye_point(Vec3(0.0f, 0.0f, 5.0f)), Vec3(5.0f, 0.0f, 0.0f)));
 }
 
 TEST_F(World, ResizeSetsUpOpenGlAgainAndKeepsTheSize)

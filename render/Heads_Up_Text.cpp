@@ -1,0 +1,38 @@
+// The heads-up text: score, level, lines, the previews' label and the pause text.
+#include "render/Heads_Up_Text.h"
+
+#include <GL/gl.h>
+
+#include "app/Shared_Helpers.h"
+#include "game/Game_Driver.h"
+#include "render/glFont.h"
+
+std::vector<Heads_Up_Line> heads_up_lines(const glFont& font, int32_t displayed_score, int32_t level, int32_t lines,
+                                          bool paused, int32_t window_width, int32_t window_height)
+{
+    const int32_t lh = font.line_height();
+    std::vector<Heads_Up_Line> out;
+    int32_t y = window_height - lh - 10;
+    for (const std::string& text : {"SCORE:" + to_string(displayed_score), "LEVEL:" + to_string(level),
+                                    "LINES:" + to_string(lines), std::string("NEXT :")}) {
+        out.push_back({10, y, text});
+        y = int32_t(y - 1.2 * lh);
+    }
+    if (paused) {
+        const std::string text = "paused. press PAUSE again to continue...";
+        out.push_back({int32_t((window_width - font.text_width(text)) * 0.5),
+                       int32_t((window_height - lh) * 0.5), text});
+    }
+    return out;
+}
+
+void draw_heads_up_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height)
+{
+    const Score_Record& record = game.field.stats.record;
+    font.begin();
+    glColor3f(1, 1, 1);
+    for (const Heads_Up_Line& line : heads_up_lines(font, game.field.stats.displayed_score, record.level,
+                                                    record.lines, game.paused != 0, window_width, window_height))
+        font.print(line.x, line.y, line.text);
+    font.end();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The heads-up text of the 2D pass, printed with the big font in every frame (behind the menus
+// too): score, level and lines of the running game in the upper left corner, the label of the
+// piece previews under them, and the pause text in the middle of the window while paused.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Game_Driver;
+class glFont;
+
+struct Heads_Up_Line {
+    int32_t x = 0;
+    int32_t y = 0; // window pixels, y upwards: the pen at the text's lower left
+    std::string text;
+};
+
+// The lines and where they stand in a window of the given size. The first line's top is 10
+// pixels below the window's top; the next three follow 1.2 line heights apart.
+std::vector<Heads_Up_Line> heads_up_lines(const glFont& font, int32_t displayed_score, int32_t level, int32_t lines,
+                                          bool paused, int32_t window_width, int32_t window_height);
+
+// Prints the running game's lines in white (inside the 2D pass).
+void draw_heads_up_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height);

@@ -1,0 +1,64 @@
+// Test helper: frames read back, saved as PNG, and the piece colour of a pixel.
+#include "tests/Frame_Pixels.h"
+
+#include <GL/gl.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Player_Profile.h"
+#include "app/Vec3.h"
+
+Frame read_back_frame(int width, int height)
+{
+    Frame f;
+    f.width = width;
+    f.height = height;
+    const size_t count = size_t(width) * size_t(height);
+    // Read as RGBA, the format the frame buffer holds.
+    std::vector<uint8_t> rgba(count * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    f.rgb.resize(count * 3);
+    for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 3; ++c)
+            f.rgb[i * 3 + c] = rgba[i * 4 + c];
+    return f;
+}
+
+void save_png(const Frame& f, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(f.width), png_uint_32(f.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = f.height - 1; y >= 0; --y)
+        png_write_row(png, const_cast<png_bytep>(f.at(0, y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+int nearest_piece_color(const Profile_Colors& colors, const uint8_t* p)
+{
+    int best = -1;
+    float best_cos = -2.0f;
+    const float grey = float(std::min({p[0], p[1], p[2]}));
+    const Vec3 pixel(p[0] - grey, p[1] - grey, p[2] - grey);
+    for (int i = 1; i <= 7; ++i) {
+        const Vec3 c(colors.rgba[i][0], colors.rgba[i][1], colors.rgba[i][2]);
+        const float cos = pixel.dot(c) / (pixel.length() * c.length() + 1e-6f);
+        if (cos > best_cos) {
+            best_cos = cos;
+            best = i;
+        }
+    }
+    return best;
+}

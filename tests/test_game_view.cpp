@@ -1,0 +1,334 @@
+// The whole frame of a running game through the WORLD, under the X server that test.sh starts,
+// with the program's own data: a fixed seed's game after a number of logic steps shows its
+// landed and falling cubes, the next piece on top of the well and the extra preview at their
+// projected places in their colours; the heads-up text, the names of the pieces, the pause text
+// and the logo (in its own colours) stand where they belong; the word mode's letter pieces come
+// from the letter font that the world loads. Frames are saved as PNGs beside the test.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Data_Archive.h"
+#include "app/Main_Loop.h"
+#include "app/Profiles_And_Settings.h"
+#include "app/Program_Globals.h"
+#include "app/Startup.h"
+#include "app/WORLD.h"
+#include "platform/Clock.h"
+#include "render/Heads_Up_Text.h"
+#include "render/Image.h"
+#include "render/Playfield_Drawing.h"
+#include "tests/Display_Check.h"
+#include "tests/Frame_Pixels.h"
+#include "tests/Test_Files.h"
+
+namespace {
+
+constexpr int window_width = 640;
+constexpr int window_height = 480;
+constexpr int32_t word_mode = 9; // the game profile whose pieces are letters
+
+// A pixel of a cube face: strongly coloured (the background, the walls and the grid are not).
+bool colourful(const uint8_t* p)
+{
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 80;
+}
+
+bool white(const uint8_t* p)
+{
+    return std::min({p[0], p[1], p[2]}) > 200;
+}
+
+struct Box {
+    int x0, y0, x1, y1; // window pixels, y upwards, ends included
+
+    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// Where the two frames differ: the changed pixels inside and outside the box.
+struct Change {
+    int inside = 0;
+    int outside = 0;
+};
+
+Change change_between(const Frame& a, const Frame& b, const Box& box)
+{
+    Change c;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k)
+                d += std::abs(int(a.at(x, y)[k]) - int(b.at(x, y)[k]));
+            if (d > 24)
+                ++(box.contains(x, y) ? c.inside : c.outside);
+        }
+    return c;
+}
+
+class Game_View : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!display_for_test())
+            return;
+        // The fonts, textures and letter font of the built program.
+        static const bool archive_open = executable_archive().open(QM_EXECUTABLE);
+        ASSERT_TRUE(archive_open);
+        profiles_and_settings().set_defaults();
+        exe_path() = dir_.file("quillmarn");
+        platform::set_clock_ms_source([this] { return now_; });
+        prefer_x11_video();
+        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
+        world_ = std::make_unique<WORLD>(exe_path(), 0, 0, window_width, window_height, false, 0, "");
+        ASSERT_TRUE(world_->has_surface());
+        world_->draw(); // the first frame sets OpenGL up and loads fonts and textures
+    }
+    void TearDown() override
+    {
+        world_.reset();
+        platform::set_clock_ms_source({});
+    }
+
+    Player_Profile& profile() { return profiles_and_settings().current_profile(); }
+    Playfield& field() { return world_->game.field; }
+
+    // A player's game of the game profile from the seed, with no input, run step by step (as the
+    // main loop's ticks do, the clock 20 ms a step) until `until` holds.
+    void play(int32_t game_profile, int32_t seed, const std::function<bool(const Playfield&)>& until)
+    {
+        profile().current_game_profile_index = game_profile;
+        world_->game.next_seed = seed;
+        start_game(*world_, false);
+        world_->gui.visible = false;
+        for (int step = 0; step < 30000 && !until(field()); ++step) {
+            now_ += 20;
+            physics_tick(*world_);
+        }
+        ASSERT_TRUE(until(field())) << "the game never got there";
+    }
+
+    Frame draw_frame()
+    {
+        world_->draw();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        return read_back_frame(window_width, window_height);
+    }
+
+    // The window pixel of a point given in the well's own cells, through the world's camera.
+    bool project(const Vec3& p, int& x, int& y)
+    {
+        const Well_Grid& g = field().grid;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        world_->camera->apply();
+        glTranslatef(-0.5f * float(g.width), -0.5f * float(g.height), -0.5f * float(g.depth));
+        GLdouble modelview[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble wx, wy, wz;
+        if (gluProject(p.x, p.y, p.z, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE)
+            return false;
+        x = int(std::lround(wx));
+        y = int(std::lround(wy));
+        return x >= 0 && y >= 0 && x < window_width && y < window_height;
+    }
+
+    // Every cube of the object, drawn with its cells counted from `origin`, shows its colour at
+    // the middle of its front face. Returns the number of cubes looked at.
+    int expect_cubes_at(const Frame& frame, const Piece_Base& object, const Vec3& origin, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(object.display_angles, Vec3()) << "the object is drawn turned";
+        int checked = 0;
+        for (uint32_t i = 0; i < object.cube_count; ++i) {
+            const Cube& c = object.cubes[i];
+            int x = 0, y = 0;
+            if (!project(origin + Vec3(c.x + 0.5f, c.y + 0.5f, c.z + 1.0f), x, y)) {
+                ADD_FAILURE() << "cube " << i << " lies outside the window";
+                continue;
+            }
+            SCOPED_TRACE("cube " + std::to_string(i) + " at pixel " + std::to_string(x) + "," + std::to_string(y));
+            EXPECT_TRUE(colourful(frame.at(x, y)));
+            EXPECT_EQ(nearest_piece_color(profile().colors, frame.at(x, y)), int(c.color));
+            ++checked;
+        }
+        return checked;
+    }
+
+    Temp_Dir dir_;
+    uint32_t now_ = 1000;
+    std::unique_ptr<WORLD> world_;
+};
+
+// The player's piece has left its entry and stands wholly inside the well, low enough that the
+// queue's column is not lifted; `landed` pieces lie in the well.
+std::function<bool(const Playfield&)> settled_with(size_t landed)
+{
+    return [landed](const Playfield& f) {
+        if (f.landed_pieces.size() < landed || f.player_pieces.empty())
+            return false;
+        const Piece& p = f.player_pieces[0];
+        return p.cube_count > 0 && p.entry_timer <= 0.0f && p.position.y + p.box_max.y < float(f.grid.height) - 3.0f &&
+               p.position.y + p.box_min.y > 1.0f;
+    };
+}
+
+} // namespace
+
+TEST_F(Game_View, AFixedSeedsGameShowsItsPiecesPreviewsTextAndLogo)
+{
+    play(0, 4242, settled_with(2));
+    Playfield& f = field();
+    const int32_t w = f.grid.width, h = f.grid.height;
+    Piece_Queue& queue = f.piece_queues.at(0);
+    ASSERT_FALSE(queue.queue.empty());
+
+    const Frame frame = draw_frame();
+    save_png(frame, "game_view.png");
+
+    // The landed pieces and the falling one, where they are.
+    int cubes = 0;
+    for (const Piece_Base& piece : f.landed_pieces)
+        cubes += expect_cubes_at(frame, piece, piece.display_position, "landed piece " + piece.name);
+    const Piece& falling = f.player_pieces.at(0);
+    cubes += expect_cubes_at(frame, falling, falling.display_position, "falling piece " + falling.name);
+    EXPECT_GE(cubes, 12);
+    // The next piece at full size on top of the well, above its middle; the same piece again,
+    // large, left of the well.
+    const Piece& next = queue.queue.back();
+    expect_cubes_at(frame, next, Vec3(float(w / 2 - 1), float(h) - next.box_min.y, 0.0f), "next piece");
+    expect_cubes_at(frame, next, Vec3(-1.0f, 0.5f * float(h), 10.0f), "extra preview");
+
+    // The heads-up text: each line's ink in its place, no other white in the corner.
+    const std::vector<Heads_Up_Line> lines =
+        heads_up_lines(world_->big_font, f.stats.displayed_score, f.stats.record.level, f.stats.record.lines, false,
+                       window_width, window_height);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].text, "LEVEL:" + std::to_string(f.stats.record.level));
+    const int lh = world_->big_font.line_height();
+    std::vector<Box> boxes;
+    for (const Heads_Up_Line& line : lines)
+        boxes.push_back({line.x - 2, line.y - 4, line.x + world_->big_font.text_width(line.text) + 4, line.y + lh + 8});
+    std::vector<int> ink(lines.size(), 0);
+    int stray = 0;
+    for (int y = window_height - 200; y < window_height; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (!white(frame.at(x, y)))
+                continue;
+            const auto in = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.contains(x, y); });
+            if (in == boxes.end())
+                ++stray;
+            else
+                ++ink[size_t(in - boxes.begin())];
+        }
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_GT(ink[i], 40) << lines[i].text;
+    EXPECT_EQ(stray, 0);
+
+    // The names of the pieces handed out so far, along the bottom from the left.
+    ASSERT_FALSE(queue.name_text.empty());
+    const std::string names = queue.name_text;
+    queue.name_text.clear();
+    const Frame no_names = draw_frame();
+    queue.name_text = names;
+    const int names_width = world_->big_font.text_width(names);
+    const Change name_change = change_between(frame, no_names, {8, 0, 10 + names_width + 4, 5 + lh + 8});
+    EXPECT_GT(name_change.inside, 20 * int(names.size()));
+    EXPECT_EQ(name_change.outside, 0);
+
+    // The pause text in the middle of the window.
+    world_->game.paused = 1;
+    const Frame paused = draw_frame();
+    world_->game.paused = 0;
+    save_png(paused, "game_view_paused.png");
+    const Heads_Up_Line pause = heads_up_lines(world_->big_font, 0, 0, 0, true, window_width, window_height).back();
+    const int pause_width = world_->big_font.text_width(pause.text);
+    EXPECT_NEAR(pause.x + 0.5 * pause_width, 0.5 * window_width, 1.0);
+    const Change pause_change = change_between(frame, paused, {pause.x - 2, pause.y - 4, pause.x + pause_width + 4,
+                                                               pause.y + lh + 8});
+    EXPECT_GT(pause_change.inside, 1000);
+    EXPECT_EQ(pause_change.outside, 0);
+
+    // The logo in the lower left corner, only when the performance preset is not the slowest.
+    profile().performance_preset = 0;
+    queue.name_text.clear();
+    const Frame no_logo = draw_frame();
+    profile().performance_preset = 1;
+    const Frame logo = draw_frame();
+    const Change logo_change = change_between(logo, no_logo, {10, 10, 110, 60});
+    EXPECT_GT(logo_change.inside, 500);
+    EXPECT_EQ(logo_change.outside, 0);
+
+    // The logo shows the colours of its picture (not the inverse that the scene's texture mode
+    // would make of them): where the picture is opaque and even, the pixel is the picture's.
+    Image picture;
+    ASSERT_TRUE(load_image_from_archive(executable_archive(), picture, "data/textures/opengl_small.tga"));
+    ASSERT_EQ(picture.bytes_per_pixel, 4);
+    auto even_opaque = [&](int tx, int ty) {
+        const uint8_t* c = picture.pixel_at(tx, ty);
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) {
+                const uint8_t* n = picture.pixel_at(tx + i, ty + j);
+                if (n == nullptr || n[3] != 255)
+                    return false;
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(int(n[k]) - int(c[k])) > 6)
+                        return false;
+            }
+        return true;
+    };
+    int compared = 0, matching = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 10; x < 110; ++x) {
+            const int tx = int((x + 0.5 - 10.0) / 100.0 * picture.width);
+            const int ty = int((y + 0.5 - 10.0) / 50.0 * picture.height);
+            if (!even_opaque(tx, ty))
+                continue;
+            const uint8_t* expected = picture.pixel_at(tx, ty);
+            int d = 0;
+            for (int k = 0; k < 3; ++k)
+                d = std::max(d, std::abs(int(logo.at(x, y)[k]) - int(expected[k])));
+            ++compared;
+            matching += d <= 20;
+        }
+    EXPECT_GE(compared, 40);
+    EXPECT_GE(matching * 10, compared * 9) << matching << " of " << compared;
+}
+
+TEST_F(Game_View, TheWordModesLettersComeFromTheLetterFont)
+{
+    // The world reads the letter font once and every game it starts builds its letters from it.
+    EXPECT_EQ(field().letter_font, &world_->letter_font);
+    ASSERT_GT(world_->letter_font.glyphs['A'].width, 0);
+
+    play(word_mode, 17, settled_with(1));
+    const Piece& letter = field().player_pieces.at(0);
+    ASSERT_EQ(letter.name.size(), 1u);
+    EXPECT_NE(letter.name[0], ' ');
+    // One cube for every pixel of the letter's glyph.
+    const Letter_Font& font = world_->letter_font;
+    const Letter_Glyph& glyph = font.glyphs[uint8_t(letter.name[0])];
+    const size_t bytes_per_pixel = font.bits_per_pixel / 8;
+    uint32_t set_pixels = 0;
+    for (int32_t y = glyph.y; y < glyph.y + glyph.height; ++y)
+        for (int32_t x = glyph.x; x < glyph.x + glyph.width; ++x)
+            set_pixels += font.pixels.at((size_t(y) * size_t(font.scale_w) + size_t(x)) * bytes_per_pixel) != 0;
+    EXPECT_GT(set_pixels, 0u);
+    EXPECT_EQ(letter.cube_count, set_pixels) << "letter " << letter.name;
+    const Frame frame = draw_frame();
+    save_png(frame, "game_view_letters.png");
+    EXPECT_EQ(expect_cubes_at(frame, letter, letter.display_position, "letter " + letter.name),
+              int(letter.cube_count));
+    for (const Piece_Base& piece : field().landed_pieces)
+        expect_cubes_at(frame, piece, piece.display_position, "landed letter " + piece.name);
+}
