@@ -50,6 +50,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600 "$@") || status=1
 if [ -z "${QM_NO_SANITIZERS:-}" ]; then
-  (cd build-san && ctest -j"$jobs" --output-on-failure --timeout 1200 "$@") || status=1
+  # Mesa's driver stays loaded to the end, so that the leak check sees its blocks as its own
+  # (the helper goes before the sanitizer's runtime, which is told not to mind).
+  (cd build-san &&
+    LD_PRELOAD="$PWD/tests/libqm_keep_gl_driver.so" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
+      ctest -j"$jobs" --output-on-failure --timeout 1200 "$@") || status=1
 fi
 exit $status

@@ -388,9 +388,14 @@ void Piece_Queue::update_preview_extent()
 
 Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position)
 {
-    if (queue.empty())
+    if (queue.empty()) {
         for (int32_t i = 0; i < queue_length; ++i)
             add_random_piece(level, letter_position);
+        // The last queued piece is handed out first: letters are turned round, so that they
+        // come out in the order of the message they spell.
+        if (rules.piece_set == piece_set_letters)
+            std::reverse(queue.begin(), queue.end());
+    }
     if (queue.empty())
         return Piece();
     Piece piece = queue.back();

@@ -6,9 +6,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -55,13 +52,6 @@ protected:
                 FAIL() << "no X display (DISPLAY is not set)";
             GTEST_SKIP() << "no X display";
         }
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's software renderer keeps two small blocks from its compiled drawing code, which
-        // the leak checker can neither name nor suppress: what the drawing allocates is not
-        // checked for leaks.
-        __lsan_disable();
-        lsan_disabled_ = true;
-#endif
         profiles_and_settings().set_defaults();
         prefer_x11_video();
         ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
@@ -75,16 +65,11 @@ protected:
             delete_world_textures();
             window_.reset();
         }
-#if defined(__SANITIZE_ADDRESS__)
-        if (lsan_disabled_)
-            __lsan_enable();
-#endif
     }
 
     Player_Profile& profile() { return profiles_and_settings().current_profile(); }
 
     std::unique_ptr<Sdl_Gl_Window> window_;
-    bool lsan_disabled_ = false;
 };
 
 } // namespace

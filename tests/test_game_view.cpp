@@ -8,9 +8,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -82,12 +79,6 @@ protected:
     {
         if (!display_for_test())
             return;
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's software renderer keeps two small blocks from its compiled drawing code, which
-        // the leak checker can neither name nor suppress: what the frames allocate is not checked.
-        __lsan_disable();
-        lsan_disabled_ = true;
-#endif
         // The fonts, textures and letter font of the built program.
         static const bool archive_open = executable_archive().open(QM_EXECUTABLE);
         ASSERT_TRUE(archive_open);
@@ -104,10 +95,6 @@ protected:
     {
         world_.reset();
         platform::set_clock_ms_source({});
-#if defined(__SANITIZE_ADDRESS__)
-        if (lsan_disabled_)
-            __lsan_enable();
-#endif
     }
 
     Player_Profile& profile() { return profiles_and_settings().current_profile(); }
@@ -181,7 +168,6 @@ protected:
     Temp_Dir dir_;
     uint32_t now_ = 1000;
     std::unique_ptr<WORLD> world_;
-    bool lsan_disabled_ = false;
 };
 
 // The player's piece has left its entry and stands wholly inside the well, low enough that the

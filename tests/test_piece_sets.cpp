@@ -364,6 +364,25 @@ TEST(Piece_Sets, LettersSpellTheMessageFromTheGameFont)
     EXPECT_EQ(dealt, expected);
 }
 
+TEST(Piece_Sets, LetterPiecesAreHandedOutInMessageOrder)
+{
+    Scoped_Cwd cwd(QM_SOURCE_DIR);
+    Data_Archive loose;
+    Letter_Font font;
+    ASSERT_TRUE(load_letter_font(loose, font));
+    Piece_Queue queue(0, 0, rules_for(piece_set_letters), &font);
+    std::string expected;
+    for (const char c : std::string(letter_message))
+        if (c != ' ')
+            expected += c;
+    // Across several refills of seven, and the last refill of the message too.
+    std::string dealt;
+    int32_t letter_position = 0;
+    while (dealt.size() < expected.size())
+        dealt += queue.next_piece(0, letter_position).name;
+    EXPECT_EQ(dealt, expected);
+}
+
 TEST(Piece_Sets, NextPieceRefillsSevenAndNamesWhatItHandsOut)
 {
     Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr);

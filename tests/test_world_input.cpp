@@ -5,9 +5,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cmath>
 #include <cstring>
@@ -150,12 +147,6 @@ protected:
     {
         if (!display_for_test())
             return;
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's software renderer keeps two small blocks from its compiled drawing code, which
-        // the leak checker can neither name nor suppress: what the frames allocate is not checked.
-        __lsan_disable();
-        lsan_disabled_ = true;
-#endif
         profiles_and_settings().set_defaults();
         profile().current_binding_set_index = 1; // expert: the arrows move, Escape pauses
         exe_path() = dir_.file("quillmarn");
@@ -172,10 +163,6 @@ protected:
     void TearDown() override
     {
         world_.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        if (lsan_disabled_)
-            __lsan_enable();
-#endif
     }
 
     Player_Profile& profile() { return profiles_and_settings().current_profile(); }
@@ -189,7 +176,6 @@ protected:
 
     Temp_Dir dir_;
     std::unique_ptr<WORLD> world_;
-    bool lsan_disabled_ = false;
 };
 
 } // namespace
