@@ -15,6 +15,7 @@
 #include "app/Version.h"
 #include "app/WORLD.h"
 #include "game/Frame_Time.h"
+#include "game/Game_Effects.h"
 #include "gui/Glm_Console.h"
 #include "render/Billboard_Particle.h"
 #include "platform/Random.h"
@@ -145,8 +146,9 @@ void physics_tick(WORLD& world)
     world.menu_system.update();
     world.game.game_step();
     world.audio.update();
-    update_billboards(world.game.field.effects.billboards);
-    // TODO: the special effects run and are pruned here (update_special_effects) once they exist.
+    Game_Effects& effects = world.game.field.effects;
+    update_billboards(effects.billboards);
+    update_special_effects(effects, world.game.field.gravity);
     Glm_Console& console = glm_console();
     console.alpha *= 1.0f - 0.1f * frame_time;
     console.update_frame();

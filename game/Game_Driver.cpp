@@ -48,10 +48,10 @@ void Game_Driver::start_game(uint8_t demo)
 
 void Game_Driver::start_game_from_menu()
 {
-    // The computer players of a demonstration game are added with the computer player: one
-    // record per player, move direction 1, think period 0.5 s.
     const Game_Profile& rules = profile().current_game_profile();
     restart_arenas(rules.depth, rules.height, rules.width);
+    // One computer player per player of the game: move direction 1, think period 0.5 s.
+    computer_players.assign(players_, Computer_Player{});
     start_clock = platform::clock_ms();
     pause_start = 0;
     paused = 0;
@@ -172,7 +172,12 @@ void Game_Driver::game_step()
     const bool met = goal_reached(record, goal);
 
     if (!field.topped_out && !met) {
-        // The computer players of a demonstration game act here, before the pause test.
+        // The computer players of a demonstration game act before the pause test.
+        if (demonstration) {
+            const size_t n = std::min(computer_players.size(), field.player_pieces.size());
+            for (size_t i = 0; i < n; ++i)
+                computer_player_tick(computer_players[i], field.player_pieces[i], field);
+        }
         if (paused)
             return;
         update_game();

@@ -9,10 +9,12 @@
 // A game stays over until the next start.
 
 #include <cstdint>
+#include <vector>
 
 #include <SDL_events.h>
 
 #include "app/Profiles_And_Settings.h"
+#include "game/Computer_Player.h"
 #include "game/Player_Control.h"
 #include "game/Playfield.h"
 #include "input/InputEvent.h"
@@ -33,6 +35,8 @@ public:
     // When set (1 to 10,000), the next game start uses this seed instead of drawing one, and
     // clears it: replays and the headless runner start games from a known seed.
     int32_t next_seed = 0;
+    // One per player of the running game; they steer the pieces of a demonstration game.
+    std::vector<Computer_Player> computer_players;
     Playfield field;
 
     // Starts a game of the current game profile at once (init_new_game). Events and files

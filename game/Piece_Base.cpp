@@ -207,9 +207,9 @@ bool test_move_memo(Piece_Base& piece, float dx, float dy, float dz, Playfield& 
     Well_Grid& grid = field.grid;
     for (uint32_t i = 0; i < piece.cube_count; ++i) {
         const Cube& cube = piece.cubes[i];
-        const float tx = cube.x + piece.position.x + dx;
-        const float ty = cube.y + piece.position.y + dy;
-        const float tz = cube.z + piece.position.z + dz;
+        const float tx = cube.x + (piece.position.x + dx);
+        const float ty = cube.y + (piece.position.y + dy);
+        const float tz = cube.z + (piece.position.z + dz);
         const int32_t cx = Well_Grid::cell_coordinate(tx);
         const int32_t cy = Well_Grid::cell_coordinate(ty);
         const int32_t cz = Well_Grid::cell_coordinate(tz);

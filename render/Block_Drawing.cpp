@@ -7,6 +7,8 @@
 #include "game/Cube_Lookup.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"
+#include "game/Special_Effects.h"
+#include "platform/Random.h"
 #include "render/Block_Mesh.h"
 #include "render/Gl_Vertex_Sink.h"
 
@@ -50,6 +52,30 @@ void draw_block_object_at(const Block_Context& context, Piece_Base& object, floa
     glTranslatef(x, y, z);
     draw_block_object(context, object, context.profile.block_style, 0.0f);
     glPopMatrix();
+}
+
+Piece_Base effect_block_object()
+{
+    // A new piece draws its colour from the game's generator; drawing must not move a game's
+    // draws, so the generator goes back to where it was.
+    platform::Random_Generator& random = platform::game_random();
+    const uint32_t state = random.state();
+    Piece_Base object;
+    random.seed(state);
+    object.cube_count = 1;
+    object.landed = 1;
+    object.update_bounds();
+    return object;
+}
+
+void draw_effect_block(const Block_Context& context, Piece_Base& object, const BLOCK_Object& block, const Vec3& at)
+{
+    Cube cube = block.cube;
+    cube.x = cube.y = cube.z = 0.0f;
+    object.cube_count = 1;
+    object.cubes[0] = cube;
+    object.display_position = at;
+    draw_block_object(context, object, context.profile.block_style, 0.0f);
 }
 
 void draw_player_piece(const Block_Context& context, Piece& piece, float lock_delay)

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "app/Vec3.h"
+
+struct BLOCK_Object;
 struct Player_Profile;
 class Piece_Base;
 class Piece;
@@ -25,6 +28,12 @@ void draw_block_object_at(const Block_Context& context, Piece_Base& object, floa
 // A player's falling piece: lock bar, entry bar, the lock-delay flash (lock_delay is the
 // playfield's lock delay T) and, when the profile asks for it, its border outline.
 void draw_player_piece(const Block_Context& context, Piece& piece, float lock_delay);
+// An object of one cube, at rest, for drawing effect blocks with draw_block_object.
+Piece_Base effect_block_object();
+// One effect block as an object of its one cube at `at` (the cube's offsets in its old piece are
+// not used), in the profile's block style with no flash. `object` is the scratch object that
+// effect_block_object made.
+void draw_effect_block(const Block_Context& context, Piece_Base& object, const BLOCK_Object& block, const Vec3& at);
 // The landing preview of a player's piece (unless it is a piece without preview), at half
 // strength. The piece's own cubes must be out of the well grid while it searches.
 void draw_ghost_piece(const Block_Context& context, Piece& piece, Playfield& field);

@@ -31,17 +31,16 @@ Matrix4x4 current_modelview()
     return column_major.transposed();
 }
 
-// Draws the effect blocks as boxes in their cube's colour, alpha their size.
+// Draws every effect block as an object of its one cube (draw_block_object, the profile's
+// block style): the block's size is the cube's drawn value, so a shrinking block fades.
 class Gl_Effect_Painter : public Effect_Painter {
 public:
-    explicit Gl_Effect_Painter(Player_Profile& profile) : profile_(profile) {}
+    explicit Gl_Effect_Painter(Player_Profile& profile) : context_{profile, 0}, object_(effect_block_object()) {}
 
     void draw(const SPECIAL_EFFECT1& effect) override
     {
-        sink_.begin(Primitive::quads);
         for (const BLOCK_Object& b : effect.blocks)
-            draw_styled_cube(sink_, profile_.colors, b.cube, b.position.x, b.position.y, b.position.z, 2, 0);
-        sink_.end();
+            draw_effect_block(context_, object_, b, b.position);
     }
     void draw(const SPECIAL_EFFECT2& effect) override
     {
@@ -49,7 +48,7 @@ public:
             glPushMatrix();
             glTranslatef(b.position.x + 0.5f, b.position.y + 0.5f, b.position.z + 0.5f);
             glScalef(effect.flash, effect.flash, effect.flash);
-            box(b);
+            draw_effect_block(context_, object_, b, Vec3(-0.5f, -0.5f, -0.5f));
             glPopMatrix();
         }
     }
@@ -61,23 +60,14 @@ public:
             glRotatef(b.rotation.x, 1, 0, 0);
             glRotatef(b.rotation.y, 0, 1, 0);
             glRotatef(b.rotation.z, 0, 0, 1);
-            sink_.begin(Primitive::quads);
-            draw_styled_cube(sink_, profile_.colors, b.cube, 0, 0, 0, 2, 0);
-            sink_.end();
+            draw_effect_block(context_, object_, b, Vec3());
             glPopMatrix();
         }
     }
 
 private:
-    void box(const BLOCK_Object& b)
-    {
-        sink_.begin(Primitive::quads);
-        draw_styled_cube(sink_, profile_.colors, b.cube, -0.5f, -0.5f, -0.5f, 2, 0);
-        sink_.end();
-    }
-
-    Player_Profile& profile_;
-    Gl_Vertex_Sink sink_;
+    Block_Context context_;
+    Piece_Base object_;
 };
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "app/Data_Archive.h"
 #include "app/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
+#include "game/Special_Effects.h"
+#include "platform/Random.h"
 #include "render/Billboard_Particle.h"
 #include "render/Gl_Strings.h"
 #include "render/Image.h"
@@ -293,6 +295,85 @@ TEST_F(Drawing, WorldTexturesNeverMipmapTheGrid)
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
     EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_TRUE(log.err.empty()) << log.err;
+}
+
+TEST_F(Drawing, EffectBlocksShowWhereAndWhileTheyLive)
+{
+    // An empty well with one block of each effect class, a block still waiting, and particles.
+    Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
+    Playfield& field = driver.field;
+    Game_Effects& fx = field.effects;
+    struct Placed {
+        std::shared_ptr<SPECIAL_EFFECT_BASE> effect;
+        uint32_t color;
+        Vec3 at;
+    };
+    const std::vector<Placed> placed = {
+        {std::make_shared<SPECIAL_EFFECT1>(), 2, Vec3(1, 12, 0)},
+        {std::make_shared<SPECIAL_EFFECT2>(), 3, Vec3(4, 12, 0)},
+        {std::make_shared<SPECIAL_EFFECT3>(), 4, Vec3(7, 12, 0)},
+        {std::make_shared<SPECIAL_EFFECT1>(), 6, Vec3(4, 6, 0)}, // waits half a second
+    };
+    for (const Placed& p : placed) {
+        Cube cube;
+        cube.color = p.color;
+        cube.x = 3.0f; // the offset in its old piece: not where it is drawn
+        p.effect->SPECIAL_EFFECT_BASE::add_block(cube, p.at);
+        fx.effects.push_back(p.effect);
+    }
+    placed.back().effect->start_delay = 0.5f;
+
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    auto draw = [&] {
+        begin_world_frame();
+        apply_default_view(view_distance_factor(field.grid.width, field.grid.height));
+        const uint32_t state = platform::game_random().state();
+        draw_playfields(driver, profile(), false);
+        EXPECT_EQ(platform::game_random().state(), state); // drawing draws no random numbers
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        glPushMatrix();
+        glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glPopMatrix();
+        return read_frame();
+    };
+    // The well alone, then what stands at the middle of a block's front face: the block's
+    // colour, or -1 when the pixel is the empty well's.
+    std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> running;
+    running.swap(fx.effects);
+    const Frame empty = draw();
+    running.swap(fx.effects);
+    auto color_at = [&](const Frame& frame, const Vec3& at) {
+        GLdouble wx, wy, wz;
+        gluProject(at.x + 0.5, at.y + 0.5, at.z + 1.0, modelview, projection, viewport, &wx, &wy, &wz);
+        const int x = int(std::lround(wx)), y = int(std::lround(wy));
+        int change = 0;
+        for (int c = 0; c < 3; ++c)
+            change += std::abs(int(frame.at(x, y)[c]) - int(empty.at(x, y)[c]));
+        return change > 30 ? nearest_piece_color(profile().colors, frame.at(x, y)) : -1;
+    };
+
+    const Frame first = draw();
+    save_png(first, "drawing_effects.png");
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("effect class " + std::to_string(i + 1));
+        EXPECT_EQ(color_at(first, placed[i].at), int(placed[i].color));
+    }
+    EXPECT_EQ(color_at(first, placed[3].at), -1);
+
+    // After 25 steps the waiting block shows; once every block has shrunk away nothing does.
+    for (int step = 0; step < 26; ++step)
+        update_special_effects(fx, field.gravity);
+    EXPECT_EQ(color_at(draw(), placed[3].at), int(placed[3].color));
+    for (int step = 0; step < 500 && !fx.effects.empty(); ++step)
+        update_special_effects(fx, field.gravity);
+    EXPECT_TRUE(fx.effects.empty());
+    const Frame last = draw();
+    for (const Placed& p : placed)
+        EXPECT_EQ(color_at(last, p.at), -1);
 }
 
 TEST_F(Drawing, BillboardsPutTheSceneStateBack)

@@ -234,7 +234,7 @@ TEST(Whole_Games, GoldenDigest)
     all.insert(all.end(), r.cell_log_file.begin(), r.cell_log_file.end());
     Crc32 crc;
     crc.build_table();
-    EXPECT_EQ(crc.checksum(static_cast<uint32_t>(all.size()), all.data()), 0xa6508678u)
+    EXPECT_EQ(crc.checksum(static_cast<uint32_t>(all.size()), all.data()), 0xe7d543e3u)
         << "ticks " << r.ticks << ", score " << r.record.score << ", level " << r.record.level;
 }
 
@@ -437,12 +437,14 @@ TEST_F(Driver_Fixture, PauseStopsTheGameAndItsTime)
 
 TEST_F(Driver_Fixture, ADemonstrationRestartsAtItsEnd)
 {
-    rules().environment = 4; // Sun: the well fills quickly
+    // The computer player keeps the well from filling: each game ends by its goal of three
+    // minutes (9,000 steps) and the settling after it.
+    rules().goal = goal_three_minutes;
     start(1);
     EXPECT_EQ(driver->result_pending, 0);
     const int32_t first_seed = driver->field.replay.seed;
     int restarts = 0;
-    for (int i = 0; i < 20000 && restarts < 2; ++i) {
+    for (int i = 0; i < 40000 && restarts < 2; ++i) {
         const size_t before = events.starts.size();
         step();
         restarts += static_cast<int>(events.starts.size() - before);

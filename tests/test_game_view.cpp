@@ -332,3 +332,55 @@ TEST_F(Game_View, TheWordModesLettersComeFromTheLetterFont)
     for (const Piece_Base& piece : field().landed_pieces)
         expect_cubes_at(frame, piece, piece.display_position, "landed letter " + piece.name);
 }
+
+TEST_F(Game_View, TheDemonstrationShowsTheBlocksOfItsClears)
+{
+    // The computer player's game behind the menus, played by the logic tick until the blocks of
+    // a clear are on show, then a few steps on: the cleared cubes have left the well and the
+    // blocks move (the course of the game: its seed and the clock of the steps).
+    auto on_show = [this] {
+        for (const auto& e : field().effects.effects)
+            if (e->start_delay <= 0.0f && !e->blocks.empty())
+                return true;
+        return false;
+    };
+    world_->game.next_seed = 9670;
+    start_game(*world_, true);
+    ASSERT_EQ(world_->game.demonstration, 1);
+    for (int step = 0; step < 60000 && !(on_show() && !field().topped_out); ++step) {
+        now_ += 20;
+        physics_tick(*world_);
+    }
+    ASSERT_TRUE(on_show()) << "no clear";
+    EXPECT_GT(field().stats.record.lines, 0);
+    for (int i = 0; i < 8; ++i) {
+        now_ += 20;
+        physics_tick(*world_);
+    }
+    ASSERT_TRUE(on_show());
+
+    // The frame, and the same frame without the block effects: each effect on show is drawn where
+    // its first block is (the middle of the block's front face changes). The tumbling blocks turn
+    // away from that point; the others stay square to the well.
+    const Frame frame = draw_frame();
+    save_png(frame, "game_view_demonstration.png");
+    std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> running;
+    running.swap(field().effects.effects);
+    const Frame without = draw_frame();
+    running.swap(field().effects.effects);
+    int seen = 0;
+    for (const auto& e : field().effects.effects) {
+        if (e->start_delay > 0.0f || e->blocks.empty() || dynamic_cast<const SPECIAL_EFFECT3*>(e.get()))
+            continue;
+        const BLOCK_Object& b = e->blocks[0];
+        int x = 0, y = 0;
+        if (!project(b.position + Vec3(0.5f, 0.5f, 1.0f), x, y))
+            continue;
+        int change = 0;
+        for (int k = 0; k < 3; ++k)
+            change += std::abs(int(frame.at(x, y)[k]) - int(without.at(x, y)[k]));
+        EXPECT_GT(change, 30) << "block of colour " << b.cube.color << " at pixel " << x << "," << y;
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}

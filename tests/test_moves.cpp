@@ -322,6 +322,24 @@ TEST(Moves, BlockedFallEndsOnWholeCells)
     }
 }
 
+// A piece whose cube lies above its origin, a hair above a landed cube: the target point of
+// the test is exactly the cell it names, so the piece can settle onto whole cells (and count
+// for clears) instead of hanging a rounding error above the stack.
+TEST(Moves, AnAbsoluteTargetIsTestedWhereItLies)
+{
+    Well_Fixture f(3, 8);
+    f.add_landed(one_cube, Vec3(1, 0, 0));
+    f.field.gravity = 0.0f;
+    const float hair = 0.00458030216f;
+    Piece& p = f.add_player({{0, 1, 0}}, Vec3(1, hair, 0));
+    EXPECT_TRUE(p.can_move_to(1.0f, 0.0f, 0.0f, f.field));
+    p.velocity = Vec3(0, -2.0f, 0);
+    f.field.move_piece_step(p);
+    EXPECT_EQ(p.landed, 1);
+    EXPECT_EQ(p.position.y, 0.0f);
+    EXPECT_TRUE(p.on_whole_cells());
+}
+
 TEST(Moves, HardDropReachesTheFloorOfATallWell)
 {
     struct Case {
