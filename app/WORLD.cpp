@@ -81,6 +81,7 @@ WORLD::~WORLD()
     // The window, and with it the OpenGL context, goes before the shared data: their OpenGL
     // objects are freed here while the context still exists.
     delete_world_textures();
+    skybox.release();
     fixed_font.release();
     menu_font.release();
     big_font.release();
@@ -118,7 +119,7 @@ void WORLD::set_up_gl()
     if (profile.textures)
         load_world_textures(executable_archive(), profile);
     if (profile.skybox)
-        skybox.load("data/sky_bluedream.xml", profile.reflection_mode == 2);
+        skybox.load(executable_archive(), "data/sky_bluedream.xml", profile.reflection_mode == 2, draw_loading_frame);
 
     log_info("\nloading fonts:");
     draw_loading_frame();

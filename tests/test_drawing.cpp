@@ -7,10 +7,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "render/Image.h"
 #include "render/Playfield_Drawing.h"
 #include "render/Sdl_Gl_Window.h"
+#include "render/Skybox.h"
 #include "render/Texture.h"
 #include "render/World_Gl_State.h"
 #include "render/World_Textures.h"
@@ -400,4 +406,64 @@ TEST_F(Drawing, BillboardsPutTheSceneStateBack)
     glGetIntegerv(GL_BLEND_DST, &dst);
     EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+namespace {
+
+// How far apart two colours are, channel by channel at most.
+int colour_distance(const uint8_t* a, const uint8_t* b)
+{
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+} // namespace
+
+TEST_F(Drawing, TheSkyTurnsWithTheCameraButNeverComesNearer)
+{
+    const std::string shot = std::filesystem::current_path() / "drawing_sky.png";
+    Scoped_Cwd cwd(QM_SOURCE_DIR); // the sky as loose files of the data folder
+    Data_Archive loose;
+    Skybox sky;
+    ASSERT_TRUE(sky.load(loose, "data/sky_bluedream.xml", false, {}));
+    EXPECT_EQ(sky.cube_map, 0u); // no cube-map faces without reflections
+    TiXmlDocument list;
+    ASSERT_TRUE(load_xml_from_archive(list, loose, "data/sky_bluedream.xml"));
+    const std::vector<std::string> pictures = sky_picture_names(list);
+    ASSERT_EQ(pictures.size(), 6u);
+
+    const auto draw_sky = [&](const std::function<void()>& view) {
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        view();
+        sky.draw();
+        return read_frame();
+    };
+    // The centre of the view shows the middle of the face it looks at.
+    const auto expect_centre_shows = [&](const Frame& frame, size_t picture) {
+        Image image;
+        ASSERT_TRUE(load_image_from_archive(loose, image, pictures[picture]));
+        const uint8_t* expected = image.pixel_at(image.width / 2, image.height / 2);
+        EXPECT_LE(colour_distance(frame.at(window_width / 2, window_height / 2), expected), 24) << pictures[picture];
+    };
+
+    const Frame ahead = draw_sky([] {});
+    save_png(ahead, shot);
+    for (int x = 0; x < window_width; x += 37)
+        for (int y = 0; y < window_height; y += 29)
+            ASSERT_NE(colour_distance(ahead.at(x, y), std::array<uint8_t, 3>{255, 0, 255}.data()), 0)
+                << "the sky leaves the clear colour at " << x << "," << y;
+    expect_centre_shows(ahead, 5); // looking along -z
+
+    const Frame moved = draw_sky([] { glTranslatef(3.0f, -2.0f, 7.0f); });
+    EXPECT_EQ(moved.rgb, ahead.rgb); // moving the camera does not move the sky
+
+    const Frame turned = draw_sky([] { glRotatef(90.0f, 0.0f, 1.0f, 0.0f); });
+    EXPECT_NE(turned.rgb, ahead.rgb);
+    expect_centre_shows(turned, 0); // turned to look along +x
+
+    const Frame up = draw_sky([] { glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); });
+    expect_centre_shows(up, 2); // looking along +y
+    sky.release();
 }

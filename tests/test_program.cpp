@@ -83,15 +83,15 @@ protected:
 // What the game view shows, counted in a captured window (R, G, B, rows top first).
 struct Game_View_Pixels {
     int text = 0;                  // white pixels in the upper left corner
-    int logo = 0;                  // pixels other than the background in the logo's place
+    int logo = 0;                  // red, green or yellow pixels (the logo's cubes) in its place
     int well = 0;                  // other pixels than the background in the middle of the window
     int well_total = 0;
-    int beside_the_well = 0;       // background pixels in a strip near the right edge
+    int beside_the_well = 0;       // sky pixels in a strip near the right edge
     int beside_the_well_total = 0;
 
     bool shows_the_game() const
     {
-        return text > 1000 && logo > 500 && well * 10 > well_total * 9 && beside_the_well == beside_the_well_total;
+        return text > 1000 && logo > 100 && well * 10 > well_total * 9 && beside_the_well == beside_the_well_total;
     }
 };
 
@@ -103,9 +103,12 @@ Game_View_Pixels game_view_pixels(const std::vector<uint8_t>& rgb, int width, in
             const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
             const bool background =
                 std::abs(p[0] - 148) <= 2 && std::abs(p[1] - 158) <= 2 && std::abs(p[2] - 191) <= 2;
+            // The sky behind the scene is blue to white: blue is its strongest channel.
+            const bool sky = !background && p[2] >= p[0] && p[2] + 10 >= p[1] && p[2] > 120;
+            const bool warm = p[0] > p[2] + 30 || p[1] > p[2] + 30; // red, green or yellow
             if (x < 250 && y < 200 && std::min({p[0], p[1], p[2]}) > 200)
                 ++seen.text;
-            if (x >= 10 && x < 110 && y >= height - 60 && y < height - 10 && !background)
+            if (x >= 10 && x < 110 && y >= height - 60 && y < height - 10 && warm)
                 ++seen.logo;
             if (x > 2 * width / 5 && x < 3 * width / 5 && y > height / 4 && y < 3 * height / 4) {
                 ++seen.well_total;
@@ -113,7 +116,7 @@ Game_View_Pixels game_view_pixels(const std::vector<uint8_t>& rgb, int width, in
             }
             if (x >= width - width / 20 && y > height / 4 && y < 3 * height / 4) {
                 ++seen.beside_the_well_total;
-                seen.beside_the_well += background;
+                seen.beside_the_well += sky;
             }
         }
     return seen;
@@ -150,7 +153,7 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
 
     // The frame on the screen shows the demonstration game as a player sees it: the heads-up
     // text in white in the upper left corner, the logo in the lower left corner, the well (its
-    // dark walls and grid lines) in the middle, the background beside it. A large frame reaches
+    // dark walls and grid lines) in the middle, the sky beside it. A large frame reaches
     // the X server in several pieces, so a capture may fall between two of them: capture again.
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -164,9 +167,9 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
         short_pause();
     }
     EXPECT_GT(seen.text, 1000) << "white pixels of the heads-up text";
-    EXPECT_GT(seen.logo, 500) << "pixels of the logo";
+    EXPECT_GT(seen.logo, 100) << "pixels of the logo's cubes";
     EXPECT_GT(seen.well * 10, seen.well_total * 9) << "pixels of the well: " << seen.well << " of " << seen.well_total;
-    EXPECT_EQ(seen.beside_the_well, seen.beside_the_well_total) << "background pixels beside the well";
+    EXPECT_EQ(seen.beside_the_well, seen.beside_the_well_total) << "sky pixels beside the well";
 
     close(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();

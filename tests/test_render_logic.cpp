@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "render/Skybox.h"
 #include "render/Billboard_Particle.h"
 #include "render/Builtin_Fonts.h"
 #include "render/Gl_Strings.h"
@@ -268,4 +269,18 @@ TEST(Previews, QueuedPiecesShrinkAboveTheWellAndTheNameLineKeepsItsEndInView)
         SCOPED_TRACE(c.text_width);
         EXPECT_EQ(name_line_x(c.text_width, c.window_width), c.x);
     }
+}
+
+TEST(Sky, ListGivesAtMostSixPicturesUnderData)
+{
+    TiXmlDocument list;
+    list.Parse("<skybox><image file=\"sky/a.jpg\"/><image file=\"b.jpg\"/><image file=\"c.jpg\"/>"
+               "<image file=\"d.jpg\"/><image file=\"e.jpg\"/><image file=\"f.jpg\"/>"
+               "<image file=\"seventh.jpg\"/></skybox>");
+    ASSERT_FALSE(list.Error());
+    EXPECT_EQ(sky_picture_names(list), (std::vector<std::string>{"data/sky/a.jpg", "data/b.jpg", "data/c.jpg",
+                                                                  "data/d.jpg", "data/e.jpg", "data/f.jpg"}));
+    TiXmlDocument other;
+    other.Parse("<files><image file=\"x.jpg\"/></files>");
+    EXPECT_TRUE(sky_picture_names(other).empty());
 }
