@@ -1,26 +1,15 @@
-// The letter font: a TGA glyph sheet and its BMFont descriptor, decoded without OpenGL.
+// The letter font: a TGA glyph sheet and its BMFont descriptor, read by the shared readers.
 #include "game/Letter_Font.h"
 
 #include <tinyxml.h>
 
 #include <utility>
 
+#include "app/Bmfont_Metrics.h"
 #include "app/Data_Archive.h"
 #include "app/Log.h"
 
 const char* const letter_font_file = "data/font/silkscreen_5x5pt.tga";
-
-namespace {
-
-int32_t int_attribute(const TiXmlElement* e, const char* name)
-{
-    int value = 0;
-    if (e->QueryIntAttribute(name, &value) != TIXML_SUCCESS)
-        return 0;
-    return value;
-}
-
-} // namespace
 
 bool parse_letter_font_descriptor(const std::string& xml, Letter_Font& font)
 {
@@ -30,29 +19,17 @@ bool parse_letter_font_descriptor(const std::string& xml, Letter_Font& font)
         log_error(std::string("\nletter font descriptor: ") + document.ErrorDesc());
         return false;
     }
-    const TiXmlElement* root = document.FirstChildElement("font");
-    const TiXmlElement* info = root ? root->FirstChildElement("info") : nullptr;
-    const TiXmlElement* common = root ? root->FirstChildElement("common") : nullptr;
-    const TiXmlElement* chars = root ? root->FirstChildElement("chars") : nullptr;
-    const TiXmlElement* first = chars ? chars->FirstChildElement("char") : nullptr;
-    if (!info || !common || !first) {
+    Bmfont_Metrics metrics;
+    if (!parse_bmfont(document, metrics)) {
         log_error("\nletter font descriptor: font, info, common, chars or char missing");
         return false;
     }
+    font.scale_w = metrics.scale_w;
+    font.scale_h = metrics.scale_h;
     font.glyphs.assign(256, Letter_Glyph{});
-    font.scale_w = int_attribute(common, "scaleW");
-    font.scale_h = int_attribute(common, "scaleH");
-    for (const TiXmlElement* c = first; c; c = c->NextSiblingElement("char")) {
-        const int32_t id = int_attribute(c, "id");
-        if (id < 0 || id > 255) {
-            log_error("\nletter font descriptor: char id " + std::to_string(id) + " skipped");
-            continue;
-        }
-        Letter_Glyph& g = font.glyphs[static_cast<size_t>(id)];
-        g.x = int_attribute(c, "x");
-        g.y = int_attribute(c, "y");
-        g.width = int_attribute(c, "width");
-        g.height = int_attribute(c, "height");
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        const Font_Glyph& g = metrics.glyphs[i];
+        font.glyphs[i] = Letter_Glyph{g.x, g.y, g.width, g.height};
     }
     return true;
 }
