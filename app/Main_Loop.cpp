@@ -1,7 +1,6 @@
 // The main loop and the logic tick.
 #include "app/Main_Loop.h"
 
-#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -18,6 +17,7 @@
 #include "game/Game_Effects.h"
 #include "gui/Glm_Console.h"
 #include "render/Billboard_Particle.h"
+#include "platform/Calendar.h"
 #include "platform/Random.h"
 #include "setup/Toolkit_Events.h"
 
@@ -92,7 +92,9 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 // are taken only while a logic step falls due, just before it.
 bool run_main_loop()
 {
-    platform::game_random().seed(static_cast<uint32_t>(std::time(nullptr)));
+    int64_t now = 0;
+    platform::wall_clock_seconds(now);
+    platform::game_random().seed(static_cast<uint32_t>(now));
     log_info("\ntrying to initialize SDL and opengl..");
     const Player_Profile& profile = current_profile();
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
