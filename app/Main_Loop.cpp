@@ -13,7 +13,7 @@
 #include "app/Shared_Helpers.h"
 #include "app/Version.h"
 #include "app/WORLD.h"
-#include "game/Frame_Time.h"
+#include "game/Logic_Step.h"
 #include "game/Game_Effects.h"
 #include "gui/Glm_Console.h"
 #include "render/Billboard_Particle.h"

@@ -160,7 +160,7 @@ bool Playfield::settle_step()
     rebuild_grid();
     play_drop_sound();
     if (settle_timer >= 0.0f) {
-        settle_timer = static_cast<float>(settle_timer - logic_step);
+        settle_timer = count_down(settle_timer);
     } else {
         settle_timer = 0.1f;
         if (!landed_pieces.empty())

@@ -175,7 +175,7 @@ void Playfield::move_piece_step(Piece_Base& piece)
                 c.clear_timer = 0.0f;
                 c.alive = 0;
             } else {
-                c.clear_timer = static_cast<float>(c.clear_timer - logic_step);
+                c.clear_timer = count_down(c.clear_timer);
             }
         }
         if (!c.alive || c.clearing)
@@ -185,7 +185,7 @@ void Playfield::move_piece_step(Piece_Base& piece)
     if (piece.entry_timer <= 0.0f)
         piece.entry_timer = 0.0f;
     else
-        piece.entry_timer = static_cast<float>(piece.entry_timer - logic_step);
+        piece.entry_timer = count_down(piece.entry_timer);
 
     if (game_profile.environment == environment_black_hole && piece.landed)
         piece.scale = static_cast<float>(piece.scale - 0.2 * logic_step);
@@ -194,8 +194,8 @@ void Playfield::move_piece_step(Piece_Base& piece)
     if (piece.entry_timer <= 0.0f) {
         const Vec3 u = up_axis();
         piece.acceleration += u * -gravity;
-        piece.velocity += piece.acceleration * logic_step_f;
-        const Vec3 full = (u * piece.drop_velocity + piece.velocity) * logic_step_f;
+        piece.velocity += piece.acceleration * frame_time;
+        const Vec3 full = (u * piece.drop_velocity + piece.velocity) * frame_time;
         Vec3 d = full;
         if (!finite(d)) {
             // A broken gravity (not a number, infinite) must not move the piece anywhere.

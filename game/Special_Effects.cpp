@@ -41,9 +41,9 @@ void SPECIAL_EFFECT1::update(float)
         BLOCK_Object& b = blocks[i];
         b.cube.scale = shrink(b.cube.scale);
         if (b.cube.scale > 0.5f)
-            b.position.z += 8.0f * logic_step_f;
+            b.position.z += 8.0f * frame_time;
         else if (b.cube.scale > 0.0f)
-            b.position.z -= 16.0f * logic_step_f;
+            b.position.z -= 16.0f * frame_time;
         if (b.cube.scale < 0.0f)
             remove_block(i); // the block moved in is handled next
         else
@@ -70,9 +70,9 @@ void SPECIAL_EFFECT3::update(float gravity)
 {
     for (size_t i = 0; i < blocks.size();) {
         BLOCK_Object& b = blocks[i];
-        b.velocity.y -= gravity * logic_step_f;
-        b.position += b.velocity * logic_step_f;
-        b.rotation += b.rotation_speed * logic_step_f;
+        b.velocity.y -= gravity * frame_time;
+        b.position += b.velocity * frame_time;
+        b.rotation += b.rotation_speed * frame_time;
         b.cube.scale = shrink(b.cube.scale);
         if (b.cube.scale < 0.0f)
             remove_block(i);
@@ -125,7 +125,7 @@ void update_special_effects(Game_Effects& effects, float gravity)
         if (e.start_delay <= 0.0f)
             e.update(gravity);
         else
-            e.start_delay = static_cast<float>(e.start_delay - logic_step);
+            e.start_delay = count_down(e.start_delay);
         ++i;
     }
 }

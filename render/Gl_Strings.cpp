@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include "app/Log.h"
+#include "game/Logic_Step.h"
 #include "render/glFont.h"
 
 void Gl_Strings::draw()
@@ -18,8 +19,8 @@ void Gl_Strings::draw()
         glColor4f(1, 1, 1, alpha);
         if (font != nullptr)
             font->print(int(it->position.x), int(it->position.y), it->text);
-        it->time_left -= 0.02f;
-        it->position += it->velocity * 0.02f;
+        it->time_left -= frame_time;
+        it->position += it->velocity * frame_time;
         ++it;
     }
     while (!one_frame.empty()) {
