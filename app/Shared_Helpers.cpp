@@ -2,6 +2,7 @@
 #include "app/Shared_Helpers.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -40,6 +41,19 @@ bool read_file_to_vector(const std::string& file_name, std::vector<uint8_t>& byt
         return false;
     }
     return true;
+}
+
+void set_text_field(char* field, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    std::memset(field, 0, size);
+    if (!text)
+        return;
+    size_t n = 0;
+    while (n + 1 < size && text[n] != '\0')
+        ++n;
+    std::memcpy(field, text, n);
 }
 
 std::string to_lower_ascii(std::string text)
