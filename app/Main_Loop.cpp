@@ -1,7 +1,6 @@
 // The main loop and the logic tick.
 #include "app/Main_Loop.h"
 
-#include <fstream>
 #include <memory>
 
 #include <SDL.h>
@@ -26,14 +25,6 @@ namespace {
 Player_Profile& current_profile()
 {
     return profiles_and_settings().current_profile();
-}
-
-bool file_opens(const std::string& name)
-{
-    if (name.empty())
-        return false;
-    std::ifstream file(name, std::ios::binary);
-    return file.is_open();
 }
 
 // The first source that exists: the profile's playlist file, its music archive, the playlist

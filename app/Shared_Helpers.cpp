@@ -25,6 +25,12 @@ std::string file_extension(const std::string& path)
     return tail;
 }
 
+bool file_opens(const std::string& file_name)
+{
+    std::ifstream in(file_name, std::ios::binary);
+    return in.is_open();
+}
+
 bool read_file_to_vector(const std::string& file_name, std::vector<uint8_t>& bytes)
 {
     std::ifstream in(file_name, std::ios::binary);

@@ -38,6 +38,9 @@ std::string zero_pad2(std::string text);
 // when no "." stands after the first character.
 std::string file_extension(const std::string& path);
 
+// True when the file opens for reading.
+bool file_opens(const std::string& file_name);
+
 // The whole file in binary; false when it does not open or cannot be read.
 bool read_file_to_vector(const std::string& file_name, std::vector<uint8_t>& bytes);
 

@@ -3,7 +3,6 @@
 #include "app/WORLD.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "app/Log.h"
 #include "app/Profiles_And_Settings.h"
@@ -203,8 +202,7 @@ std::string next_free_avi_name()
 {
     for (int n = 0;; ++n) {
         const std::string name = "output" + to_string(n) + ".avi";
-        std::ifstream existing(name, std::ios::binary);
-        if (!existing.is_open())
+        if (!file_opens(name))
             return name;
     }
 }
