@@ -68,8 +68,7 @@ WORLD::~WORLD()
     // sound engine makes them.
     log_info("\nworld free'd");
     camera.reset();
-    log_info("\nseffects free'd.");
-    effects.clear();
+    game.field.effects.release_effects();
     game.release();
     joysticks.clear();
     // A recording still running is finished, so that its file plays.
