@@ -160,8 +160,7 @@ Vec3 Piece_Base::cube_position(const Cube& cube) const
 
 Cell_Index Piece_Base::cube_cell(const Cube& cube) const
 {
-    const Vec3 p = cube_position(cube);
-    return {Well_Grid::cell_coordinate(p.x), Well_Grid::cell_coordinate(p.y), Well_Grid::cell_coordinate(p.z)};
+    return Well_Grid::cell_of(cube_position(cube));
 }
 
 // ---------------------------------------------------------------------------------------------
