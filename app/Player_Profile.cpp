@@ -102,8 +102,7 @@ void Player_Profile::set_defaults()
     preview_sound = 1;
     preview_voice = 0;
     unread_83258 = 1;
-    Media_File_Tables media{};
-    init_media_file_names(media);
+    const Media_File_Tables& media = media_file_tables();
     for (int i = 0; i < sound_event_count; ++i)
         sounds[i].set_defaults(media.sound_effects[i]);
 
