@@ -75,6 +75,11 @@ float round_half_up(float x)
     return std::floor(x + 0.5f);
 }
 
+double round_half_up(double x)
+{
+    return std::floor(x + 0.5);
+}
+
 Vec3 round_vec3(const Vec3& v)
 {
     return {round_half_up(v.x), round_half_up(v.y), round_half_up(v.z)};

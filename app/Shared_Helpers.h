@@ -56,7 +56,9 @@ void set_text_field(char (&field)[N], const char* text)
 // ASCII A-Z to a-z; other bytes unchanged.
 std::string to_lower_ascii(std::string text);
 
+// floor(x + 0.5): the rounding of the game's random draws and of piece turns.
 float round_half_up(float x);
+double round_half_up(double x);
 Vec3 round_vec3(const Vec3& v);
 float clampf(float value, float low, float high);
 // The vector divided by its length; a zero vector is returned unchanged.

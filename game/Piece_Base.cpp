@@ -31,7 +31,7 @@ void Piece_Base::reset()
     display_angles = Vec3();
     target_angles = Vec3();
     const double r = platform::game_random().unit();
-    color = static_cast<int32_t>(std::floor(1.0 + 6.0 * r + 0.5));
+    color = static_cast<int32_t>(round_half_up(1.0 + 6.0 * r));
     scale = 1.0f;
     entry_timer = 0.0f;
     has_dying_cubes = 0;

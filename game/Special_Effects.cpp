@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/Shared_Helpers.h"
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
 #include "platform/Random.h"
@@ -99,7 +100,7 @@ void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position)
 std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay)
 {
     const double r = platform::game_random().unit();
-    const int k = static_cast<int>(std::floor(r * 2.0 + 0.0 + 0.5));
+    const int k = static_cast<int>(round_half_up(r * 2.0 + 0.0));
     std::shared_ptr<SPECIAL_EFFECT_BASE> effect;
     if (k == 0)
         effect = std::make_shared<SPECIAL_EFFECT1>();
