@@ -49,7 +49,6 @@ bool Data_Archive::open(const std::string& file_name)
     stream_.clear();
     positions_.clear();
     names_.clear();
-    lower_names_.clear();
     file_size_ = 0;
     directory_position_ = 0;
 
@@ -65,7 +64,6 @@ bool Data_Archive::open(const std::string& file_name)
         return true;
     positions_.clear();
     names_.clear();
-    lower_names_.clear();
     return false;
 }
 
@@ -122,8 +120,7 @@ bool Data_Archive::read_directory()
             return directory_fault("the record of " + name + " lies outside the archive.");
         }
         names_.push_back(name);
-        lower_names_.push_back(to_lower_ascii(name));
-        positions_[lower_names_.back()] = record;
+        positions_[to_lower_ascii(name)] = record;
     }
     directory_position_ = position;
     return true;
@@ -214,14 +211,9 @@ bool Data_Archive::read_text(const std::string& name, std::string& text)
 bool Data_Archive::exists(const std::string& name)
 {
     const std::string key = to_lower_ascii(name);
-    for (const std::string& stored : lower_names_)
-        if (stored == key)
-            return true;
-    std::ifstream lower(key, std::ios::binary);
-    if (lower.is_open())
+    if (positions_.count(key) != 0)
         return true;
-    std::ifstream given(name, std::ios::binary);
-    return given.is_open();
+    return file_opens(key) || (key != name && file_opens(name));
 }
 
 bool bzip2_decompress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)

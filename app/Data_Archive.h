@@ -57,7 +57,6 @@ private:
     uint32_t directory_position_ = 0;
     std::map<std::string, uint32_t> positions_; // lower-cased name -> record position
     std::vector<std::string> names_;
-    std::vector<std::string> lower_names_;
 };
 
 // Unpacks one bzip2 stream into out, which already has the expected size. True only when the

@@ -23,6 +23,7 @@ struct Globals {
 
     Gl_Strings popups;
     AudioEngine audio;
+    // Stays empty: the running game's particles are game.field.effects.billboards.
     std::vector<Billboard_Particle> billboards;
     BlurTexture blur;
     FrameTimer frame_timer;

@@ -1,8 +1,6 @@
 // The main loop and the logic tick.
 #include "app/Main_Loop.h"
 
-#include <ctime>
-#include <fstream>
 #include <memory>
 
 #include <SDL.h>
@@ -14,10 +12,11 @@
 #include "app/Shared_Helpers.h"
 #include "app/Version.h"
 #include "app/WORLD.h"
-#include "game/Frame_Time.h"
+#include "game/Logic_Step.h"
 #include "game/Game_Effects.h"
 #include "gui/Glm_Console.h"
 #include "render/Billboard_Particle.h"
+#include "platform/Calendar.h"
 #include "platform/Random.h"
 #include "setup/Toolkit_Events.h"
 
@@ -26,14 +25,6 @@ namespace {
 Player_Profile& current_profile()
 {
     return profiles_and_settings().current_profile();
-}
-
-bool file_opens(const std::string& name)
-{
-    if (name.empty())
-        return false;
-    std::ifstream file(name, std::ios::binary);
-    return file.is_open();
 }
 
 // The first source that exists: the profile's playlist file, its music archive, the playlist
@@ -92,7 +83,9 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 // are taken only while a logic step falls due, just before it.
 bool run_main_loop()
 {
-    platform::game_random().seed(static_cast<uint32_t>(std::time(nullptr)));
+    int64_t now = 0;
+    platform::wall_clock_seconds(now);
+    platform::game_random().seed(static_cast<uint32_t>(now));
     log_info("\ntrying to initialize SDL and opengl..");
     const Player_Profile& profile = current_profile();
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,

@@ -1,7 +1,6 @@
 // Player profile defaults, range checks of loaded profiles and the creation stamp.
 #include "app/Player_Profile.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "app/Default_Settings.h"
@@ -15,14 +14,6 @@
 #include "platform/System.h"
 
 namespace {
-
-// The whole array zeroed, then the text (cut to fit, always zero-terminated).
-template <size_t N>
-void set_text(char (&target)[N], const char* text)
-{
-    std::memset(target, 0, N);
-    std::memcpy(target, text, std::min(std::strlen(text), N - 1));
-}
 
 void set_rgba(float (&target)[4], float r, float g, float b, float a)
 {
@@ -72,13 +63,13 @@ void Player_Profile::set_defaults()
         default_bindings(binding_sets[i], i);
     second_binding_set_index = 8;
 
-    set_text(online.country, "EA");
-    set_text(online.name, "");
-    set_text(online.email, "@");
-    set_text(online.picture_link, "http://");
-    set_text(online.website, "http://");
-    set_text(online.greetings, "");
-    set_text(online.password_md5, "");
+    set_text_field(online.country, "EA");
+    set_text_field(online.name, "");
+    set_text_field(online.email, "@");
+    set_text_field(online.picture_link, "http://");
+    set_text_field(online.website, "http://");
+    set_text_field(online.greetings, "");
+    set_text_field(online.password_md5, "");
     for (int i = 0; i < 5; ++i)
         online.creation_date[i] = 0;
     online.creation_seconds = 0;
@@ -105,14 +96,13 @@ void Player_Profile::set_defaults()
 
     music_volume = 1.0f;
     effects_volume = 0.5f;
-    set_text(music_archive, "music.pak");
-    set_text(playlist, "");
-    set_text(sound_device, "default");
+    set_text_field(music_archive, "music.pak");
+    set_text_field(playlist, "");
+    set_text_field(sound_device, "default");
     preview_sound = 1;
     preview_voice = 0;
     unread_83258 = 1;
-    Media_File_Tables media{};
-    init_media_file_names(media);
+    const Media_File_Tables& media = media_file_tables();
     for (int i = 0; i < sound_event_count; ++i)
         sounds[i].set_defaults(media.sound_effects[i]);
 

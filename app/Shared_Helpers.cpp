@@ -2,6 +2,7 @@
 #include "app/Shared_Helpers.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +25,12 @@ std::string file_extension(const std::string& path)
     return tail;
 }
 
+bool file_opens(const std::string& file_name)
+{
+    std::ifstream in(file_name, std::ios::binary);
+    return in.is_open();
+}
+
 bool read_file_to_vector(const std::string& file_name, std::vector<uint8_t>& bytes)
 {
     std::ifstream in(file_name, std::ios::binary);
@@ -42,6 +49,19 @@ bool read_file_to_vector(const std::string& file_name, std::vector<uint8_t>& byt
     return true;
 }
 
+void set_text_field(char* field, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    std::memset(field, 0, size);
+    if (!text)
+        return;
+    size_t n = 0;
+    while (n + 1 < size && text[n] != '\0')
+        ++n;
+    std::memcpy(field, text, n);
+}
+
 std::string to_lower_ascii(std::string text)
 {
     for (char& c : text)
@@ -53,6 +73,11 @@ std::string to_lower_ascii(std::string text)
 float round_half_up(float x)
 {
     return std::floor(x + 0.5f);
+}
+
+double round_half_up(double x)
+{
+    return std::floor(x + 0.5);
 }
 
 Vec3 round_vec3(const Vec3& v)

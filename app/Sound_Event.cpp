@@ -1,10 +1,9 @@
 // Defaults and range checks of a sound table entry.
 #include "app/Sound_Event.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "app/Shared_Helpers.h"
 #include "app/Value_Ranges.h"
 
 void Sound_Event::set_defaults(const char* file_name)
@@ -18,8 +17,7 @@ void Sound_Event::set_defaults(const char* file_name)
     echoes = 0;
     echo_decay = 0.0f;
     echo_delay = 0.0f;
-    std::memset(wav_name, 0, sizeof wav_name);
-    std::memcpy(wav_name, file_name, std::min(std::strlen(file_name), sizeof wav_name - 1));
+    set_text_field(wav_name, file_name);
 }
 
 int Sound_Event::bring_into_range()

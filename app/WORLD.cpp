@@ -3,7 +3,6 @@
 #include "app/WORLD.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "app/Log.h"
 #include "app/Profiles_And_Settings.h"
@@ -69,8 +68,7 @@ WORLD::~WORLD()
     // sound engine makes them.
     log_info("\nworld free'd");
     camera.reset();
-    log_info("\nseffects free'd.");
-    effects.clear();
+    game.field.effects.release_effects();
     game.release();
     joysticks.clear();
     // A recording still running is finished, so that its file plays.
@@ -204,8 +202,7 @@ std::string next_free_avi_name()
 {
     for (int n = 0;; ++n) {
         const std::string name = "output" + to_string(n) + ".avi";
-        std::ifstream existing(name, std::ios::binary);
-        if (!existing.is_open())
+        if (!file_opens(name))
             return name;
     }
 }

@@ -52,6 +52,7 @@ public:
     World_Game_Events game_events;         // the running game's sounds, popups and requests
     Letter_Font letter_font;               // the letter pieces' shapes, read once from the archive
     Game_Driver game;                      // the running game with its playfield
+    // Stays empty: the running effects are the game's (game.field.effects), which its rules fill.
     std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> effects;
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;

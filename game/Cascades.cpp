@@ -28,10 +28,7 @@ bool Piece_Base::split_off(Piece_Base& part)
         ++first;
     if (first >= cube_count)
         return false;
-    const auto cell = [](const Cube& c) {
-        return Cell_Index{Well_Grid::cell_coordinate(c.x), Well_Grid::cell_coordinate(c.y),
-                          Well_Grid::cell_coordinate(c.z)};
-    };
+    const auto cell = [](const Cube& c) { return Well_Grid::cell_of(Vec3(c.x, c.y, c.z)); };
     const auto touching = [](const Cell_Index& a, const Cell_Index& b) {
         const int64_t d = std::abs(static_cast<int64_t>(a.x) - b.x) + std::abs(static_cast<int64_t>(a.y) - b.y) +
                           std::abs(static_cast<int64_t>(a.z) - b.z);
@@ -160,7 +157,7 @@ bool Playfield::settle_step()
     rebuild_grid();
     play_drop_sound();
     if (settle_timer >= 0.0f) {
-        settle_timer = static_cast<float>(settle_timer - logic_step);
+        settle_timer = count_down(settle_timer);
     } else {
         settle_timer = 0.1f;
         if (!landed_pieces.empty())

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/Shared_Helpers.h"
 #include "game/Playfield.h"
 #include "platform/Random.h"
 
@@ -68,7 +69,7 @@ float Playfield::clear_duration() const
 
 void Playfield::redraw_effect_style()
 {
-    effect_style = static_cast<int32_t>(std::floor(2.0 * platform::game_random().unit() + 0.5));
+    effect_style = static_cast<int32_t>(round_half_up(2.0 * platform::game_random().unit()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -315,7 +315,7 @@ void Game_Driver::update_game()
     }
 
     // 16.
-    f.settle_wait = static_cast<float>(f.settle_wait - logic_step);
+    f.settle_wait = count_down(f.settle_wait);
     if (rules.overall_style == style_mouse && f.mouse_counter > 0)
         f.mouse_counter -= 1;
 

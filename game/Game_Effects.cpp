@@ -5,12 +5,6 @@
 
 void Game_Effects::release_effects()
 {
-    effects.clear();
     log_info("\nseffects free'd.");
-}
-
-void Game_Effects::release_billboards()
-{
-    billboards.clear();
-    log_info("\nbillboards free'd.");
+    effects.clear();
 }

@@ -22,8 +22,6 @@ public:
 
     Game_Effects() { colors.set_defaults(); }
 
-    // Drops every effect, with the log line "\nseffects free'd.".
+    // Logs "\nseffects free'd." and drops every effect (the world's shut-down).
     void release_effects();
-    // Drops every particle, with the log line "\nbillboards free'd.".
-    void release_billboards();
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Tga_Picture.h"
+
 class Data_Archive;
 
 // Where one glyph lies on the sheet, in pixels. A code the descriptor does not list is all 0.
@@ -27,23 +29,11 @@ struct Letter_Font {
 // The letter font's sheet in the data archive; its descriptor is the same name with ".xml".
 extern const char* const letter_font_file;
 
-// A decoded TGA picture: pixels in the file's row order, red first for 24 and 32 bits.
-struct Tga_Picture {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t channels = 0;
-    std::vector<uint8_t> pixels;
-};
-
-// Decodes an uncompressed or run-length TGA (types 2, 3, 10, 11; 8, 16, 24 or 32 bits). False,
-// with a log line, for anything it cannot read or that ends early.
-bool decode_tga(const std::vector<uint8_t>& bytes, Tga_Picture& picture);
-
 // Reads the glyph table and sheet size from a BMFont XML descriptor. False, with a log line,
 // when the text does not parse or lacks one of font, info, common, chars and a first char.
 bool parse_letter_font_descriptor(const std::string& xml, Letter_Font& font);
 
-// Takes the sheet (1 or 4 channels) into the font. False, with a log line, for other pictures.
+// Takes the sheet (decode_tga's picture, 1 or 4 channels) into the font. False, with a log line, for other pictures.
 bool set_letter_font_sheet(const Tga_Picture& picture, Letter_Font& font);
 
 // Reads the descriptor and the sheet of `file` (its descriptor is file + ".xml") from the

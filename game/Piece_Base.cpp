@@ -31,7 +31,7 @@ void Piece_Base::reset()
     display_angles = Vec3();
     target_angles = Vec3();
     const double r = platform::game_random().unit();
-    color = static_cast<int32_t>(std::floor(1.0 + 6.0 * r + 0.5));
+    color = static_cast<int32_t>(round_half_up(1.0 + 6.0 * r));
     scale = 1.0f;
     entry_timer = 0.0f;
     has_dying_cubes = 0;
@@ -160,8 +160,7 @@ Vec3 Piece_Base::cube_position(const Cube& cube) const
 
 Cell_Index Piece_Base::cube_cell(const Cube& cube) const
 {
-    const Vec3 p = cube_position(cube);
-    return {Well_Grid::cell_coordinate(p.x), Well_Grid::cell_coordinate(p.y), Well_Grid::cell_coordinate(p.z)};
+    return Well_Grid::cell_of(cube_position(cube));
 }
 
 // ---------------------------------------------------------------------------------------------

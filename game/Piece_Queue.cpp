@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/Log.h"
+#include "app/Shared_Helpers.h"
 #include "game/Letter_Font.h"
 #include "platform/Random.h"
 
@@ -83,7 +84,7 @@ const Shape six_cube_shapes[] = {
 
 int32_t random_piece_color(int32_t colours)
 {
-    return static_cast<int32_t>(std::floor(1.0 + draw() * (colours - 1) + 0.5));
+    return static_cast<int32_t>(round_half_up(1.0 + draw() * (colours - 1)));
 }
 
 void Piece_Base::build_from_shape(const char* text, int width, int height, int depth, uint32_t flags,
@@ -148,8 +149,8 @@ void Piece_Base::grow_random(int n, int max_neighbours, float x, float y, float 
             Cell_Index next;
             bool free = false;
             while (!free && tries++ < max_tries) {
-                const Cube& from = cubes[static_cast<size_t>(std::floor(draw() * (cube_count - 1) + 0.5))];
-                const int direction = static_cast<int>(std::floor(3.0 * draw() + 0.5));
+                const Cube& from = cubes[static_cast<size_t>(round_half_up(draw() * (cube_count - 1)))];
+                const int direction = static_cast<int>(round_half_up(3.0 * draw()));
                 next = {static_cast<int32_t>(from.x), static_cast<int32_t>(from.y), static_cast<int32_t>(from.z)};
                 if (direction == 0)
                     ++next.x;

@@ -47,12 +47,6 @@ uint32_t push_limit(const Playfield& field, const Binding_Set& set)
     return limit > 0 ? static_cast<uint32_t>(limit) : 0u;
 }
 
-// Timers count down in double arithmetic, stored back as floats, as the movement step does.
-float count_down(float timer)
-{
-    return static_cast<float>(timer - logic_step);
-}
-
 void start_slot(Player_Control& control, int slot, const Binding_Set& set, float timer)
 {
     control.slots[slot].interval = set.auto_shift_repeat;
@@ -494,7 +488,7 @@ void Playfield::update_preview(uint32_t player)
     const bool inside = p.x >= 0.0f && p.x <= static_cast<float>(grid.width) && p.y >= 0.0f &&
                         p.y <= static_cast<float>(grid.height) && p.z >= 0.0f && p.z <= static_cast<float>(grid.depth);
     if (inside)
-        queue.preview_motion -= queue.preview_motion * (8.0f * logic_step_f);
+        queue.preview_motion -= queue.preview_motion * (8.0f * frame_time);
 
     // The letter mode ends with its message: once the end mark is the next letter, the game is
     // over (once: the game step stops at its end), with the success sounds and the anthem.

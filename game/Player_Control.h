@@ -31,10 +31,6 @@ enum Repeat_Slot : int {
     repeat_slot_count = 6,
 };
 
-// A joystick axis outside (-axis_press_threshold, axis_press_threshold) presses its bindings;
-// back inside it releases them.
-constexpr int axis_press_threshold = 8000;
-
 struct Player_Control {
     // interval 0 = idle. Only left, right, fore and back repeat; up and down only start and stop.
     Auto_Repeat_Slot slots[repeat_slot_count] = {};

@@ -148,11 +148,6 @@ bool finite(const Vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Cell_Index floor_cell(const Vec3& p)
-{
-    return {Well_Grid::cell_coordinate(p.x), Well_Grid::cell_coordinate(p.y), Well_Grid::cell_coordinate(p.z)};
-}
-
 // Eases one display value toward its target by `step` per call, or takes it when close.
 float ease(float display, float target, float step)
 {
@@ -175,7 +170,7 @@ void Playfield::move_piece_step(Piece_Base& piece)
                 c.clear_timer = 0.0f;
                 c.alive = 0;
             } else {
-                c.clear_timer = static_cast<float>(c.clear_timer - logic_step);
+                c.clear_timer = count_down(c.clear_timer);
             }
         }
         if (!c.alive || c.clearing)
@@ -185,7 +180,7 @@ void Playfield::move_piece_step(Piece_Base& piece)
     if (piece.entry_timer <= 0.0f)
         piece.entry_timer = 0.0f;
     else
-        piece.entry_timer = static_cast<float>(piece.entry_timer - logic_step);
+        piece.entry_timer = count_down(piece.entry_timer);
 
     if (game_profile.environment == environment_black_hole && piece.landed)
         piece.scale = static_cast<float>(piece.scale - 0.2 * logic_step);
@@ -194,8 +189,8 @@ void Playfield::move_piece_step(Piece_Base& piece)
     if (piece.entry_timer <= 0.0f) {
         const Vec3 u = up_axis();
         piece.acceleration += u * -gravity;
-        piece.velocity += piece.acceleration * logic_step_f;
-        const Vec3 full = (u * piece.drop_velocity + piece.velocity) * logic_step_f;
+        piece.velocity += piece.acceleration * frame_time;
+        const Vec3 full = (u * piece.drop_velocity + piece.velocity) * frame_time;
         Vec3 d = full;
         if (!finite(d)) {
             // A broken gravity (not a number, infinite) must not move the piece anywhere.
@@ -253,7 +248,7 @@ void Playfield::move_piece_step(Piece_Base& piece)
     if (game_profile.overall_style != style_3d)
         piece.display_position.y = piece.position.y;
 
-    if (floor_cell(piece.position) != floor_cell(start)) {
+    if (Well_Grid::cell_of(piece.position) != Well_Grid::cell_of(start)) {
         const Vec3 now = piece.position;
         piece.position = start;
         remove_piece(piece);
@@ -312,7 +307,7 @@ Piece_Base* Playfield::find_piece_below_footprint(Piece& piece)
 {
     if (!piece.carry || grid.width <= 0 || grid.height <= 0 || grid.depth <= 0)
         return nullptr;
-    const Cell_Index at = floor_cell(piece.position);
+    const Cell_Index at = Well_Grid::cell_of(piece.position);
     const int32_t reach_z = static_cast<int32_t>(std::max(-piece.box_min.z, piece.box_max.z));
     const int32_t reach_x = static_cast<int32_t>(std::max(-piece.box_min.x, piece.box_max.x));
     // The piece may stand above the well: the search starts at the top row then.

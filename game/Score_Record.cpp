@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/Shared_Helpers.h"
+
 Score_Record::Score_Record()
 {
     std::memset(this, 0, sizeof(*this));
@@ -88,17 +90,6 @@ bool Score_Record::same_entry(const Score_Record& a, const Score_Record& b)
 
 namespace {
 
-void copy_text(char* field, size_t size, const char* text)
-{
-    std::memset(field, 0, size);
-    if (!text)
-        return;
-    size_t n = 0;
-    while (n + 1 < size && text[n] != '\0')
-        ++n;
-    std::memcpy(field, text, n);
-}
-
 void tidy_text(char* field, size_t size)
 {
     field[size - 1] = '\0';
@@ -110,12 +101,12 @@ void tidy_text(char* field, size_t size)
 
 void Score_Record::set_name(const char* text)
 {
-    copy_text(name, sizeof(name), text);
+    set_text_field(name, text);
 }
 
 void Score_Record::set_comment(const char* text)
 {
-    copy_text(comment, sizeof(comment), text);
+    set_text_field(comment, text);
 }
 
 void Score_Record::tidy_texts()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Log.h"
+#include "app/Shared_Helpers.h"
 #include "game/Playfield.h"
 #include "platform/Random.h"
 
@@ -82,7 +83,7 @@ bool Playfield::spawn_piece(int32_t player)
     const size_t players = player_pieces.size();
     float x = static_cast<float>(grid.width / 2 - 1);
     if (players > 1)
-        x = static_cast<float>(std::floor((player + 1.0) * grid.width / (players + 1.0) + 0.5) - 1.0);
+        x = static_cast<float>(round_half_up((player + 1.0) * grid.width / (players + 1.0)) - 1.0);
     const float y = game_profile.overall_style == style_3d ? static_cast<float>(grid.height / 2) - slot.box_min.y
                                                            : static_cast<float>(grid.height) - slot.box_min.y;
     const float z = static_cast<float>(grid.depth - 1);

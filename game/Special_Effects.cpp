@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/Shared_Helpers.h"
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
 #include "platform/Random.h"
@@ -41,9 +42,9 @@ void SPECIAL_EFFECT1::update(float)
         BLOCK_Object& b = blocks[i];
         b.cube.scale = shrink(b.cube.scale);
         if (b.cube.scale > 0.5f)
-            b.position.z += 8.0f * logic_step_f;
+            b.position.z += 8.0f * frame_time;
         else if (b.cube.scale > 0.0f)
-            b.position.z -= 16.0f * logic_step_f;
+            b.position.z -= 16.0f * frame_time;
         if (b.cube.scale < 0.0f)
             remove_block(i); // the block moved in is handled next
         else
@@ -70,9 +71,9 @@ void SPECIAL_EFFECT3::update(float gravity)
 {
     for (size_t i = 0; i < blocks.size();) {
         BLOCK_Object& b = blocks[i];
-        b.velocity.y -= gravity * logic_step_f;
-        b.position += b.velocity * logic_step_f;
-        b.rotation += b.rotation_speed * logic_step_f;
+        b.velocity.y -= gravity * frame_time;
+        b.position += b.velocity * frame_time;
+        b.rotation += b.rotation_speed * frame_time;
         b.cube.scale = shrink(b.cube.scale);
         if (b.cube.scale < 0.0f)
             remove_block(i);
@@ -99,7 +100,7 @@ void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position)
 std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay)
 {
     const double r = platform::game_random().unit();
-    const int k = static_cast<int>(std::floor(r * 2.0 + 0.0 + 0.5));
+    const int k = static_cast<int>(round_half_up(r * 2.0 + 0.0));
     std::shared_ptr<SPECIAL_EFFECT_BASE> effect;
     if (k == 0)
         effect = std::make_shared<SPECIAL_EFFECT1>();
@@ -125,7 +126,7 @@ void update_special_effects(Game_Effects& effects, float gravity)
         if (e.start_delay <= 0.0f)
             e.update(gravity);
         else
-            e.start_delay = static_cast<float>(e.start_delay - logic_step);
+            e.start_delay = count_down(e.start_delay);
         ++i;
     }
 }

@@ -66,3 +66,8 @@ int32_t Well_Grid::cell_coordinate(float v)
         return v > 0.0f ? 1000000 : -1000000; // NaN compares false and lands below the floor
     return static_cast<int32_t>(std::floor(v));
 }
+
+Cell_Index Well_Grid::cell_of(const Vec3& p)
+{
+    return {cell_coordinate(p.x), cell_coordinate(p.y), cell_coordinate(p.z)};
+}

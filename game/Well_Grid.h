@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Value_Ranges.h"
+#include "app/Vec3.h"
 
 struct Cube;
 class Piece_Base;
@@ -64,6 +65,8 @@ public:
     // The cell index along one axis of a point: the integer part toward minus infinity.
     // Points too far away for an int (or not a number) map to a coordinate far outside any grid.
     static int32_t cell_coordinate(float v);
+    // The cell of a point: cell_coordinate on each axis.
+    static Cell_Index cell_of(const Vec3& point);
 
 private:
     size_t index(int32_t x, int32_t y, int32_t z) const;

@@ -13,10 +13,6 @@
 
 namespace {
 
-// An axis is pressed within this distance of its bound value and released inside
-// (-threshold, threshold).
-constexpr int axis_threshold = 8000;
-
 bool is_key_type(uint8_t type) { return type == input_key_down || type == input_key_up; }
 bool is_mouse_type(uint8_t type) { return type == input_mouse_button_down || type == input_mouse_button_up; }
 bool is_joy_button_type(uint8_t type) { return type == input_joy_button_down || type == input_joy_button_up; }
@@ -132,10 +128,10 @@ bool InputEvent::matches(const InputEvent& event)
         if (type != input_joy_axis || jaxis.axis != event.jaxis.axis || jaxis.device != event.jaxis.device)
             return false;
         const int value = event.jaxis.value;
-        const bool centred = value > -axis_threshold && value < axis_threshold;
+        const bool centred = value > -axis_press_threshold && value < axis_press_threshold;
         // A press also needs the stick outside the centre zone: a binding captured near the
         // threshold would otherwise fire on every small movement around the centre.
-        if (std::abs(value - static_cast<int>(jaxis.value)) < axis_threshold && latch == 0 && !centred) {
+        if (std::abs(value - static_cast<int>(jaxis.value)) < axis_press_threshold && latch == 0 && !centred) {
             latch = 1;
             log_info("\naxis" + to_string(static_cast<int>(jaxis.axis)) + " down");
             return true;

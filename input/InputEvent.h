@@ -22,6 +22,11 @@ enum : uint8_t {
     input_joy_button_up = 11,
 };
 
+// A joystick axis outside (-axis_press_threshold, axis_press_threshold) presses its bindings;
+// back inside it releases them. A press also needs the value within this distance of the bound
+// direction.
+constexpr int axis_press_threshold = 8000;
+
 // The event seen as an SDL 1.2 keyboard event (SDL_KeyboardEvent, 20 bytes).
 struct InputEvent_Key {
     uint8_t type;

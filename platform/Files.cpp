@@ -26,6 +26,15 @@ bool file_size(const std::string& path, uint64_t& size)
     return true;
 }
 
+bool file_mode(const std::string& path, unsigned& mode)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    mode = static_cast<unsigned>(info.st_mode & 07777);
+    return true;
+}
+
 bool rename_file(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;

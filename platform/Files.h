@@ -13,6 +13,9 @@ bool file_exists(const std::string& path);
 // The size of a regular file; false when there is none at the path.
 bool file_size(const std::string& path, uint64_t& size);
 
+// The permission bits (07777) of the file or folder at the path; false when there is none.
+bool file_mode(const std::string& path, unsigned& mode);
+
 // Renames (moves) a file, replacing the target; false on failure.
 bool rename_file(const std::string& from, const std::string& to);
 

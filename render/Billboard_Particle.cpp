@@ -6,10 +6,11 @@
 #include <algorithm>
 
 #include "app/Log.h"
+#include "game/Logic_Step.h"
 
 void update_billboards(std::vector<Billboard_Particle>& billboards)
 {
-    const float dt = 0.02f;
+    const float dt = frame_time;
     for (Billboard_Particle& b : billboards) {
         if (!b.alive)
             continue;

@@ -24,8 +24,7 @@ void draw_block_object(const Block_Context& context, Piece_Base& object, int32_t
     glRotatef(-object.display_angles.x, 1, 0, 0);
     glTranslatef(c.x - 0.5f, c.y - 0.5f, c.z - 0.5f);
 
-    Cube_Lookup& lookup = cube_lookup();
-    lookup.insert(object);
+    cube_lookup_insert(object);
     Block_Style how;
     how.style = style;
     how.bevel = profile.bevel;
@@ -38,11 +37,11 @@ void draw_block_object(const Block_Context& context, Piece_Base& object, int32_t
         glDisable(GL_TEXTURE_2D);
     }
     Gl_Vertex_Sink sink;
-    emit_block_object(sink, profile.colors, object, lookup, how);
+    emit_block_object(sink, profile.colors, object, cube_lookup(), how);
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
-    lookup.remove(object);
+    cube_lookup_remove(object);
     glPopMatrix();
 }
 

@@ -518,15 +518,10 @@ void emit_block_object(Vertex_Sink& sink, Profile_Colors& colors, const Piece_Ba
                        const Cube_Lookup& lookup, const Block_Style& style)
 {
     const uint32_t count = std::min<uint32_t>(object.cube_count, uint32_t(piece_max_cubes));
-    // The cube's cell in the lookup, as the lookup itself placed it.
-    auto lookup_cell = [&](const Cube& cube, int& cx, int& cy, int& cz) {
+    // The neighbours around the cube's cell in the lookup, as the lookup itself placed it.
+    auto neighbours_of = [&lookup](const Cube& cube) {
         Cell_Index cell;
-        if (!lookup.cell_of(cube, cell))
-            return false;
-        cx = cell.x;
-        cy = cell.y;
-        cz = cell.z;
-        return true;
+        return lookup.cell_of(cube, cell) ? neighbours_in_lookup(lookup, cell.x, cell.y, cell.z) : Neighbours{};
     };
 
     if (style.style == 3) {
@@ -540,12 +535,8 @@ void emit_block_object(Vertex_Sink& sink, Profile_Colors& colors, const Piece_Ba
                 entry = flash_color_entry;
                 alpha = v;
             }
-            int lx, ly, lz;
-            Neighbours n{};
-            if (lookup_cell(cube, lx, ly, lz))
-                n = neighbours_in_lookup(lookup, lx, ly, lz);
             emit_joined_solid(sink, colors, float(cube_cell_coordinate(cube.x)), float(cube_cell_coordinate(cube.y)),
-                              float(cube_cell_coordinate(cube.z)), n, style.bevel, entry, alpha);
+                              float(cube_cell_coordinate(cube.z)), neighbours_of(cube), style.bevel, entry, alpha);
         }
         sink.end();
     } else if (style.style == 2) {
@@ -560,12 +551,8 @@ void emit_block_object(Vertex_Sink& sink, Profile_Colors& colors, const Piece_Ba
         sink.begin(Primitive::lines);
         for (uint32_t i = 0; i < count; ++i) {
             const Cube& cube = object.cubes[i];
-            int lx, ly, lz;
-            Neighbours n{};
-            if (lookup_cell(cube, lx, ly, lz))
-                n = neighbours_in_lookup(lookup, lx, ly, lz);
             emit_joined_outline(sink, colors, float(cube_cell_coordinate(cube.x)), float(cube_cell_coordinate(cube.y)),
-                                float(cube_cell_coordinate(cube.z)), n, style.bevel, 1.0f);
+                                float(cube_cell_coordinate(cube.z)), neighbours_of(cube), style.bevel, 1.0f);
         }
         sink.end();
     }

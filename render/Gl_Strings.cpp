@@ -5,6 +5,8 @@
 #include <GL/glu.h>
 
 #include "app/Log.h"
+#include "game/Logic_Step.h"
+#include "render/World_Gl_State.h"
 #include "render/glFont.h"
 
 void Gl_Strings::draw()
@@ -18,8 +20,8 @@ void Gl_Strings::draw()
         glColor4f(1, 1, 1, alpha);
         if (font != nullptr)
             font->print(int(it->position.x), int(it->position.y), it->text);
-        it->time_left -= 0.02f;
-        it->position += it->velocity * 0.02f;
+        it->time_left -= frame_time;
+        it->position += it->velocity * frame_time;
         ++it;
     }
     while (!one_frame.empty()) {
@@ -60,13 +62,11 @@ void show_popup_text(const Vec3& position, const Vec3& velocity, Gl_Strings& lis
 void show_popup_at(Gl_Strings& list, const Vec3& world_point, const Vec3& velocity, const std::string& text,
                    float duration)
 {
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Gl_View view = current_gl_view();
+    const GLint viewport[4] = {view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]};
     GLdouble x = 0, y = 0, z = 0;
-    if (gluProject(world_point.x, world_point.y, world_point.z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE)
+    if (gluProject(world_point.x, world_point.y, world_point.z, view.modelview, view.projection, viewport, &x, &y,
+                   &z) != GL_TRUE)
         return;
     show_popup_text(Vec3(float(x), float(y), float(z)), velocity, list, text, duration);
 }

@@ -1,13 +1,14 @@
 // Image: allocation, row access, the decoder choice by extension, the archive reader and the
-// TGA reader.
+// TGA decoder's picture taken into an Image.
 #include "render/Image.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "app/Data_Archive.h"
 #include "app/Log.h"
 #include "app/Shared_Helpers.h"
+#include "app/Tga_Picture.h"
 
 bool Image::allocate(int32_t w, int32_t h, int32_t channels)
 {
@@ -71,93 +72,14 @@ bool load_image_from_archive(Data_Archive& archive, Image& image, const std::str
     return Image::load(name, bytes, image);
 }
 
-namespace {
-
-bool tga_fault(const char* reason)
-{
-    log_error(std::string("\ninvalid tga file, ") + reason);
-    return false;
-}
-
-} // namespace
-
-// Uncompressed (2 true colour, 3 grey) and run-length coded (10, 11) TGA. Every read and write
-// is checked: a cut-short file, a run that passes the last pixel or a size beyond the limits
-// fails instead of reading or writing outside a buffer.
 bool load_tga(const uint8_t* data, size_t size, Image& image)
 {
-    if (data == nullptr || size < 18) {
-        log_error("\ninvalid tga file, header too small.");
+    Tga_Picture picture;
+    if (!decode_tga(data, size, picture))
         return false;
-    }
-    const uint8_t id_length = data[0];
-    const uint8_t map_type = data[1];
-    const uint8_t type = data[2];
-    const uint32_t map_length = uint32_t(data[5]) | uint32_t(data[6]) << 8;
-    const uint32_t map_entry_bits = data[7];
-    const int32_t width = int32_t(uint32_t(data[12]) | uint32_t(data[13]) << 8);
-    const int32_t height = int32_t(uint32_t(data[14]) | uint32_t(data[15]) << 8);
-    const uint8_t depth = data[16];
-
-    if (type != 2 && type != 3 && type != 10 && type != 11) {
-        log_error("\nCan only handle targa files without palette.");
-        return false;
-    }
-    if (depth != 8 && depth != 16 && depth != 24 && depth != 32) {
-        log_error("Can only handle pixel depths of 8, 16, 24, and 32\n");
-        return false;
-    }
-    if (map_type != 0 && map_type != 1) {
-        log_error("Can only handle colour map types of 0 and 1\n");
-        return false;
-    }
-    const int32_t channels = depth / 8;
-    size_t at = 18 + size_t(id_length);
-    if (map_type == 1)
-        at += (size_t(map_length) * map_entry_bits + 7) / 8;
-    if (at > size)
-        return tga_fault("cut short before its pixels.");
-
-    Image out;
-    if (!out.allocate(width, height, channels))
-        return tga_fault("size out of range.");
-    const size_t pixel_count = size_t(width) * size_t(height);
-    const size_t total = pixel_count * size_t(channels);
-
-    if (type == 2 || type == 3) {
-        if (size - at < total)
-            return tga_fault("cut short.");
-        std::memcpy(out.pixels.data(), data + at, total);
-    } else {
-        size_t written = 0; // pixels
-        while (written < pixel_count) {
-            if (at >= size)
-                return tga_fault("cut short.");
-            const uint8_t packet = data[at++];
-            const size_t n = size_t(packet & 0x7F) + 1;
-            if (n > pixel_count - written)
-                return tga_fault("run passes the last pixel.");
-            uint8_t* dst = out.pixels.data() + written * size_t(channels);
-            if (packet & 0x80) {
-                if (size - at < size_t(channels))
-                    return tga_fault("cut short.");
-                for (size_t i = 0; i < n; ++i)
-                    std::memcpy(dst + i * size_t(channels), data + at, size_t(channels));
-                at += size_t(channels);
-            } else {
-                const size_t bytes = n * size_t(channels);
-                if (size - at < bytes)
-                    return tga_fault("cut short.");
-                std::memcpy(dst, data + at, bytes);
-                at += bytes;
-            }
-            written += n;
-        }
-    }
-    // The file's blue-green-red becomes red-green-blue.
-    if (depth == 24 || depth == 32)
-        for (size_t i = 0; i < pixel_count; ++i)
-            std::swap(out.pixels[i * size_t(channels)], out.pixels[i * size_t(channels) + 2]);
-    image = std::move(out);
+    image.pixels = std::move(picture.pixels);
+    image.width = picture.width;
+    image.height = picture.height;
+    image.bytes_per_pixel = picture.channels;
     return true;
 }

@@ -25,14 +25,9 @@ Well_Mouse_Rays::Well_Mouse_Rays(const double view[16], const double projection[
 
 Well_Mouse_Rays Well_Mouse_Rays::from_current_view(const Playfield& field)
 {
-    double view[16];
-    double projection[16];
-    GLint gl_viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, view);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, gl_viewport);
-    const int32_t viewport[4] = {gl_viewport[0], gl_viewport[1], gl_viewport[2], gl_viewport[3]};
-    return Well_Mouse_Rays(view, projection, viewport, field.grid.width, field.grid.height, field.grid.depth);
+    const Gl_View view = current_gl_view();
+    return Well_Mouse_Rays(view.modelview, view.projection, view.viewport, field.grid.width, field.grid.height,
+                           field.grid.depth);
 }
 
 void Well_Mouse_Rays::aim_at_centre(int32_t x, int32_t y)

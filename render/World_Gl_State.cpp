@@ -124,16 +124,22 @@ bool pick_ray_from(const double modelview[16], const double projection[16], cons
     return true;
 }
 
+Gl_View current_gl_view()
+{
+    Gl_View view{};
+    GLint viewport[4] = {};
+    glGetDoublev(GL_MODELVIEW_MATRIX, view.modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int i = 0; i < 4; ++i)
+        view.viewport[i] = viewport[i];
+    return view;
+}
+
 bool pick_ray(int32_t x, int32_t y, double depth, Vec3& origin, Vec3& direction)
 {
-    double modelview[16];
-    double projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int32_t view[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
-    return pick_ray_from(modelview, projection, view, x, y, depth, origin, direction);
+    const Gl_View view = current_gl_view();
+    return pick_ray_from(view.modelview, view.projection, view.viewport, x, y, depth, origin, direction);
 }
 
 void update_mouse_ray(Mouse_Picking& record, const Player_Profile& profile)

@@ -32,6 +32,14 @@ void with_rotation_about_y(float angle, const std::function<void()>& draw);
 // Runs draw with the modelview matrix saved and restored.
 void with_saved_modelview(const std::function<void()>& draw);
 
+// The current OpenGL matrices (column-major, as OpenGL keeps them) and viewport.
+struct Gl_View {
+    double modelview[16];
+    double projection[16];
+    int32_t viewport[4];
+};
+Gl_View current_gl_view();
+
 // The ray through window pixel (x, y) (origin top left) at window depth 0..1, from the given
 // matrices (column-major, as OpenGL keeps them) and viewport. False, outputs unchanged, when the
 // matrices cannot be inverted.

@@ -1,8 +1,9 @@
-// Text conversions, paths, rounding and matrices.
+// Text conversions, paths, text fields, rounding and matrices.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "app/Matrix4x4.h"
 #include "app/Shared_Helpers.h"
@@ -51,6 +52,22 @@ TEST(Helpers, FileExtension)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(file_extension(c.path), c.ext);
+    }
+}
+
+TEST(Helpers, TextFieldsAreZeroedCutAndTerminated)
+{
+    const struct { const char* text; std::string field; } cases[] = {
+        {"ab", std::string("ab\0\0\0", 5)},
+        {"abcdef", std::string("abcd\0", 5)},
+        {"", std::string(5, '\0')},
+        {nullptr, std::string(5, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "null");
+        char field[5] = {'x', 'x', 'x', 'x', 'x'};
+        set_text_field(field, c.text);
+        EXPECT_EQ(std::string(field, sizeof field), c.field);
     }
 }
 

@@ -1,12 +1,14 @@
-// The platform layer: generator, clock, own path and web addresses.
+// The platform layer: generator, clock, own path, web addresses and file modes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/System.h"
+#include "tests/Test_Files.h"
 
 TEST(Random, ReferenceSequenceAfterSeedOne)
 {
@@ -81,4 +83,16 @@ TEST(System, OpenUrlOnlyPassesWebAddresses)
     }
     platform::set_open_url_handler(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://example.org/", "https://example.org/a?b=c"}));
+}
+
+TEST(Files, ModeOfAWrittenFile)
+{
+    Temp_Dir dir;
+    const std::string path = dir.path() + "/file";
+    unsigned mode = 0;
+    EXPECT_FALSE(platform::file_mode(path, mode));
+    const char bytes[] = "abc";
+    ASSERT_TRUE(platform::write_file_atomic(path, bytes, 3, 0750));
+    ASSERT_TRUE(platform::file_mode(path, mode));
+    EXPECT_EQ(mode, 0750u);
 }

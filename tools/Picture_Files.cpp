@@ -9,9 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
+
+#include "tools/Tool_Files.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ bool fail(const std::string& path)
 {
     std::cerr << "cannot write " << path << "\n";
     return false;
-}
-
-bool save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return out.flush() ? true : fail(path);
 }
 
 // Rows of opaque RGB bytes, the picture composited onto black.
@@ -76,7 +70,7 @@ bool write_tga(const std::string& path, const Picture& p, int depth, Tga_Rows ro
             if (depth == 32)
                 out.push_back(to_byte(c.a));
         }
-    return save(path, out);
+    return write_tool_file(path, out);
 }
 
 bool write_jpeg(const std::string& path, const Picture& p, int quality)

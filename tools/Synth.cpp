@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+
+#include "tools/Tool_Files.h"
 
 namespace {
 
@@ -152,13 +153,7 @@ bool Sound_Buffer::write_wav(const std::string& path) const
     put_u32(out, data_bytes);
     for (float s : samples_)
         put_u16(out, uint16_t(int16_t(std::lround(std::max(-1.0f, std::min(1.0f, s)) * 32767.0f))));
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    if (!file.flush()) {
-        std::cerr << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
+    return write_tool_file(path, out);
 }
 
 bool Sound_Buffer::write_ogg(const std::string& path, float quality, const std::string& title) const

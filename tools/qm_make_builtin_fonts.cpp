@@ -12,11 +12,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/Tool_Files.h"
 
 namespace {
 
@@ -176,11 +177,5 @@ int main(int argc, char** argv)
     write_array(out, "builtin_menu_font_bits", menu.bits);
     out << "\n";
     write_array(out, "builtin_menu_font_widths", widths);
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-    file << out.str();
-    if (!file.flush()) {
-        std::cerr << "cannot write " << argv[2] << "\n";
-        return 1;
-    }
-    return 0;
+    return write_tool_file(argv[2], out.str()) ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 //   qm_make_fonts <dejavu folder> <data folder>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "tools/Font_Face.h"
 #include "tools/Picture_Files.h"
+#include "tools/Tool_Files.h"
 
 namespace {
 
@@ -45,17 +45,6 @@ std::string descriptor(const std::string& face, int size, bool bold, int line_he
           << "\" xadvance=\"" << c.xadvance << "\" page=\"0\" chnl=\"15\"/>\n";
     x << "  </chars>\n</font>\n";
     return x.str();
-}
-
-bool write_text(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-        std::cerr << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
 }
 
 // Packs the glyphs row by row; false when they do not fit the sheet at this size.
@@ -121,7 +110,7 @@ bool make_big_font(const std::string& dejavu, const std::string& data)
     const std::string name = "verdana_50pt_bold_32bit.tga";
     std::cout << "big font: " << pixels << " pixels, line height " << face.line_height() << "\n";
     return write_tga(data + "/font/" + name, sheet, 32, Tga_Rows::top_first) &&
-           write_text(data + "/font/" + name + ".xml",
+           write_tool_file(data + "/font/" + name + ".xml",
                       descriptor("DejaVu Sans", pixels, true, face.ascender() + face.descender(), face.ascender(),
                                  sheet_size, name, chars));
 }
@@ -233,7 +222,7 @@ bool make_letter_font(const std::string& data)
     }
     const std::string name = "silkscreen_5x5pt.tga";
     return write_tga(data + "/font/" + name, sheet, 8, Tga_Rows::top_first) &&
-           write_text(data + "/font/" + name + ".xml",
+           write_tool_file(data + "/font/" + name + ".xml",
                       descriptor("Quillmarn Letters", 5, false, 6, 5, size, name, chars));
 }
 

@@ -6,13 +6,13 @@
 //
 // Sections: sky, world textures, how-to-play picture, flags, avatars, song covers, main.
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tools/Font_Face.h"
 #include "tools/Picture_Files.h"
+#include "tools/Tool_Files.h"
 
 namespace {
 
@@ -110,9 +110,7 @@ bool make_sky(const Tool_Context& c)
         list += std::string("  <image file=\"sky/") + f.name + "\"/>\n";
     }
     list += "</skybox>\n";
-    std::ofstream out(c.data + "/sky_bluedream.xml", std::ios::binary | std::ios::trunc);
-    out << list;
-    return bool(out.flush());
+    return write_tool_file(c.data + "/sky_bluedream.xml", list);
 }
 
 // ------------------------------------------------------------------------------ world textures

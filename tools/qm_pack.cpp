@@ -6,18 +6,16 @@
 //
 // Entry names are the files' paths relative to <root> ("data/wav/x.wav"), in sorted order so
 // that builds are reproducible. Every written archive is read back and compared.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Data_Archive.h"
 #include "app/Shared_Helpers.h"
+#include "platform/Files.h"
 #include "tools/Archive_Writer.h"
 
 namespace fs = std::filesystem;
@@ -70,19 +68,19 @@ bool collect(const fs::path& root, const std::vector<std::string>& folders, std:
     return true;
 }
 
-bool write_file(const std::string& path, const std::vector<uint8_t>& head, const std::vector<uint8_t>& tail)
+// The host's bytes, then the archive, written to a temporary file and renamed over the output.
+// The output keeps the host's permission bits (an executable stays one).
+bool write_file(const std::string& path, const std::string& host, const std::vector<uint8_t>& head,
+                const std::vector<uint8_t>& tail)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
-        out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
-        if (!out.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
+    unsigned mode = 0644;
+    if (!host.empty() && !platform::file_mode(host, mode))
+        return false;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(head.size() + tail.size());
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return platform::write_file_atomic(path, bytes.data(), bytes.size(), mode);
 }
 
 bool verify(const std::string& path, const std::vector<Archive_Source>& sources, std::string& error)
@@ -115,13 +113,8 @@ int pack(const std::string& host, const std::string& output, const std::string& 
     std::vector<uint8_t> archive;
     if (!build_archive(sources, head.size(), archive, error))
         return fail(error);
-    if (!write_file(output, head, archive))
+    if (!write_file(output, host, head, archive))
         return fail("cannot write " + output);
-    if (!host.empty()) {
-        struct stat info {};
-        if (stat(host.c_str(), &info) == 0)
-            chmod(output.c_str(), info.st_mode & 07777);
-    }
     if (!verify(output, sources, error))
         return fail(error);
     return 0;
