@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config git
   # libraries
   libsdl1.2-dev libopenal-dev libalut-dev libvorbis-dev libcurl4-openssl-dev libbz2-dev
-  libpng-dev libjpeg-dev zlib1g-dev libfltk1.3-dev libtinyxml-dev libglew-dev libboost-dev
+  libpng-dev libjpeg-dev zlib1g-dev libfltk1.3-dev fluid libtinyxml-dev libglew-dev libboost-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
