@@ -4,14 +4,14 @@
 
 #include <SDL.h>
 
-#include "app/Data_Archive.h"
-#include "app/Log.h"
+#include "app/base/Data_Archive.h"
+#include "app/base/Log.h"
 #include "app/Main_Loop.h"
-#include "app/Option_Tables.h"
-#include "app/Profiles_And_Settings.h"
-#include "app/Program_Globals.h"
-#include "app/Shared_Helpers.h"
-#include "app/Version.h"
+#include "app/settings/Option_Tables.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "app/base/Program_Context.h"
+#include "app/base/Shared_Helpers.h"
+#include "app/base/Version.h"
 #include "online/Network_Layer.h"
 #include "platform/Desktop_Entry.h"
 #include "platform/System.h"

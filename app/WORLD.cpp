@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "app/Log.h"
-#include "app/Profiles_And_Settings.h"
-#include "app/Program_Globals.h"
+#include "app/base/Log.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "app/base/Program_Context.h"
 #include "app/Resource_Loaders.h"
-#include "app/Shared_Helpers.h"
+#include "app/base/Shared_Helpers.h"
 #include "game/Game_Input.h"
 #include "gui/Glm_Console.h"
 #include "input/InputEvent.h"

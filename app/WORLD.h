@@ -12,8 +12,8 @@
 
 #include <SDL.h>
 
-#include "app/Globals.h"
-#include "app/Sdl_Glm.h"
+#include "gui/Globals.h"
+#include "gui/Sdl_Glm.h"
 #include "app/World_Game_Events.h"
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "app/Profiles_And_Settings.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
 #include "game/Billboard_Particle.h"
 

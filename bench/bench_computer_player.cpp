@@ -10,8 +10,8 @@
 #include <chrono>
 #include <memory>
 
-#include "app/Option_Tables.h"
-#include "app/Profiles_And_Settings.h"
+#include "app/settings/Option_Tables.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
 #include "platform/Clock.h"

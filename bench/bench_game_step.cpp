@@ -10,8 +10,8 @@
 #include <ctime>
 #include <vector>
 
-#include "app/Default_Settings.h"
-#include "app/Option_Tables.h"
+#include "input/Default_Bindings.h"
+#include "app/settings/Option_Tables.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
 #include "tests/Scripted_Player.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Player_Profile.h"
+#include "app/settings/Player_Profile.h"
 #include "game/Game_Effects.h"
 #include "game/Piece_Base.h"
 #include "platform/Random.h"

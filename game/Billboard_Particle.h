@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "app/Vec3.h"
+#include "app/base/Vec3.h"
 
 class Game_Effects;
 class Piece_Base;

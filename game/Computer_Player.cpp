@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/Piece.h"
-#include "game/Player_Control.h"
+#include "game/Playfield_Control.h"
 #include "game/Playfield.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"

@@ -13,9 +13,9 @@
 
 #include <SDL_events.h>
 
-#include "app/Profiles_And_Settings.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "game/Computer_Player.h"
-#include "game/Player_Control.h"
+#include "game/Playfield_Control.h"
 #include "game/Playfield.h"
 #include "input/InputEvent.h"
 

@@ -1,7 +1,7 @@
 // The effect lists of a game.
 #include "game/Game_Effects.h"
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 void Game_Effects::release_effects()
 {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Player_Profile.h"
+#include "app/settings/Player_Profile.h"
 #include "game/Billboard_Particle.h"
 #include "game/Special_Effects.h"
 

@@ -3,8 +3,8 @@
 #include "game/Game_Input.h"
 
 #include "game/Game_Driver.h"
-#include "game/Mouse_Play.h"
-#include "game/Player_Control.h"
+#include "game/Playfield_Mouse.h"
+#include "game/Playfield_Control.h"
 #include "input/InputEvent.h"
 
 Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event)

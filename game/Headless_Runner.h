@@ -10,8 +10,8 @@
 
 #include <SDL_events.h>
 
-#include "app/Binding_Set.h"
-#include "app/Game_Profile.h"
+#include "input/Binding_Set.h"
+#include "app/settings/Game_Profile.h"
 #include "game/Score_Record.h"
 
 class Game_Driver;

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "app/Bmfont_Metrics.h"
-#include "app/Data_Archive.h"
-#include "app/Log.h"
+#include "app/base/Bmfont_Metrics.h"
+#include "app/base/Data_Archive.h"
+#include "app/base/Log.h"
 
 const char* const letter_font_file = "data/font/silkscreen_5x5pt.tga";
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Tga_Picture.h"
+#include "app/base/Tga_Picture.h"
 
 class Data_Archive;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Shared_Helpers.h"
+#include "app/base/Shared_Helpers.h"
 #include "game/Logic_Step.h"
 #include "game/Playfield.h"
 #include "platform/Random.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/Log.h"
-#include "app/Shared_Helpers.h"
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
 #include "game/Letter_Font.h"
 #include "platform/Random.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Game_Profile.h"
-#include "app/Vec3.h"
+#include "app/settings/Game_Profile.h"
+#include "app/base/Vec3.h"
 #include "game/Piece.h"
 
 struct Letter_Font;

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Log.h"
-#include "app/Player_Profile.h"
+#include "app/base/Log.h"
+#include "app/settings/Player_Profile.h"
 #include "game/Logic_Step.h"
 
 // ---------------------------------------------------------------------------------------------

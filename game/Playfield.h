@@ -13,20 +13,20 @@
 #include <list>
 #include <vector>
 
-#include "app/Binding_Set.h"
-#include "app/Game_Profile.h"
-#include "app/Player_Profile.h"
-#include "app/Vec3.h"
+#include "input/Binding_Set.h"
+#include "app/settings/Game_Profile.h"
+#include "app/settings/Player_Profile.h"
+#include "app/base/Vec3.h"
 #include "game/Cell_Cache.h"
 #include "game/Game_Effects.h"
 #include "game/Game_Events.h"
 #include "game/Game_Files.h"
 #include "game/Game_Stats.h"
-#include "game/Mouse_Play.h"
+#include "game/Playfield_Mouse.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
 #include "game/Piece_Queue.h"
-#include "game/Player_Control.h"
+#include "game/Playfield_Control.h"
 #include "game/Replay.h"
 #include "game/Well_Grid.h"
 

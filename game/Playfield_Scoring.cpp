@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/Shared_Helpers.h"
+#include "app/base/Shared_Helpers.h"
 #include "game/Playfield.h"
 #include "platform/Clock.h"
 

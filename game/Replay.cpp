@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 #include "game/Game_Files.h"
 #include "input/InputEvent.h"
 

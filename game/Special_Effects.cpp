@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/Shared_Helpers.h"
+#include "app/base/Shared_Helpers.h"
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
 #include "platform/Random.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Vec3.h"
+#include "app/base/Vec3.h"
 #include "game/Cube.h"
 
 class Game_Effects;

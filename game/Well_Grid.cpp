@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// InputEvent: building bindings, matching events against them, key state and readable names.
+// InputEvent: building bindings, matching events against them and against a given key state.
 #include "input/InputEvent.h"
 
 #include <cmath>
@@ -6,10 +6,9 @@
 #include <cstring>
 
 #include <SDL_keyboard.h>
-#include <SDL_mouse.h>
 
-#include "app/Log.h"
-#include "app/Shared_Helpers.h"
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
 
 namespace {
 
@@ -37,14 +36,6 @@ size_t defined_event_bytes(uint8_t type)
     case SDL_QUIT: return sizeof(SDL_QuitEvent);
     default: return 20;
     }
-}
-
-std::string key_name(int32_t sym)
-{
-    // SDL's own answer for a symbol outside its table; its table is only read inside the range.
-    if (sym <= 0 || sym >= SDLK_LAST)
-        return "unknown key";
-    return SDL_GetKeyName(static_cast<SDLKey>(sym));
 }
 
 } // namespace
@@ -149,14 +140,6 @@ bool InputEvent::matches(const InputEvent& event)
     return false;
 }
 
-bool InputEvent::is_pressed() const
-{
-    int key_count = 0;
-    const uint8_t* keys = SDL_GetKeyState(&key_count);
-    const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
-    return is_pressed(keys, key_count, buttons);
-}
-
 bool InputEvent::is_pressed(const uint8_t* key_state, int key_count, uint32_t mouse_buttons) const
 {
     if (is_key_type(type))
@@ -164,36 +147,6 @@ bool InputEvent::is_pressed(const uint8_t* key_state, int key_count, uint32_t mo
     if (is_mouse_type(type))
         return mouse.button >= 1 && mouse.button <= 32 && ((mouse_buttons >> (mouse.button - 1)) & 1u) != 0;
     return false;
-}
-
-std::string InputEvent::readable_name() const
-{
-    if (is_key_type(type)) {
-        std::string name;
-        if (key.mod != 0)
-            name += modifier_names(key.mod);
-        if (key.mod != 0 && key.sym != 0)
-            name += " + ";
-        if (key.sym != 0)
-            name += key_name(key.sym);
-        return name;
-    }
-    if (is_mouse_type(type)) {
-        static const char* const buttons[] = {"left", "middle", "right", "wheel up", "wheel down"};
-        std::string name = "Mouse " + to_string(static_cast<int>(mouse.device)) + ", ";
-        if (mouse.button >= 1 && mouse.button <= 5)
-            return name + buttons[mouse.button - 1];
-        return name + "button " + to_string(static_cast<int>(mouse.button));
-    }
-    if (type == input_joy_axis) {
-        const int percent = static_cast<int>(std::floor(jaxis.value / 32767.0 * 100.0));
-        return "J" + to_string(static_cast<int>(jaxis.device)) + ", Axis " +
-               to_string(static_cast<int>(jaxis.axis)) + " = " + to_string(percent);
-    }
-    if (is_joy_button_type(type))
-        return "J" + to_string(static_cast<int>(jbutton.device)) + ", Button " +
-               to_string(static_cast<int>(jbutton.button));
-    return "unknown";
 }
 
 std::string modifier_names(int32_t bits)

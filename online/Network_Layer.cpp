@@ -3,7 +3,7 @@
 
 #include <curl/curl.h>
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 bool init_network_layer()
 {

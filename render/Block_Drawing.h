@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/Vec3.h"
+#include "app/base/Vec3.h"
 
 struct BLOCK_Object;
 struct Player_Profile;

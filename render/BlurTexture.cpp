@@ -1,7 +1,7 @@
 // BlurTexture's release.
 #include "render/BlurTexture.h"
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 void BlurTexture::release()
 {

@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include "app/Matrix4x4.h"
-#include "app/Vec3.h"
+#include "app/base/Matrix4x4.h"
+#include "app/base/Vec3.h"
 #include "input/InputEvent.h"
 
 class Camera_base {

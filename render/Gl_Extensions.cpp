@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/Log.h"
-#include "app/Player_Profile.h"
+#include "app/base/Log.h"
+#include "app/settings/Player_Profile.h"
 
 namespace {
 

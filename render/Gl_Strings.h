@@ -6,7 +6,7 @@
 #include <list>
 #include <string>
 
-#include "app/Vec3.h"
+#include "app/base/Vec3.h"
 
 class glFont;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Data_Archive.h"
-#include "app/Log.h"
-#include "app/Shared_Helpers.h"
-#include "app/Tga_Picture.h"
+#include "app/base/Data_Archive.h"
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
+#include "app/base/Tga_Picture.h"
 
 bool Image::allocate(int32_t w, int32_t h, int32_t channels)
 {

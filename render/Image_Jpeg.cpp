@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Player_Profile.h"
-#include "app/Shared_Helpers.h"
+#include "app/settings/Player_Profile.h"
+#include "app/base/Shared_Helpers.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Effects.h"
 #include "game/Playfield.h"
-#include "render/Billboard_Particle.h"
+#include "render/Billboard_Drawing.h"
 #include "render/Block_Drawing.h"
 #include "render/Block_Mesh.h"
 #include "render/Gl_Strings.h"

@@ -4,8 +4,8 @@
 #include <GL/glew.h>
 #include <tinyxml.h>
 
-#include "app/Data_Archive.h"
-#include "app/Log.h"
+#include "app/base/Data_Archive.h"
+#include "app/base/Log.h"
 #include "render/Texture.h"
 
 namespace {

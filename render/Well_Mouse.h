@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/Mouse_Play.h"
+#include "game/Playfield_Mouse.h"
 
 class Playfield;
 

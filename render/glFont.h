@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Bmfont_Metrics.h"
+#include "app/base/Bmfont_Metrics.h"
 
 class TiXmlDocument;
 class Data_Archive;

@@ -1,7 +1,7 @@
 // AudioEngine's clean-up.
 #include "sound/AudioEngine.h"
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 void AudioEngine::cleanup()
 {

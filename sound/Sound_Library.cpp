@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 void start_sound_libraries(int* argc, char** argv)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Player_Control.h"
+#include "game/Playfield_Control.h"
 #include "tests/Test_Events.h"
 #include "tests/Well_Fixture.h"
 

@@ -7,12 +7,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/Profiles_And_Settings.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
 #include "platform/Clock.h"
-#include "render/Billboard_Particle.h"
+#include "render/Billboard_Drawing.h"
 
 void Demo_Census::take_peak(const Demo_Census& o)
 {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Player_Profile.h"
-#include "app/Vec3.h"
+#include "app/settings/Player_Profile.h"
+#include "app/base/Vec3.h"
 
 Frame read_back_frame(int width, int height)
 {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/Log.h"
+#include "app/base/Log.h"
 
 class Log_Capture {
 public:

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Default_Settings.h"
+#include "input/Default_Bindings.h"
 
 Game_Profile test_game_profile(int32_t width, int32_t height, int32_t depth)
 {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Binding_Set.h"
-#include "app/Game_Profile.h"
+#include "input/Binding_Set.h"
+#include "app/settings/Game_Profile.h"
 #include "game/Game_Events.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/Crc32.h"
-#include "app/Md5.h"
+#include "app/base/Crc32.h"
+#include "app/base/Md5.h"
 
 namespace {
 

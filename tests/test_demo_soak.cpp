@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Game_Profile.h"
+#include "app/settings/Game_Profile.h"
 #include "game/Score_Record.h"
 #include "tests/Demo_Soak.h"
 #include "tests/Scripted_Player.h"

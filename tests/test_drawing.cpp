@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Data_Archive.h"
-#include "app/Profiles_And_Settings.h"
+#include "app/base/Data_Archive.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Special_Effects.h"
 #include "platform/Random.h"
-#include "render/Billboard_Particle.h"
+#include "render/Billboard_Drawing.h"
 #include "render/Gl_Strings.h"
 #include "render/Image.h"
 #include "render/Playfield_Drawing.h"

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <limits>
 
-#include "app/Data_Archive.h"
+#include "app/base/Data_Archive.h"
 #include "app/Main_Loop.h"
-#include "app/Profiles_And_Settings.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "app/Resource_Loaders.h"
-#include "app/Sdl_Glm.h"
+#include "gui/Sdl_Glm.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "platform/Desktop_Entry.h"

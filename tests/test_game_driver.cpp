@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Crc32.h"
-#include "app/Default_Settings.h"
-#include "app/Profiles_And_Settings.h"
+#include "app/base/Crc32.h"
+#include "input/Default_Bindings.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
 #include "game/Letter_Font.h"

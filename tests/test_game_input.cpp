@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/Default_Settings.h"
-#include "app/Profiles_And_Settings.h"
+#include "input/Default_Bindings.h"
+#include "app/settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Input.h"
 #include "game/Headless_Runner.h"
-#include "game/Mouse_Play.h"
+#include "game/Playfield_Mouse.h"
 #include "game/Replay.h"
 #include "platform/Clock.h"
 #include "tests/Test_Events.h"

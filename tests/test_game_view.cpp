@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Data_Archive.h"
+#include "app/base/Data_Archive.h"
 #include "app/Main_Loop.h"
-#include "app/Profiles_And_Settings.h"
-#include "app/Program_Globals.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "app/base/Program_Context.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "platform/Clock.h"

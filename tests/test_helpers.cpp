@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/Matrix4x4.h"
-#include "app/Shared_Helpers.h"
+#include "app/base/Matrix4x4.h"
+#include "app/base/Shared_Helpers.h"
 
 TEST(Helpers, ToStringFormatsLikeAStream)
 {

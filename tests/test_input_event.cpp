@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "app/Default_Settings.h"
-#include "app/Binding_Set.h"
+#include "input/Default_Bindings.h"
+#include "input/Binding_Set.h"
 #include "input/InputEvent.h"
 #include "tests/Log_Capture.h"
 

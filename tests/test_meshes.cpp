@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Player_Profile.h"
+#include "app/settings/Player_Profile.h"
 #include "game/Cube_Lookup.h"
 #include "game/Piece_Base.h"
 #include "render/Block_Mesh.h"

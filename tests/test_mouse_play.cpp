@@ -2,7 +2,7 @@
 // dropping, the hold of the player's piece, and the queue that each frame empties.
 #include <gtest/gtest.h>
 
-#include "game/Mouse_Play.h"
+#include "game/Playfield_Mouse.h"
 #include "tests/Control_Fixture.h"
 
 namespace {

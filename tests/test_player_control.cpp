@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Default_Settings.h"
-#include "game/Player_Control.h"
+#include "input/Default_Bindings.h"
+#include "game/Playfield_Control.h"
 #include "tests/Control_Fixture.h"
 #include "tests/Test_Events.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "render/Skybox.h"
-#include "render/Billboard_Particle.h"
+#include "render/Billboard_Drawing.h"
 #include "render/Builtin_Fonts.h"
 #include "render/Gl_Strings.h"
 #include "render/Heads_Up_Text.h"

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/Profiles_And_Settings.h"
-#include "app/Program_Globals.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "app/base/Program_Context.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
-#include "game/Mouse_Play.h"
+#include "game/Playfield_Mouse.h"
 #include "render/Well_Mouse.h"
 #include "render/World_Gl_State.h"
 #include "tests/Display_Check.h"

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "app/Data_Archive.h"
-#include "app/Shared_Helpers.h"
+#include "app/base/Data_Archive.h"
+#include "app/base/Shared_Helpers.h"
 
 namespace {
 

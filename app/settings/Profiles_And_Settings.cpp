@@ -1,0 +1,137 @@
+// The settings block: defaults, load and save of the settings file.
+#include "app/settings/Profiles_And_Settings.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
+#include "app/base/Value_Ranges.h"
+#include "app/base/Version.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr uint32_t block_size = sizeof(Profiles_And_Settings);
+
+// The settings file holds the password digest and the e-mail address: owner only.
+constexpr unsigned settings_file_mode = 0600;
+
+// Keeps a file that could not be used beside the new one, so that a later save does not
+// destroy what may still be the user's only copy of the settings.
+void keep_as_bad(const std::string& file_name)
+{
+    const std::string bad_name = file_name + ".bad";
+    if (platform::rename_file(file_name, bad_name))
+        log_error("\nthe unusable settings file was kept as " + bad_name);
+    else
+        log_error("\ncould not rename " + file_name + " to " + bad_name);
+}
+
+} // namespace
+
+Profiles_And_Settings::Profiles_And_Settings()
+{
+    // The profiles are built by their own constructor; set_defaults writes every other field
+    // but the reserved bytes.
+    std::memset(reserved_1, 0, sizeof reserved_1);
+    std::memset(reserved_383493, 0, sizeof reserved_383493);
+    set_defaults();
+}
+
+void Profiles_And_Settings::set_defaults()
+{
+    for (Player_Profile& profile : profiles)
+        profile.set_defaults();
+    fresh = 1;
+    current_profile_index = 0;
+    menu_x = -1;
+    menu_y = -1;
+    shortcut_answer = -1;
+    version = static_cast<uint32_t>(quillmarn_version);
+    unread_383492 = 1;
+    log_info("\nProfiles and Settings initialized.");
+}
+
+bool Profiles_And_Settings::load(const std::string& file_name)
+{
+    fresh = 1;
+    if (!platform::file_exists(file_name))
+        return false;
+
+    uint64_t size = 0;
+    if (!platform::file_size(file_name, size)) {
+        log_error("\ncould not open and load " + file_name);
+        return false;
+    }
+    auto defaults = [this, &file_name] {
+        keep_as_bad(file_name);
+        // A fresh block, not only set_defaults: nothing of the unusable file may remain.
+        *this = *std::make_unique<Profiles_And_Settings>();
+    };
+    if (size != block_size) {
+        log_error("\nfilesize of " + file_name + " differs from needed size of " + to_string(block_size) +
+                  " bytes. Probably you have updated to a newer version of Quillmarn. Resetting everything "
+                  "to default. Simply re-adjust your settings and restart.");
+        defaults();
+        return false;
+    }
+
+    std::vector<uint8_t> bytes;
+    if (!read_file_to_vector(file_name, bytes)) {
+        log_error("\ncould not open and load " + file_name);
+        return false;
+    }
+    if (bytes.size() != block_size) {
+        log_error("\nfilesize of " + file_name + " changed while it was read.");
+        return false;
+    }
+    log_info("\nProfiles and Settings loaded from " + file_name);
+
+    uint32_t stored_version = 0;
+    std::memcpy(&stored_version, bytes.data() + offsetof(Profiles_And_Settings, version), sizeof stored_version);
+    if (stored_version != static_cast<uint32_t>(quillmarn_version)) {
+        log_error("\ncurrent Quillmarn version (" + to_string(quillmarn_version) +
+                  ") differs from version signature in the config file (" + to_string(stored_version) +
+                  ").\nResetting to default values.");
+        defaults();
+        return false;
+    }
+
+    std::memcpy(static_cast<void*>(this), bytes.data(), block_size);
+    fresh = 0;
+    const int changes = bring_into_range();
+    if (changes > 0)
+        log_error("\n" + to_string(changes) + " values out of range in " + file_name + " were corrected.");
+    return true;
+}
+
+bool Profiles_And_Settings::save(const std::string& file_name) const
+{
+    log_info("\nsize of profiles:" + to_string(block_size));
+    if (!platform::write_file_atomic(file_name, this, sizeof *this, settings_file_mode)) {
+        log_error("\ncould NOT save profiles to " + file_name);
+        return false;
+    }
+    log_info("\nprofiles saved to " + file_name);
+    return true;
+}
+
+int Profiles_And_Settings::bring_into_range()
+{
+    Value_Ranges r;
+    r.index(current_profile_index, profile_count, 0);
+    if (shortcut_answer < -1 || shortcut_answer > 1)
+        r.set(shortcut_answer, -1);
+    int changes = 0;
+    for (Player_Profile& profile : profiles)
+        changes += profile.bring_into_range();
+    return changes + r.changes();
+}
+
+Profiles_And_Settings& profiles_and_settings()
+{
+    static Profiles_And_Settings block;
+    return block;
+}

@@ -1,0 +1,12 @@
+// The shared data of a running game.
+#include "gui/Globals.h"
+
+Globals::Globals()
+{
+    frame_timer.init();
+}
+
+Globals::~Globals()
+{
+    release_billboards(billboards);
+}

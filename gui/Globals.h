@@ -1,0 +1,34 @@
+#pragma once
+// Globals: the data of a running game that every part of the world reaches: popup texts, the
+// sound engine, billboards, the blur texture, the frame timer, the three fonts and the window.
+
+#include <vector>
+
+#include "render/Billboard_Drawing.h"
+#include "render/BlurTexture.h"
+#include "render/FrameTimer.h"
+#include "render/Gl_Strings.h"
+#include "render/glFont.h"
+#include "sound/AudioEngine.h"
+
+class Sdl_Gl_Window;
+
+struct Globals {
+    // Starts the frame timer.
+    Globals();
+    // Logs the release of the billboards; the members then go in reverse order.
+    ~Globals();
+    Globals(const Globals&) = delete;
+    Globals& operator=(const Globals&) = delete;
+
+    Gl_Strings popups;
+    AudioEngine audio;
+    // Stays empty: the running game's particles are game.field.effects.billboards.
+    std::vector<Billboard_Particle> billboards;
+    BlurTexture blur;
+    FrameTimer frame_timer;
+    glFont_Angelscript big_font;    // the heads-up text
+    glFont_Kesh_Builtin menu_font;  // proportional: the menus
+    glFont_Kesh_Builtin fixed_font; // monospaced 6 x 8: the console
+    Sdl_Gl_Window* window = nullptr; // the world itself
+};
