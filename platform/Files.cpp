@@ -6,10 +6,87 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace platform {
+
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    Read_File file;
+    if (!file.open(path))
+        return false;
+    const uint64_t size = file.size();
+    if (size > SIZE_MAX / 2 || size > 0xFFFFFFFFu)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && !file.read_at(0, bytes.data(), static_cast<uint32_t>(size))) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool file_readable(const std::string& path)
+{
+    Read_File file;
+    return file.open(path);
+}
+
+Read_File::~Read_File()
+{
+    close();
+}
+
+bool Read_File::open(const std::string& path)
+{
+    close();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    struct stat info {};
+    // A folder opens for reading on Linux, but holds no bytes to read.
+    if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void Read_File::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+uint64_t Read_File::size() const
+{
+    struct stat info {};
+    if (fd_ < 0 || fstat(fd_, &info) != 0 || info.st_size < 0)
+        return 0;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+bool Read_File::read_at(uint64_t position, void* out, uint32_t count) const
+{
+    if (fd_ < 0)
+        return false;
+    char* bytes = static_cast<char*>(out);
+    while (count > 0) {
+        const ssize_t n = pread(fd_, bytes, count, static_cast<off_t>(position));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        position += static_cast<uint64_t>(n);
+        count -= static_cast<uint32_t>(n);
+    }
+    return true;
+}
 
 bool file_exists(const std::string& path)
 {

@@ -1,11 +1,39 @@
 #pragma once
-// File-system operations that go beyond reading a stream: sizes, renames and safe saves.
+// File-system operations: whole-file and positioned reads, sizes, renames and safe saves.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// Reads a whole regular file; false (and `bytes` empty) when it cannot be opened or read.
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes);
+
+// True when the file at the path can be opened for reading.
+bool file_readable(const std::string& path);
+
+// A file opened for reading at given positions (the data archive reads records this way).
+class Read_File {
+public:
+    Read_File() = default;
+    ~Read_File();
+    Read_File(const Read_File&) = delete;
+    Read_File& operator=(const Read_File&) = delete;
+
+    // Opens the file (closing any open one); false when it cannot be opened.
+    bool open(const std::string& path);
+    void close();
+    bool is_open() const { return fd_ >= 0; }
+    // The file's size in bytes; 0 when none is open.
+    uint64_t size() const;
+    // Reads exactly `count` bytes at `position`; false when fewer are there.
+    bool read_at(uint64_t position, void* out, uint32_t count) const;
+
+private:
+    int fd_ = -1;
+};
 
 // True when something (file, folder, ...) exists at the path.
 bool file_exists(const std::string& path);

@@ -96,3 +96,33 @@ TEST(Files, ModeOfAWrittenFile)
     ASSERT_TRUE(platform::file_mode(path, mode));
     EXPECT_EQ(mode, 0750u);
 }
+
+TEST(Files, ReadsWholeFilesAndPositionedRanges)
+{
+    Temp_Dir dir;
+    const std::string path = dir.path() + "/file";
+    write_text(path, "0123456789");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::read_file(path, bytes));
+    EXPECT_EQ(bytes, bytes_of("0123456789"));
+
+    platform::Read_File file;
+    ASSERT_TRUE(file.open(path));
+    EXPECT_EQ(file.size(), 10u);
+    char part[4] = {};
+    ASSERT_TRUE(file.read_at(6, part, 4));
+    EXPECT_EQ(std::string(part, 4), "6789");
+    EXPECT_FALSE(file.read_at(7, part, 4)); // runs past the end
+    EXPECT_FALSE(file.read_at(100, part, 1));
+    EXPECT_TRUE(file.read_at(10, part, 0));
+
+    write_text(dir.path() + "/empty", "");
+    EXPECT_TRUE(platform::read_file(dir.path() + "/empty", bytes));
+    EXPECT_TRUE(bytes.empty());
+    // A folder or a missing file is no file to read.
+    EXPECT_FALSE(platform::read_file(dir.path(), bytes));
+    EXPECT_FALSE(platform::file_readable(dir.path()));
+    EXPECT_FALSE(platform::read_file(dir.path() + "/none", bytes));
+    EXPECT_FALSE(file.open(dir.path() + "/none"));
+    EXPECT_FALSE(file.is_open());
+}

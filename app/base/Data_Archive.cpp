@@ -20,18 +20,6 @@ uint32_t get_u32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-bool read_bytes(std::ifstream& in, uint64_t position, void* out, uint32_t count)
-{
-    in.clear(); // a failed read must not poison later seeks
-    in.seekg(static_cast<std::streamoff>(position));
-    if (!in)
-        return false;
-    if (count == 0)
-        return true;
-    in.read(static_cast<char*>(out), count);
-    return static_cast<uint32_t>(in.gcount()) == count;
-}
-
 } // namespace
 
 Data_Archive::Data_Archive(const std::string& file_name)
@@ -44,22 +32,17 @@ bool Data_Archive::open(const std::string& file_name)
 {
     // The archive's own path keeps its case: Linux paths are case sensitive.
     file_name_ = to_lower_ascii(file_name);
-    if (stream_.is_open())
-        stream_.close();
-    stream_.clear();
+    file_.close();
     positions_.clear();
     names_.clear();
     file_size_ = 0;
     directory_position_ = 0;
 
-    stream_.open(file_name, std::ios::binary);
-    if (!stream_.is_open()) {
+    if (!file_.open(file_name)) {
         log_error("could not open archive file: " + file_name);
         return false;
     }
-    stream_.seekg(0, std::ios::end);
-    const std::streamoff end = stream_.tellg();
-    file_size_ = end > 0 ? static_cast<uint64_t>(end) : 0;
+    file_size_ = file_.size();
     if (read_directory())
         return true;
     positions_.clear();
@@ -70,7 +53,7 @@ bool Data_Archive::open(const std::string& file_name)
 bool Data_Archive::read_directory()
 {
     uint8_t word[4];
-    if (file_size_ < 12 || !read_bytes(stream_, file_size_ - 4, word, 4)) {
+    if (file_size_ < 12 || !file_.read_at(file_size_ - 4, word, 4)) {
         log_error("\nno data archive in " + file_name_ + ": the file is too short.");
         return false;
     }
@@ -81,7 +64,7 @@ bool Data_Archive::read_directory()
         return false;
     }
     uint8_t sizes[8];
-    if (!read_bytes(stream_, position, sizes, 8))
+    if (!file_.read_at(position, sizes, 8))
         return directory_fault("its directory cannot be read.");
     const uint32_t body_size = get_u32(sizes);
     const uint32_t packed_size = get_u32(sizes + 4);
@@ -89,7 +72,7 @@ bool Data_Archive::read_directory()
         return directory_fault("bad directory sizes.");
     }
     std::vector<uint8_t> packed(packed_size);
-    if (!read_bytes(stream_, uint64_t(position) + 8, packed.data(), packed_size)) {
+    if (!file_.read_at(uint64_t(position) + 8, packed.data(), packed_size)) {
         return directory_fault("directory cut short.");
     }
     std::vector<uint8_t> body(body_size);
@@ -136,7 +119,7 @@ bool Data_Archive::locate(uint32_t position, Archive_Entry& entry)
 {
     uint8_t header[9];
     const uint64_t limit = directory_position_;
-    if (uint64_t(position) + 5 > limit || !read_bytes(stream_, position, header, 5))
+    if (uint64_t(position) + 5 > limit || !file_.read_at(position, header, 5))
         return false;
     entry.kind = header[0];
     entry.size = get_u32(header + 1);
@@ -144,7 +127,7 @@ bool Data_Archive::locate(uint32_t position, Archive_Entry& entry)
         entry.packed_size = entry.size;
         entry.data_position = position + 5;
     } else {
-        if (uint64_t(position) + 9 > limit || !read_bytes(stream_, uint64_t(position) + 5, header + 5, 4))
+        if (uint64_t(position) + 9 > limit || !file_.read_at(uint64_t(position) + 5, header + 5, 4))
             return false;
         entry.packed_size = get_u32(header + 5);
         entry.data_position = position + 9;
@@ -165,7 +148,7 @@ bool Data_Archive::read_loose(const std::string& name, std::vector<uint8_t>& byt
 bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& bytes)
 {
     const std::string key = to_lower_ascii(name);
-    const auto found = stream_.is_open() ? positions_.find(key) : positions_.end();
+    const auto found = file_.is_open() ? positions_.find(key) : positions_.end();
     if (found == positions_.end())
         return read_loose(name, bytes);
 
@@ -177,7 +160,7 @@ bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& byt
     }
     if (entry.kind == 0) {
         bytes.resize(entry.size);
-        if (!read_bytes(stream_, entry.data_position, bytes.data(), entry.size)) {
+        if (!file_.read_at(entry.data_position, bytes.data(), entry.size)) {
             log_error("\nrecord cut short: " + name + " in " + file_name_);
             bytes.clear();
             return false;
@@ -185,7 +168,7 @@ bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& byt
         return true;
     }
     std::vector<uint8_t> packed(entry.packed_size);
-    if (!read_bytes(stream_, entry.data_position, packed.data(), entry.packed_size)) {
+    if (!file_.read_at(entry.data_position, packed.data(), entry.packed_size)) {
         log_error("\nrecord cut short: " + name + " in " + file_name_);
         bytes.clear();
         return false;

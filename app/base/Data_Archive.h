@@ -9,10 +9,11 @@
 //   trailer     u32 position of the directory, the file's last four bytes
 
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/Files.h"
 
 class TiXmlDocument;
 
@@ -40,7 +41,7 @@ public:
     bool read_text(const std::string& name, std::string& text);
     bool exists(const std::string& name);
 
-    bool is_open() const { return stream_.is_open(); }
+    bool is_open() const { return file_.is_open(); }
     const std::string& file_name() const { return file_name_; }
     // Entry names in directory order, as stored.
     const std::vector<std::string>& names() const { return names_; }
@@ -52,7 +53,7 @@ private:
     bool read_loose(const std::string& name, std::vector<uint8_t>& bytes) const;
 
     std::string file_name_; // lower case
-    std::ifstream stream_;
+    platform::Read_File file_;
     uint64_t file_size_ = 0;
     uint32_t directory_position_ = 0;
     std::map<std::string, uint32_t> positions_; // lower-cased name -> record position

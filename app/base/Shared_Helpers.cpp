@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/Files.h"
 
 std::string zero_pad2(std::string text)
 {
@@ -27,26 +27,12 @@ std::string file_extension(const std::string& path)
 
 bool file_opens(const std::string& file_name)
 {
-    std::ifstream in(file_name, std::ios::binary);
-    return in.is_open();
+    return platform::file_readable(file_name);
 }
 
 bool read_file_to_vector(const std::string& file_name, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(file_name, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+    return platform::read_file(file_name, bytes);
 }
 
 void set_text_field(char* field, size_t size, const char* text)
