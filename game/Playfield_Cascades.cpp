@@ -19,65 +19,6 @@ void Playfield::drop_cleared_cubes()
     }
 }
 
-bool Piece_Base::split_off(Piece_Base& part)
-{
-    changed = 0;
-    // Cubes that are already dead hold nothing together; the fill starts at the first live one.
-    uint32_t first = 0;
-    while (first < cube_count && !cubes[first].alive)
-        ++first;
-    if (first >= cube_count)
-        return false;
-    const auto cell = [](const Cube& c) { return Well_Grid::cell_of(Vec3(c.x, c.y, c.z)); };
-    const auto touching = [](const Cell_Index& a, const Cell_Index& b) {
-        const int64_t d = std::abs(static_cast<int64_t>(a.x) - b.x) + std::abs(static_cast<int64_t>(a.y) - b.y) +
-                          std::abs(static_cast<int64_t>(a.z) - b.z);
-        return d == 1;
-    };
-    // Flood fill through the six face neighbours, on the piece's own cubes (at most 64).
-    uint8_t reached[piece_max_cubes] = {};
-    uint32_t open[piece_max_cubes];
-    uint32_t open_count = 0;
-    reached[first] = 1;
-    open[open_count++] = first;
-    uint32_t live = 0;
-    for (uint32_t i = 0; i < cube_count; ++i)
-        live += cubes[i].alive ? 1u : 0u;
-    uint32_t count = 1;
-    while (open_count > 0) {
-        const Cell_Index at = cell(cubes[open[--open_count]]);
-        for (uint32_t j = 0; j < cube_count; ++j) {
-            if (reached[j] || !cubes[j].alive || !touching(at, cell(cubes[j])))
-                continue;
-            reached[j] = 1;
-            open[open_count++] = j;
-            ++count;
-        }
-    }
-    if (count == live)
-        return false;
-    part = *this;
-    part.cube_count = 0;
-    for (uint32_t j = 0; j < cube_count; ++j) {
-        if (reached[j] || !cubes[j].alive)
-            continue;
-        part.add_cube(cubes[j]);
-        cubes[j].clear_timer = 0.0f;
-        cubes[j].clearing = 1;
-        cubes[j].alive = 0;
-    }
-    remove_dead_cubes();
-    changed = 0;
-    part.changed = 1;
-    part.has_dying_cubes = 0;
-    for (uint32_t j = 0; j < part.cube_count; ++j)
-        if (part.cubes[j].clearing)
-            part.has_dying_cubes = 1;
-    recentre(true);
-    part.recentre(true);
-    return true;
-}
-
 bool Playfield::split_broken_pieces()
 {
     bool any = false;
