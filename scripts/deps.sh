@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev libfltk1.3-dev fluid libtinyxml-dev libglew-dev libboost-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool python3
   # asset tools (tools/make_data.sh): fonts, pictures, Ogg Vorbis encoding, voices
   libfreetype-dev libgif-dev libogg-dev fonts-dejavu-core espeak-ng sox vorbis-tools
 )

@@ -1,0 +1,103 @@
+// Reading and writing the image of "highscore.dat".
+#include "online/Highscore_File.h"
+
+#include <cstring>
+
+#include "app/base/Crc32.h"
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
+
+namespace {
+
+const Crc32& crc_table()
+{
+    static const Crc32 table = [] {
+        Crc32 t;
+        t.build_table();
+        return t;
+    }();
+    return table;
+}
+
+template <class T>
+T field_at(const uint8_t* bytes, size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+}
+
+template <class T>
+void put_field(std::vector<uint8_t>& bytes, size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+const char* size_mismatch = "\nloading hscores failed: num entries != hscore file size";
+
+} // namespace
+
+uint32_t highscore_records_crc(const std::vector<Score_Record>& records)
+{
+    const uint64_t size = records.size() * uint64_t{sizeof(Score_Record)};
+    return crc_table().checksum(static_cast<uint32_t>(size), reinterpret_cast<const uint8_t*>(records.data()));
+}
+
+std::vector<uint8_t> highscore_file_image(const std::vector<Score_Record>& records)
+{
+    const size_t record_bytes = records.size() * sizeof(Score_Record);
+    std::vector<uint8_t> image(highscore_header_size + record_bytes, 0);
+    put_field<uint32_t>(image, 0, highscore_records_crc(records));
+    put_field<float>(image, 4, highscore_file_version);
+    put_field<uint32_t>(image, 8, static_cast<uint32_t>(records.size()));
+    if (record_bytes > 0)
+        std::memcpy(image.data() + highscore_header_size, records.data(), record_bytes);
+    return image;
+}
+
+bool read_highscore_file(const uint8_t* bytes, size_t size, std::vector<Score_Record>& records)
+{
+    // Shorter than its header: nothing in it can be trusted.
+    if (size < highscore_header_size) {
+        log_error(size_mismatch);
+        return false;
+    }
+    const uint32_t crc = field_at<uint32_t>(bytes, 0);
+    log_info("\ncrc:" + to_string(crc));
+
+    // Also rejects a NaN.
+    const float version = field_at<float>(bytes, 4);
+    if (!(version >= highscore_oldest_version)) {
+        log_error("\n WARNING: highscore - file version too old.\nmust reset highscores. sorry..");
+        return false;
+    }
+
+    // The size must be exactly the header and the records; counted wide, so nothing wraps.
+    const uint32_t count = field_at<uint32_t>(bytes, 8);
+    if (uint64_t{size} != highscore_header_size + uint64_t{count} * sizeof(Score_Record)) {
+        log_error(size_mismatch);
+        return false;
+    }
+    if (count == 0) {
+        records.clear();
+        return true;
+    }
+
+    log_info("\nloading " + to_string(count) + " highscores:");
+    std::vector<Score_Record> loaded(count);
+    std::memcpy(static_cast<void*>(loaded.data()), bytes + highscore_header_size, count * sizeof(Score_Record));
+    // Records whose bytes do not match the check value are not used: they would be shown and
+    // uploaded as good.
+    if (highscore_records_crc(loaded) != crc) {
+        log_error("\nwarning: wrong crc for highscores..");
+        return false;
+    }
+    // A name or comment without its end would make a reader run into the next field.
+    for (Score_Record& r : loaded) {
+        r.name[score_name_size - 1] = '\0';
+        r.comment[score_comment_size - 1] = '\0';
+    }
+    records = std::move(loaded);
+    log_info("\nHighscores loaded.");
+    return true;
+}

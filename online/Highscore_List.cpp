@@ -1,0 +1,170 @@
+// The highscore list: loading, saving, the shown list of a variant and new records.
+#include "online/Highscore_List.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
+#include "online/Highscore_File.h"
+#include "online/Highscore_Page.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "platform/System.h"
+
+const char* const jingle_best = "data/ogg/ode_to_joy.ogg";
+const char* const jingle_good_first = "data/ogg/ode_to_joy_anfang.ogg";
+const char* const jingle_good_second = "data/ogg/udssr_anfang.ogg";
+
+namespace {
+
+constexpr unsigned highscore_file_mode = 0644;
+// The new best record of a list of at least this many entries gets the long jingle.
+constexpr size_t long_jingle_list_size = 5;
+// Places up to this index get a short jingle.
+constexpr int32_t last_jingle_place = 5;
+// How many ".bad" names are tried before the file is left where it is.
+constexpr int bad_names = 100;
+
+} // namespace
+
+Highscore_List::Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle, std::string data_file,
+                               std::string page_file)
+    : settings_(settings), jingle_(std::move(jingle)), data_file_(std::move(data_file)),
+      page_file_(std::move(page_file))
+{
+    load_scores();
+}
+
+Highscore_List::~Highscore_List()
+{
+    save_scores();
+    log_info("\nhscores free'd.");
+}
+
+bool Highscore_List::keep_as_bad()
+{
+    for (int n = 0; n < bad_names; ++n) {
+        const std::string bad = data_file_ + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (platform::file_exists(bad))
+            continue; // an earlier damaged file: it may hold scores too
+        if (!platform::rename_file(data_file_, bad))
+            break;
+        log_error("\nthe unusable highscore file was kept as " + bad);
+        return true;
+    }
+    log_error("\ncould not keep the unusable " + data_file_ + " aside; it will not be written over");
+    return false;
+}
+
+void Highscore_List::load_scores()
+{
+    log_info("\nloading highscore.dat ...");
+    uint64_t size = 0;
+    if (!platform::file_size(data_file_, size) || size == 0)
+        return;
+
+    std::vector<uint8_t> bytes;
+    if (!platform::read_file(data_file_, bytes) || bytes.empty()) {
+        log_error("\n could not open and load  highscore.dat");
+        keep_file_ = true; // it may be whole: never replace it by what this run knows
+        return;
+    }
+    if (!read_highscore_file(bytes.data(), bytes.size(), stored)) {
+        stored.clear();
+        keep_file_ = !keep_as_bad();
+    }
+}
+
+bool Highscore_List::save_scores()
+{
+    const uint64_t size = stored.size() * uint64_t{sizeof(Score_Record)};
+    log_info("\nsize of highscorefile:" + to_string(size));
+    bool saved = false;
+    if (!keep_file_) {
+        const std::vector<uint8_t> image = highscore_file_image(stored);
+        log_info("\ncrc:" + to_string(highscore_records_crc(stored)));
+        saved = platform::write_file_atomic(data_file_, image.data(), image.size(), highscore_file_mode);
+    }
+    if (saved)
+        log_info("\n highscores saved to highscore.dat");
+    else
+        log_error("\n could NOT save highscores to highscore.dat");
+
+    // The page is written even when the list was not; nothing is reported when it fails.
+    const std::string page = highscore_page(shown);
+    platform::write_file_atomic(page_file_, page.data(), page.size(), highscore_file_mode);
+    return saved;
+}
+
+void Highscore_List::select_variant_scores(const Score_Record* new_record)
+{
+    const Game_Profile_Key variant = settings_.current_profile().current_game_profile().key();
+    shown.clear();
+    for (const Score_Record& r : stored)
+        if (game_profile_equal(r.key, variant))
+            shown.push_back(r);
+    if (new_record)
+        shown.push_back(*new_record);
+    if (shown.empty())
+        return;
+    std::stable_sort(shown.begin(), shown.end(), Score_Record::ranks_before);
+
+    new_record_place = 0;
+    if (!new_record)
+        return;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (Score_Record::same_entry(shown[i], *new_record))
+            new_record_place = static_cast<int32_t>(i);
+
+    if (!jingle_)
+        return;
+    if (new_record_place == 0 && shown.size() >= long_jingle_list_size) {
+        jingle_(jingle_best);
+    } else if (new_record_place <= last_jingle_place) {
+        const int r = static_cast<int>(std::floor(platform::music_random().unit() + 0.5));
+        jingle_(r == 0 ? jingle_good_first : jingle_good_second);
+    }
+}
+
+void Highscore_List::enter_score(const Score_Record& record)
+{
+    Score_Record entry = record;
+    const Player_Profile& profile = settings_.current_profile();
+    entry.profile_index = settings_.current_profile_index;
+    entry.set_name(profile.online.name);
+    entry.key = profile.current_game_profile().key();
+    int64_t now = 0;
+    platform::Local_Date date{};
+    if (platform::wall_clock_seconds(now) && platform::local_date(now, date)) {
+        entry.minute = date.minute;
+        entry.hour = date.hour;
+        entry.day = date.day;
+        entry.month = date.month;
+        entry.year = date.year;
+    }
+    select_variant_scores(&entry);
+    entry_waiting_ = true;
+}
+
+void Highscore_List::add_record(const std::string& comment)
+{
+    // Once per entered record: a second call would store the same result twice.
+    if (!entry_waiting_ || new_record_place < 0 || static_cast<size_t>(new_record_place) >= shown.size())
+        return;
+    entry_waiting_ = false;
+    Score_Record& entry = shown[static_cast<size_t>(new_record_place)];
+    entry.profile_index = settings_.current_profile_index;
+    entry.entry_clock = platform::clock_ms();
+    entry.entry_time = static_cast<int32_t>(seconds_since_2008());
+    entry.volume_serial = platform::volume_serial();
+    entry.set_comment(comment.c_str());
+    stored.push_back(entry);
+
+    const int32_t place = new_record_place;
+    select_variant_scores(nullptr);
+    new_record_place = place;
+    save_scores();
+}
