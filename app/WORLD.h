@@ -19,6 +19,7 @@
 #include "game/Letter_Font.h"
 #include "gui/Gui.h"
 #include "gui/Logo_Intro.h"
+#include "online/Highscore_List.h"
 #include "render/AviRecorder.h"
 #include "render/Camera_base.h"
 #include "render/Mouse_Picking.h"
@@ -50,6 +51,8 @@ public:
     Vector_Font stroke_font;
     Mouse_Picking picking;
     World_Game_Events game_events;         // the running game's sounds, popups and requests
+    // Before the game: starting its first game already selects the highscore variant.
+    Highscore_List highscores;             // "highscore.dat" in the working directory
     Letter_Font letter_font;               // the letter pieces' shapes, read once from the archive
     Game_Driver game;                      // the running game with its playfield
     // Stays empty: the running effects are the game's (game.field.effects), which its rules fill.

@@ -68,3 +68,17 @@ void World_Game_Events::game_started(uint8_t /*demonstration*/)
 {
     world_.aim_camera_at_game();
 }
+
+void World_Game_Events::push_highscore(const Score_Record& record)
+{
+    // TODO: the highscore screen opens here and stores the record with the player's comment;
+    // until the menus exist it is stored at once, without one.
+    world_.highscores.enter_score(record);
+    world_.highscores.add_record("");
+}
+
+void World_Game_Events::select_highscore_variant(const Game_Profile_Key& /*key*/)
+{
+    // The key is the current game profile's, which the list reads from the settings itself.
+    world_.highscores.select_variant_scores(nullptr);
+}

@@ -20,6 +20,8 @@ public:
     void grab_input(uint8_t on) override;
     void show_menus() override;
     void game_started(uint8_t demonstration) override;
+    void push_highscore(const Score_Record& record) override;
+    void select_highscore_variant(const Game_Profile_Key& key) override;
 
     // The popups at points of the well wait for the frame, whose view places them on the screen:
     // called in the frame once the view is set (the well centred on the origin).
