@@ -568,7 +568,7 @@ TEST_F(Highscores, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFile)
                 list->save_scores();
             }
         }
-        usleep(static_cast<useconds_t>(2000 + 1500 * round));
+        usleep(static_cast<useconds_t>(2000 + 3000 * round)); // 2 to 89 ms
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         const std::vector<uint8_t> now = read_bytes(data_file());
