@@ -134,7 +134,7 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     for (uint32_t i = 0; i < players_; ++i) {
         // Player i always takes the rotation system of the profile in slot i.
         field.add_piece_queue(static_cast<int32_t>(i), settings_.profiles[i].rotation_system);
-        field.player_pieces.emplace_back();
+        field.player_pieces.emplace_back().draw_color();
         Piece& piece = field.player_pieces.back();
         const float x = round_half_up(static_cast<float>((i + 1.0) * width / (players_ + 1.0))) - 1.0f;
         piece.position = Vec3(x, static_cast<float>(height - 3), 0.0f);
@@ -166,6 +166,13 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
 // The game step
 
 void Game_Driver::game_step()
+{
+    rules_step();
+    // After a restart too: the effects of the ended game run on into the next one.
+    field.effects.age(field.gravity);
+}
+
+void Game_Driver::rules_step()
 {
     Score_Record& record = field.stats.record;
     const int32_t goal = field.game_profile.goal;

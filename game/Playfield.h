@@ -22,6 +22,7 @@
 #include "game/Game_Events.h"
 #include "game/Game_Files.h"
 #include "game/Game_Stats.h"
+#include "game/Logic_Step.h"
 #include "game/Playfield_Mouse.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
@@ -163,8 +164,9 @@ public:
     void update_player_piece(uint32_t player);
     // A new piece of a player whose keys are still held turns, starts repeating or slides at once.
     void apply_held_inputs(Piece& piece);
-    // Once per step after update_player_piece: the player's preview glide settles once the
-    // piece is inside the well; in the letter mode the end of the message ends the game.
+    // Once per step after update_player_piece: the queue's preview position follows its next
+    // piece, the player's preview glide settles once the piece is inside the well; in the letter
+    // mode the end of the message ends the game.
     void update_preview(uint32_t player);
     int32_t game_mode = 0; // the index of the game profile (the mode) of this game
 
@@ -278,7 +280,7 @@ public:
     float level = 0.0f;          // pieces that entered the well (the start level before the first)
     int32_t mouse_counter = 0;   // mouse style: pending clears + 1 when scored, counted down per step
     uint8_t settled = 0;         // no landed piece moves any more
-    float step_length = 0.02f;   // seconds per logic step
+    float step_length = frame_time; // seconds per logic step
     Replay replay;               // seed, rules and input events of this game
     Game_Stats stats;            // the live score record and the displayed score
     Game_Effects effects;        // running block effects and particles

@@ -1,4 +1,4 @@
-// Long demonstration games headless: the logic tick's order, counts and checks.
+// Long demonstration games headless: the game's own step, counts and checks.
 #include "tests/Demo_Soak.h"
 
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
+#include "game/Logic_Step.h"
 #include "platform/Clock.h"
-#include "render/Billboard_Drawing.h"
 
 void Demo_Census::take_peak(const Demo_Census& o)
 {
@@ -139,10 +139,8 @@ Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
         const uint32_t starts = events.demonstration_starts;
         const size_t landed = f.landed_pieces.size();
 
-        now += 20;
+        now += logic_step_ms;
         driver->game_step();
-        update_billboards(f.effects.billboards);
-        update_special_effects(f.effects, f.gravity);
         ++r.steps;
 
         if (!soak.computer_players && !driver->result_pending) {
