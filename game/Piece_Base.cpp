@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/Shared_Helpers.h"
+#include "game/Billboard_Particle.h"
 #include "game/Logic_Step.h"
 #include "game/Playfield.h"
 #include "platform/Random.h"
@@ -368,8 +369,12 @@ void Piece_Base::hard_drop(Playfield& field, bool with_trail)
     const float push = static_cast<float>(std::max(100000.0, needed));
     acceleration += field.up_axis() * -push;
     field.move_piece_step(*this);
-    if (with_trail && field.billboards)
+    // The trail's particles are the game's own, like every other particle: they are spawned
+    // here, so that a game without a window has them too.
+    if (with_trail && field.billboards) {
+        spawn_drop_trail(field.effects, start, *this);
         field.events().drop_trail(start, *this);
+    }
     if (!was_landed)
         ++field.hard_landings;
     landed = 1;

@@ -39,16 +39,9 @@ public:
         if (sound.entry == sound_game_over_success)
             ++success_sounds;
     }
-    void drop_trail(const Vec3& from, const Piece_Base& piece) override
-    {
-        if (field)
-            spawn_drop_trail(field->effects, from, piece);
-    }
     void game_started(uint8_t demonstration) override { ++(demonstration ? demonstration_starts : other_starts); }
     void show_menus() override { ++menus; }
     void push_highscore(const Score_Record&) override { ++highscores; }
-
-    Playfield* field = nullptr;
 };
 
 Demo_Census census_of(const Playfield& f)
@@ -113,7 +106,6 @@ Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
     Demo_Events events;
     Memory_Files files;
     auto driver = std::make_unique<Game_Driver>(*settings, &events, &files);
-    events.field = &driver->field;
     driver->field.letter_font = soak.letter_font;
     driver->next_seed = soak.seed;
     driver->start_game(soak.computer_players ? 1 : 0);
