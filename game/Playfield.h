@@ -130,6 +130,19 @@ public:
     // Appends a copy of the piece to the landed pieces and places it; returns the copy.
     Piece_Base& add_landed_piece(const Piece_Base& piece);
 
+    // Phases of the rules of one step, which the game driver's update_game runs in order among
+    // the others (fixtures that run a slice of the step call them too).
+    // 1. to 3.: every acceleration cleared, the environment, gravity on the players' pieces.
+    void pull_pieces();
+    // 4.: each player's piece, followed by its preview.
+    void step_player_pieces();
+    // 5.: the landed pieces fall (classic gravity holds them where they are); settled is set
+    // when every one of them is at rest.
+    void fall_landed_pieces();
+    // 17. and 18.: broken pieces split into their parts (cascades), dead cubes go, the grid and
+    // the cell cache follow.
+    void tidy_after_step();
+
     // Gravity on a piece: with no constant drop speed the piece feels g along the up axis (the
     // movement step pulls it back down); its velocity becomes the constant drop speed.
     void apply_gravity(Piece_Base& piece);
