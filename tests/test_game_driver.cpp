@@ -435,6 +435,27 @@ TEST_F(Driver_Fixture, PauseStopsTheGameAndItsTime)
     EXPECT_EQ(events.grabs.back(), 1);
 }
 
+TEST_F(Driver_Fixture, TheStepAgesEffectsAndParticlesPausedOrNot)
+{
+    // The game's own step ages them: a game without a window sees them age and go, as the window
+    // does, and a pause stops the rules but not the fireworks.
+    rules().environment = 0;
+    rules().goal = goal_marathon;
+    start(0);
+    Game_Effects& fx = driver->field.effects;
+    spawn_sparkle_blocks(fx, 3, 1, 0.0f, Vec3());
+    create_random_effect(fx, 0.0f)->add_block(Cube{}, Vec3());
+    step(1);
+    ASSERT_EQ(fx.billboards.size(), 3u);
+    EXPECT_LT(fx.billboards[0].color[3], 1.0f);
+    EXPECT_LT(fx.effects.at(0)->blocks.at(0).cube.scale, 1.0f);
+    driver->pause();
+    step(150); // 3 s: every spark and block has run its course
+    EXPECT_EQ(driver->field.replay.tick_counter, 1u);
+    EXPECT_TRUE(fx.billboards.empty());
+    EXPECT_TRUE(fx.effects.empty());
+}
+
 TEST_F(Driver_Fixture, ADemonstrationRestartsAtItsEnd)
 {
     // The computer player keeps the well from filling: each game ends by its goal of three
