@@ -1,5 +1,6 @@
-// Billboard particles: their spawners and their ageing. The number and order of the random draws of each
-// spawner are fixed: they come from the game generator, so they are part of a game's course.
+// Billboard particles: their spawners and their ageing. The number and order of the random draws
+// of each spawner are fixed: they come from the game generator, so they are part of a game's
+// course.
 #include "game/Billboard_Particle.h"
 
 #include <algorithm>
