@@ -14,6 +14,7 @@
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
 #include "game/Letter_Font.h"
+#include "game/Logic_Step.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/Log_Capture.h"
@@ -103,7 +104,7 @@ protected:
     void step(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            now += 20;
+            now += logic_step_ms;
             driver->game_step();
         }
     }
