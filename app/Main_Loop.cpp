@@ -13,9 +13,7 @@
 #include "app/base/Version.h"
 #include "app/WORLD.h"
 #include "game/Logic_Step.h"
-#include "game/Game_Effects.h"
 #include "gui/Glm_Console.h"
-#include "render/Billboard_Drawing.h"
 #include "platform/Calendar.h"
 #include "platform/Random.h"
 #include "setup/Toolkit_Events.h"
@@ -139,9 +137,6 @@ void physics_tick(WORLD& world)
     world.menu_system.update();
     world.game.game_step();
     world.audio.update();
-    Game_Effects& effects = world.game.field.effects;
-    update_billboards(effects.billboards);
-    update_special_effects(effects, world.game.field.gravity);
     Glm_Console& console = glm_console();
     console.alpha *= 1.0f - 0.1f * frame_time;
     console.update_frame();

@@ -34,5 +34,6 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards);
 // One run of the game. False when no window could be opened.
 bool run_main_loop();
 
-// One logic step of 0.02 s of everything the world runs.
+// One logic step of 0.02 s of everything the world runs: the game's own step (its rules, effects
+// and particles) and the window's animations (intro, menus, sound, console, camera, sky).
 void physics_tick(WORLD& world);

@@ -85,6 +85,7 @@ WORLD::~WORLD()
     menu_font.release();
     big_font.release();
     blur.release();
+    game.field.effects.release_billboards();
 }
 
 float WORLD::view_factor() const

@@ -26,7 +26,6 @@
 #include "render/Skybox.h"
 #include "render/Vector_Font.h"
 
-class SPECIAL_EFFECT_BASE;
 struct Player_Profile;
 
 class WORLD : public Globals, public Sdl_Glm {
@@ -55,8 +54,6 @@ public:
     Highscore_List highscores;             // "highscore.dat" in the working directory
     Letter_Font letter_font;               // the letter pieces' shapes, read once from the archive
     Game_Driver game;                      // the running game with its playfield
-    // Stays empty: the running effects are the game's (game.field.effects), which its rules fill.
-    std::vector<std::shared_ptr<SPECIAL_EFFECT_BASE>> effects;
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
     imgui::Gui gui;

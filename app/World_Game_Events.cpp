@@ -5,7 +5,6 @@
 
 #include "app/settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
-#include "game/Billboard_Particle.h"
 
 void World_Game_Events::play_sound(const Sound_Request& sound)
 {
@@ -25,11 +24,6 @@ void World_Game_Events::play_sound(const Sound_Request& sound)
     if (sound.echoes >= 0)
         event.echoes = sound.echoes;
     world_.audio.play_sound(event);
-}
-
-void World_Game_Events::drop_trail(const Vec3& from, const Piece_Base& piece)
-{
-    spawn_drop_trail(world_.game.field.effects, from, piece);
 }
 
 void World_Game_Events::show_popup(const std::string& text, const Vec3& drift, const Vec3* where, float size)

@@ -14,6 +14,7 @@
 #include "app/settings/Profiles_And_Settings.h"
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
+#include "game/Logic_Step.h"
 #include "platform/Clock.h"
 #include "tests/Demo_Soak.h"
 #include "tests/Scripted_Player.h"
@@ -37,7 +38,7 @@ void plan_per_piece(benchmark::State& state)
     for (auto _ : state) {
         // On to a piece in the well of a running game (not the end of one).
         for (int i = 0; i < 25 || driver->field.topped_out || driver->field.player_pieces.at(0).cube_count == 0; ++i) {
-            now += 20;
+            now += logic_step_ms;
             driver->game_step();
         }
         Playfield& field = driver->field;

@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "render/Playfield_Drawing.h"
 #include "tests/Scripted_Player.h"
+#include "game/Logic_Step.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::unique_ptr<Game_Scene> make_scene(benchmark::State& state)
         bot.keys(world.game, pressed);
         for (const SDL_Event& e : pressed)
             world.game.record_and_dispatch_event(e);
-        scene->now += 20;
+        scene->now += logic_step_ms;
         physics_tick(world);
     }
     world.game.field.effects.effects.clear();

@@ -1,5 +1,6 @@
-// Billboard particles and their spawners. The number and order of the random draws of each
-// spawner are fixed: they come from the game generator, so they are part of a game's course.
+// Billboard particles: their spawners and their ageing. The number and order of the random draws
+// of each spawner are fixed: they come from the game generator, so they are part of a game's
+// course.
 #include "game/Billboard_Particle.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "app/settings/Player_Profile.h"
 #include "game/Game_Effects.h"
+#include "game/Logic_Step.h"
 #include "game/Piece_Base.h"
 #include "platform/Random.h"
 
@@ -132,4 +134,25 @@ void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const
         append(effects, player_piece.color, Vec3(), Vec3(x, y, z), 0.4f, 0.0f, 0.0f, fade);
         y += static_cast<float>(draw_unit() * 0.6 + 0.2);
     }
+}
+
+void update_billboards(std::vector<Billboard_Particle>& billboards)
+{
+    const float dt = frame_time;
+    for (Billboard_Particle& b : billboards) {
+        if (!b.alive)
+            continue;
+        if (b.start_delay > 0.0f) {
+            b.start_delay -= dt;
+            continue;
+        }
+        b.color[3] -= b.fade_rate * dt;
+        b.velocity.y -= b.gravity * dt;
+        b.position += b.velocity * dt;
+        if (b.color[3] <= 0.0f)
+            b.alive = 0;
+    }
+    billboards.erase(std::remove_if(billboards.begin(), billboards.end(),
+                                    [](const Billboard_Particle& b) { return !b.alive; }),
+                     billboards.end());
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Billboard_Particle: one star particle (fireworks, sparks of clears, the gravity gun's beam),
-// and the spawners that throw them out. The rendering ages and draws the list.
+// the spawners that throw them out and their ageing, once per logic step. The rendering only
+// draws the list.
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "app/base/Vec3.h"
 
@@ -51,3 +53,8 @@ void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base&
 // 0.2..0.8 cells, two draws each. Only when `shown` (the profile's billboards switch).
 void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const Piece_Base& held_piece,
                     bool shown);
+
+// One logic step of every particle: a waiting particle counts its delay down, a moving one fades,
+// falls and moves. Particles whose life (alpha) has run out are removed from the list, so that
+// it does not grow for as long as the demonstration runs.
+void update_billboards(std::vector<Billboard_Particle>& billboards);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/Logic_Step.h"
 #include "game/Piece.h"
 #include "game/Playfield_Control.h"
 #include "game/Playfield.h"
@@ -15,7 +16,7 @@ namespace {
 // Think periods stay between one logic step and 0.3 s (a broken speed gives the shortest).
 float think_period_for(float speed)
 {
-    return std::fmin(std::fmax(speed * 0.05f, 0.02f), 0.3f);
+    return std::fmin(std::fmax(speed * 0.05f, frame_time), 0.3f);
 }
 
 } // namespace

@@ -20,20 +20,20 @@ bool Cube_Lookup::cell_of(const Cube& cube, Cell_Index& cell) const
     return contains(cell);
 }
 
-Cube* Cube_Lookup::at(const Cell_Index& c) const
+const Cube* Cube_Lookup::at(const Cell_Index& c) const
 {
     if (!contains(c))
         return nullptr;
     return cells[(static_cast<size_t>(c.z) * extent_y + c.y) * extent_x + c.x];
 }
 
-void Cube_Lookup::set(const Cell_Index& c, Cube* cube)
+void Cube_Lookup::set(const Cell_Index& c, const Cube* cube)
 {
     if (contains(c))
         cells[(static_cast<size_t>(c.z) * extent_y + c.y) * extent_x + c.x] = cube;
 }
 
-void Cube_Lookup::insert(Piece_Base& piece)
+void Cube_Lookup::insert(const Piece_Base& piece)
 {
     Cell_Index c;
     for (uint32_t i = 0; i < piece.cube_count; ++i)
@@ -55,20 +55,4 @@ bool Cube_Lookup::empty() const
         if (c)
             return false;
     return true;
-}
-
-Cube_Lookup& cube_lookup()
-{
-    static Cube_Lookup lookup(50, 50, 50);
-    return lookup;
-}
-
-void cube_lookup_insert(Piece_Base& piece)
-{
-    cube_lookup().insert(piece);
-}
-
-void cube_lookup_remove(const Piece_Base& piece)
-{
-    cube_lookup().remove(piece);
 }

@@ -134,7 +134,7 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     for (uint32_t i = 0; i < players_; ++i) {
         // Player i always takes the rotation system of the profile in slot i.
         field.add_piece_queue(static_cast<int32_t>(i), settings_.profiles[i].rotation_system);
-        field.player_pieces.emplace_back();
+        field.player_pieces.emplace_back().draw_color();
         Piece& piece = field.player_pieces.back();
         const float x = round_half_up(static_cast<float>((i + 1.0) * width / (players_ + 1.0))) - 1.0f;
         piece.position = Vec3(x, static_cast<float>(height - 3), 0.0f);
@@ -166,6 +166,13 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
 // The game step
 
 void Game_Driver::game_step()
+{
+    rules_step();
+    // After a restart too: the effects of the ended game run on into the next one.
+    field.effects.age(field.gravity);
+}
+
+void Game_Driver::rules_step()
 {
     Score_Record& record = field.stats.record;
     const int32_t goal = field.game_profile.goal;
@@ -226,32 +233,10 @@ void Game_Driver::update_game()
     const bool classic = rules.gravity_style == 1;
     const float clear_duration = f.binding_set(0).line_clear_duration;
 
-    // 1. to 3. Gravity.
-    for (Piece_Base& p : f.landed_pieces)
-        p.acceleration = Vec3();
-    f.apply_environment();
-    for (Piece& p : f.player_pieces) {
-        p.acceleration = Vec3();
-        f.apply_gravity(p);
-    }
-
-    // 4. The players' pieces, each followed by its preview.
-    for (uint32_t i = 0; i < f.player_pieces.size(); ++i) {
-        f.update_player_piece(i);
-        f.update_preview(i);
-    }
-
-    // 5. The landed pieces fall; classic gravity holds them where they are.
-    const float gravity = f.gravity;
-    if (classic)
-        f.gravity = 0.0f;
-    f.settled = 1;
-    for (Piece_Base& p : f.landed_pieces) {
-        f.move_piece_step(p);
-        if (!p.is_ready())
-            f.settled = 0;
-    }
-    f.gravity = gravity;
+    // 1. to 5. Gravity, the players' pieces with their previews, the landed pieces.
+    f.pull_pieces();
+    f.step_player_pieces();
+    f.fall_landed_pieces();
 
     // 6. The displayed score climbs toward the score.
     f.stats.update_displayed_score(f.step_length);
@@ -319,17 +304,8 @@ void Game_Driver::update_game()
     if (rules.overall_style == style_mouse && f.mouse_counter > 0)
         f.mouse_counter -= 1;
 
-    // 17. Cascades: a piece that lost cubes breaks into its parts.
-    if (rules.gravity_style == 0 && f.split_broken_pieces())
-        f.merge_pending_pieces();
-
-    // 18. Dead cubes go, the grid and the cell cache follow.
-    f.drop_cleared_cubes();
-    f.rebuild_grid();
-    f.cell_cache.sync(f.grid);
-    if (f.grid_rebuilds > 2)
-        log_info("\n cache updates: " + to_string(f.grid_rebuilds));
-    f.grid_rebuilds = 0;
+    // 17. and 18.
+    f.tidy_after_step();
 
     // 19.
     f.replay.tick_counter += 1;

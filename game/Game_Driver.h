@@ -61,7 +61,9 @@ public:
     void restart_arenas(int32_t depth, int32_t height, int32_t width);
 
     // One logic step: the goal, the computer players, the rules of the well and the game time,
-    // or the end of the game.
+    // or the end of the game; then the effects and particles age by the step, paused or not.
+    // This is the whole of the game's tick: the window, the headless runner and the tests all
+    // run it, so that a game runs the same in each.
     void game_step();
     // The rules of one step of the well, in their fixed order.
     void update_game();
@@ -80,6 +82,8 @@ public:
     Profiles_And_Settings& settings() { return settings_; }
 
 private:
+    // The game step without the ageing of the effects.
+    void rules_step();
     Player_Profile& profile() { return settings_.current_profile(); }
     Game_Events& events() { return field.events(); }
 

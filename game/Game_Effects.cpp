@@ -1,4 +1,4 @@
-// The effect lists of a game.
+// The effect lists of a game: their ageing and release.
 #include "game/Game_Effects.h"
 
 #include "app/base/Log.h"
@@ -7,4 +7,17 @@ void Game_Effects::release_effects()
 {
     log_info("\nseffects free'd.");
     effects.clear();
+}
+
+void Game_Effects::age(float gravity)
+{
+    update_billboards(billboards);
+    update_special_effects(*this, gravity);
+}
+
+void Game_Effects::release_billboards()
+{
+    log_info("\nbillboards free'd.");
+    billboards.clear();
+    billboards.shrink_to_fit();
 }

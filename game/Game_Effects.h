@@ -1,6 +1,7 @@
 #pragma once
 // Game_Effects: the running effects and billboard particles of a game. The game fills them
-// (with draws from the game generator); the rendering ages the particles and draws both.
+// (with draws from the game generator) and ages them once per logic step; the rendering only
+// draws them.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,11 @@ public:
 
     Game_Effects() { colors.set_defaults(); }
 
+    // One logic step of the particles, then of the block effects (gravity: the playfield's
+    // gravity value, which the tumbling effect reads).
+    void age(float gravity);
     // Logs "\nseffects free'd." and drops every effect (the world's shut-down).
     void release_effects();
+    // Logs "\nbillboards free'd." and frees the particles (the world's shut-down).
+    void release_billboards();
 };

@@ -54,8 +54,9 @@ public:
 
     // Plays an entry of the current profile's sound table.
     virtual void play_sound(const Sound_Request& sound) = 0;
-    // A hard drop's falling trail from `from` to where the piece came to rest.
-    virtual void drop_trail(const Vec3& from, const Piece_Base& piece) = 0;
+    // A hard drop left a falling trail from `from` to where the piece came to rest (the game has
+    // spawned its particles already). Only a notice: nothing needs to act on it.
+    virtual void drop_trail(const Vec3& /*from*/, const Piece_Base& /*piece*/) {}
 
     // A popup text drifting by `drift` (window units per second) for `size` seconds, shown at
     // the well point `where`, or at the top of the screen when `where` is null.
@@ -84,5 +85,4 @@ public:
 class Null_Game_Events : public Game_Events {
 public:
     void play_sound(const Sound_Request&) override {}
-    void drop_trail(const Vec3&, const Piece_Base&) override {}
 };

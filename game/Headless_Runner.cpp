@@ -7,6 +7,7 @@
 #include "app/settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
+#include "game/Logic_Step.h"
 #include "game/Replay.h"
 #include "platform/Clock.h"
 
@@ -63,7 +64,7 @@ Headless_Result run_headless_game(const Headless_Game& game)
     size_t next = 0;
     std::vector<SDL_Event> live;
     for (uint32_t step = 0; step < game.max_steps; ++step) {
-        clock.now += 20;
+        clock.now += logic_step_ms;
         const uint32_t tick = driver->field.replay.tick_counter;
         while (next < game.events.size() && game.events[next].tick <= tick)
             driver->record_and_dispatch_event(game.events[next++].event);

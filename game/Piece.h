@@ -25,7 +25,7 @@ public:
     float control_float2 = 0.0f;
     Vec3 control_vector;
 
-    // A Piece_Base (one random draw) with its control tail reset.
+    // A Piece_Base (no draw: see Piece_Base()) with its control tail reset.
     Piece();
 
     // The control tail back to the values of a new piece.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/Shared_Helpers.h"
+#include "game/Billboard_Particle.h"
 #include "game/Logic_Step.h"
 #include "game/Playfield.h"
 #include "platform/Random.h"
@@ -17,10 +18,22 @@
 
 Piece_Base::Piece_Base()
 {
-    reset();
+    clear_state();
 }
 
 void Piece_Base::reset()
+{
+    clear_state();
+    draw_color();
+}
+
+void Piece_Base::draw_color()
+{
+    const double r = platform::game_random().unit();
+    color = static_cast<int32_t>(round_half_up(1.0 + 6.0 * r));
+}
+
+void Piece_Base::clear_state()
 {
     moved = 1;
     acceleration = Vec3();
@@ -30,8 +43,6 @@ void Piece_Base::reset()
     pivot = Vec3();
     display_angles = Vec3();
     target_angles = Vec3();
-    const double r = platform::game_random().unit();
-    color = static_cast<int32_t>(round_half_up(1.0 + 6.0 * r));
     scale = 1.0f;
     entry_timer = 0.0f;
     has_dying_cubes = 0;
@@ -198,6 +209,51 @@ bool too_close(const Neighbour& n, float tx, float ty, float ox, float oy)
     return vertical && horizontal;
 }
 
+// Where one cube of a piece moved by (dx, dy, dz) comes to lie: its point and its cell.
+struct Cube_Target {
+    float x, y;
+    int32_t cx, cy, cz;
+};
+
+Cube_Target target_of(const Piece_Base& piece, const Cube& cube, float dx, float dy, float dz)
+{
+    Cube_Target t;
+    t.x = cube.x + (piece.position.x + dx);
+    t.y = cube.y + (piece.position.y + dy);
+    const float z = cube.z + (piece.position.z + dz);
+    t.cx = Well_Grid::cell_coordinate(t.x);
+    t.cy = Well_Grid::cell_coordinate(t.y);
+    t.cz = Well_Grid::cell_coordinate(z);
+    return t;
+}
+
+// The other piece with a cube in the target's cell (inside the grid); null when there is none.
+Piece_Base* other_piece_at(const Well_Grid& grid, const Cube_Target& t, const Piece_Base& piece)
+{
+    const Well_Cell& cell = grid.cell(t.cx, t.cy, t.cz);
+    return cell.piece && cell.piece != &piece && cell.cube ? cell.piece : nullptr;
+}
+
+// Whether a cube of another piece in one of the eight cells around the target (in its layer)
+// lies closer than one cell to it.
+bool crowded(const Well_Grid& grid, const Cube_Target& t, const Piece_Base& piece)
+{
+    for (const Neighbour& n : neighbours) {
+        const int32_t nx = t.cx + n.dx;
+        const int32_t ny = t.cy + n.dy;
+        if (!grid.contains(nx, ny, t.cz))
+            continue;
+        const Well_Cell& near = grid.cell(nx, ny, t.cz);
+        if (!near.cube || !near.piece || near.piece == &piece)
+            continue;
+        const float ox = near.cube->x + near.piece->position.x;
+        const float oy = near.cube->y + near.piece->position.y;
+        if (too_close(n, t.x, t.y, ox, oy))
+            return true;
+    }
+    return false;
+}
+
 bool test_move_memo(Piece_Base& piece, float dx, float dy, float dz, Playfield& field, bool apply, int depth,
                     std::vector<Push_Memo>* memo)
 {
@@ -205,20 +261,13 @@ bool test_move_memo(Piece_Base& piece, float dx, float dy, float dz, Playfield& 
         return false;
     Well_Grid& grid = field.grid;
     for (uint32_t i = 0; i < piece.cube_count; ++i) {
-        const Cube& cube = piece.cubes[i];
-        const float tx = cube.x + (piece.position.x + dx);
-        const float ty = cube.y + (piece.position.y + dy);
-        const float tz = cube.z + (piece.position.z + dz);
-        const int32_t cx = Well_Grid::cell_coordinate(tx);
-        const int32_t cy = Well_Grid::cell_coordinate(ty);
-        const int32_t cz = Well_Grid::cell_coordinate(tz);
-        if (!grid.contains(cx, cy, cz)) {
-            if (!field.cell_passable_outside(cx, cy, cz))
+        const Cube_Target t = target_of(piece, piece.cubes[i], dx, dy, dz);
+        if (!grid.contains(t.cx, t.cy, t.cz)) {
+            if (!field.cell_passable_outside(t.cx, t.cy, t.cz))
                 return false;
             continue;
         }
-        Piece_Base* other = grid.cell(cx, cy, cz).piece;
-        if (other && other != &piece && grid.cell(cx, cy, cz).cube) {
+        if (Piece_Base* other = other_piece_at(grid, t, piece)) {
             bool pushed = false;
             bool known = false;
             if (memo) {
@@ -237,19 +286,9 @@ bool test_move_memo(Piece_Base& piece, float dx, float dy, float dz, Playfield& 
             if (!pushed)
                 return false;
         }
-        for (const Neighbour& n : neighbours) {
-            const int32_t nx = cx + n.dx;
-            const int32_t ny = cy + n.dy;
-            if (!grid.contains(nx, ny, cz))
-                continue;
-            const Well_Cell& near = grid.cell(nx, ny, cz);
-            if (!near.cube || !near.piece || near.piece == &piece)
-                continue;
-            const float ox = near.cube->x + near.piece->position.x;
-            const float oy = near.cube->y + near.piece->position.y;
-            if (too_close(n, tx, ty, ox, oy))
-                return false;
-        }
+        // After the push: a pushed piece has moved out of the way when the move is applied.
+        if (crowded(grid, t, piece))
+            return false;
     }
     if (apply) {
         field.remove_piece(piece);
@@ -272,12 +311,30 @@ bool Piece_Base::test_move(float dx, float dy, float dz, Playfield& field, bool 
     return test_move_memo(*this, dx, dy, dz, field, false, depth, &memo);
 }
 
-bool Piece_Base::can_move_to(float x, float y, float z, Playfield& field)
+bool Piece_Base::fits_moved(float dx, float dy, float dz, const Playfield& field) const
 {
-    return test_move(x - position.x, y - position.y, z - position.z, field, false, 0);
+    if (cube_count == 0)
+        return false;
+    const Well_Grid& grid = field.grid;
+    for (uint32_t i = 0; i < cube_count; ++i) {
+        const Cube_Target t = target_of(*this, cubes[i], dx, dy, dz);
+        if (!grid.contains(t.cx, t.cy, t.cz)) {
+            if (!field.cell_passable_outside(t.cx, t.cy, t.cz))
+                return false;
+            continue;
+        }
+        if (other_piece_at(grid, t, *this) || crowded(grid, t, *this))
+            return false;
+    }
+    return true;
 }
 
-bool Piece_Base::can_move_to_vec(const Vec3& target, Playfield& field)
+bool Piece_Base::can_move_to(float x, float y, float z, const Playfield& field) const
+{
+    return fits_moved(x - position.x, y - position.y, z - position.z, field);
+}
+
+bool Piece_Base::can_move_to_vec(const Vec3& target, const Playfield& field) const
 {
     return can_move_to(target.x, target.y, target.z, field);
 }
@@ -312,8 +369,12 @@ void Piece_Base::hard_drop(Playfield& field, bool with_trail)
     const float push = static_cast<float>(std::max(100000.0, needed));
     acceleration += field.up_axis() * -push;
     field.move_piece_step(*this);
-    if (with_trail && field.billboards)
+    // The trail's particles are the game's own, like every other particle: they are spawned
+    // here, so that a game without a window has them too.
+    if (with_trail && field.billboards) {
+        spawn_drop_trail(field.effects, start, *this);
         field.events().drop_trail(start, *this);
+    }
     if (!was_landed)
         ++field.hard_landings;
     landed = 1;
@@ -372,7 +433,7 @@ void Piece_Base::rotate_with_kicks(Playfield& field, int axis, float angle, floa
     result.offset = Vec3();
 }
 
-Vec3 Piece_Base::landing_position(Playfield& field)
+Vec3 Piece_Base::landing_position(const Playfield& field) const
 {
     const Vec3 start(std::floor(position.x), std::floor(position.y), std::floor(position.z));
     const Vec3 down = field.up_axis();

@@ -39,7 +39,7 @@ public:
     float drop_velocity = 0.0f; // constant speed along the up axis (negative = down)
     uint32_t owner = 0;        // index of the player that steers or steered the piece
     std::string name;
-    int32_t color = 0;         // piece colour index chosen at reset
+    int32_t color = 0;         // piece colour index, drawn by the game (0: not drawn)
     float scale = 1.0f;        // shrinks in the Black Hole environment
     Vec3 acceleration;
     Vec3 velocity;
@@ -50,12 +50,15 @@ public:
     Vec3 target_angles;
     uint8_t moved = 0;         // set by every successful move
 
-    // Fresh cubes, zero box, vectors and counters, empty name, then reset() (one random draw).
+    // Fresh cubes, zero box, vectors and counters, empty name, colour 0. Takes no draw: pieces
+    // built for drawing or planning leave the game generator alone; the game's own pieces draw
+    // their colour (draw_color) where the game makes them.
     Piece_Base();
 
-    // Motion and state back to a new piece without cubes; a new colour 1..7 (one draw from the
-    // game generator, 1 and 7 half as likely as the others).
+    // Motion and state back to a new piece without cubes, with a new colour (draw_color).
     void reset();
+    // A new colour 1..7: one draw from the game generator, 1 and 7 half as likely as the others.
+    void draw_color();
     // Box of the cube offsets; all zero for a piece without cubes.
     void update_bounds();
     // Drops the cubes that are no longer alive (the last cube fills each hole) and sets the
@@ -83,9 +86,12 @@ public:
     // set the move is done, pushed pieces first; pushed pieces stay moved even when a later cube
     // of this piece fails, so callers test with apply off before they apply.
     bool test_move(float dx, float dy, float dz, Playfield& field, bool apply, int depth);
-    // test_move toward an absolute target, no pushing, nothing applied.
-    bool can_move_to(float x, float y, float z, Playfield& field);
-    bool can_move_to_vec(const Vec3& target, Playfield& field);
+    // test_move with no pushing and nothing applied: whether the piece fits moved by
+    // (dx, dy, dz). Its own cells count as empty, so it need not be taken out of the grid.
+    bool fits_moved(float dx, float dy, float dz, const Playfield& field) const;
+    // fits_moved toward an absolute target.
+    bool can_move_to(float x, float y, float z, const Playfield& field) const;
+    bool can_move_to_vec(const Vec3& target, const Playfield& field) const;
     // Moves to the target when it fits (no pushing); the drawing then glides from the old
     // position. True on success.
     bool try_move_to(const Vec3& target, Playfield& field);
@@ -98,7 +104,8 @@ public:
     // Where the piece would come to rest falling along the gravity direction from its cell:
     // whole cells while they fit, then halving steps from 0.64 down to 0.01. The search is
     // bounded by the well's size; a zero or broken gravity direction gives the floored position.
-    Vec3 landing_position(Playfield& field);
+    // Reads the well only: the piece's own cells count as empty (the landing preview).
+    Vec3 landing_position(const Playfield& field) const;
 
     // Piece sets (Piece_Queue.cpp) -----------------------------------------------------------
     // Cubes from shape text: layer by layer, each layer's rows from the top, a blank is empty;
@@ -127,4 +134,8 @@ public:
     int32_t count_contacts(const Well_Grid& grid) const;
     // Cubes whose row in layer 0 is full (each cube looked at separately).
     int32_t count_full_rows(const Well_Grid& grid) const;
+
+private:
+    // Motion and state of a new piece without cubes; the colour is left as it is.
+    void clear_state();
 };

@@ -190,13 +190,16 @@ void Piece_Base::grow_random(int n, int max_neighbours, float x, float y, float 
 
 void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint32_t flags, int32_t colours)
 {
-    letters.assign(256, Piece());
+    Piece blank;
+    blank.draw_color();
+    letters.assign(256, blank);
     const size_t bytes_per_pixel = font ? font->bits_per_pixel / 8 : 0;
     const int64_t scale_w = font ? font->scale_w : 0;
     const int64_t row_bytes = scale_w * static_cast<int64_t>(bytes_per_pixel);
     const int64_t sheet_rows = row_bytes > 0 ? static_cast<int64_t>(font->pixels.size()) / row_bytes : 0;
     for (int code = 0; code < 256; ++code) {
         Piece piece;
+        piece.draw_color();
         piece.owner = 0;
         const Letter_Glyph glyph =
             font && font->glyphs.size() == 256 ? font->glyphs[static_cast<size_t>(code)] : Letter_Glyph{};
@@ -259,6 +262,7 @@ void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const L
     for (const Four_Cube_Shape& f : four_cube_shapes) {
         const Shape& s = rotation_system == 1 ? f.flat_up : f.flat_down;
         Piece piece;
+        piece.draw_color();
         piece.name = f.name;
         piece.voice_sound = f.sound;
         piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules);
@@ -272,6 +276,7 @@ void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const L
         for (size_t i = 0; i < count; ++i) {
             const Shape& s = shapes[i];
             Piece piece;
+            piece.draw_color();
             piece.name = s.name;
             piece.color = static_cast<int32_t>(1.0 + 6.0 * draw());
             piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules);
@@ -325,11 +330,13 @@ int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count)
 void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position)
 {
     const int32_t set = rules.piece_set;
-    // Copies of templates take no draw; only a grown piece is a new piece (one draw).
+    // Copies of templates take no draw; a grown piece, or an empty one in place of a missing
+    // template, is a new piece (one draw for its colour).
     if (set == piece_set_growing) {
         const int32_t size = std::clamp(static_cast<int32_t>(level / 20.0 + 5.0), 1, 16);
         const int32_t t = draw_from_bag(1, size, 2 * size);
         queue.emplace_back();
+        queue.back().draw_color();
         // Growing pieces carry the set's flags, so that they count for lines like every other
         // piece; bit 0 (colour strides) also gives each cube its own colour.
         queue.back().grow_random(t, 8, 0.0f, 0.0f, 0.0f, cube_flags(), rules.colors);
@@ -351,7 +358,7 @@ void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position)
         if (letter)
             queue.push_back(*letter);
         else
-            queue.emplace_back();
+            queue.emplace_back().draw_color();
     } else {
         const int32_t s = set == piece_set_five || set == piece_set_six ? set : piece_set_four;
         const int32_t hi = template_counts[s] - 1;
@@ -359,7 +366,7 @@ void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position)
         if (t >= 0 && static_cast<size_t>(t) < templates.size())
             queue.push_back(templates[static_cast<size_t>(t)]);
         else
-            queue.emplace_back();
+            queue.emplace_back().draw_color();
     }
     Piece& piece = queue.back();
     if (rules.stride_length != 0)
@@ -397,12 +404,29 @@ Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position)
         if (rules.piece_set == piece_set_letters)
             std::reverse(queue.begin(), queue.end());
     }
-    if (queue.empty())
-        return Piece();
+    if (queue.empty()) {
+        Piece none;
+        none.draw_color();
+        return none;
+    }
     Piece piece = queue.back();
     queue.pop_back();
     name_text += piece.name;
     preview_motion = Vec3();
     piece.display_position = preview_position;
     return piece;
+}
+
+float preview_column(int32_t well_width)
+{
+    return std::floor(0.5f * static_cast<float>(well_width)) - 1.0f;
+}
+
+void Piece_Queue::place_preview(int32_t well_width, int32_t well_height)
+{
+    if (queue.empty())
+        return;
+    const Piece& next = queue.back();
+    preview_position = Vec3(preview_column(well_width), static_cast<float>(well_height) - next.box_min.y, 0.0f) +
+                       next.control_vector;
 }

@@ -47,7 +47,7 @@ public:
     int32_t queue_length = 7;
     std::vector<int32_t> bag;         // template indices still to be dealt
     Vec3 preview_motion;              // the preview's glide into the well
-    Vec3 preview_position;            // where a handed-out piece starts its glide
+    Vec3 preview_position;            // where a handed-out piece starts its glide (see place_preview)
     Vec3 preview_extent;              // cells: widest piece + 1, stacked heights, deepest piece
     int32_t player_index = 0;
     std::string name_text;            // names of the pieces handed out this game
@@ -74,10 +74,17 @@ public:
     void add_random_piece(int32_t level, int32_t& letter_position);
     // Hands out the next piece (refilling seven when the queue is empty) and notes its name.
     Piece next_piece(int32_t level, int32_t& letter_position);
+    // The preview position: where the next piece stands at the foot of the preview column above
+    // a well of the size, so that it glides from there into the well when it is handed out.
+    // Unchanged while the queue is empty.
+    void place_preview(int32_t well_width, int32_t well_height);
 
 private:
     void update_preview_extent();
 };
+
+// The x of the preview column, above the middle of a well of the width.
+float preview_column(int32_t well_width);
 
 // The templates of the queue: letters first, then the numbered sets; fills the count table.
 void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const Letter_Font* letter_font);

@@ -1,14 +1,16 @@
 // The playfield: grid maintenance, the passable rule above the well, gravity, the per-step
-// movement of a piece, climbing, the gravity gun's search and the environments.
+// movement of a piece, climbing, the gravity gun's search, the environments and the phases of
+// the step that move pieces.
 //
 // Sections: the record and the grid; gravity and the movement step; climbing and carrying;
-// environments.
+// environments; phases of the step.
 #include "game/Playfield.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
 #include "app/settings/Player_Profile.h"
 #include "game/Logic_Step.h"
 
@@ -411,4 +413,52 @@ void Playfield::apply_environment()
         events().play_sound(sound_drop_speed);
         last_drop_speed = drop_speed;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phases of the step
+
+void Playfield::pull_pieces()
+{
+    for (Piece_Base& p : landed_pieces)
+        p.acceleration = Vec3();
+    apply_environment();
+    for (Piece& p : player_pieces) {
+        p.acceleration = Vec3();
+        apply_gravity(p);
+    }
+}
+
+void Playfield::step_player_pieces()
+{
+    for (uint32_t i = 0; i < player_pieces.size(); ++i) {
+        update_player_piece(i);
+        update_preview(i);
+    }
+}
+
+void Playfield::fall_landed_pieces()
+{
+    const float pull = gravity;
+    if (game_profile.gravity_style == 1)
+        gravity = 0.0f;
+    settled = 1;
+    for (Piece_Base& p : landed_pieces) {
+        move_piece_step(p);
+        if (!p.is_ready())
+            settled = 0;
+    }
+    gravity = pull;
+}
+
+void Playfield::tidy_after_step()
+{
+    if (game_profile.gravity_style == 0 && split_broken_pieces())
+        merge_pending_pieces();
+    drop_cleared_cubes();
+    rebuild_grid();
+    cell_cache.sync(grid);
+    if (grid_rebuilds > 2)
+        log_info("\n cache updates: " + to_string(grid_rebuilds));
+    grid_rebuilds = 0;
 }

@@ -22,6 +22,7 @@
 #include "game/Game_Events.h"
 #include "game/Game_Files.h"
 #include "game/Game_Stats.h"
+#include "game/Logic_Step.h"
 #include "game/Playfield_Mouse.h"
 #include "game/Piece.h"
 #include "game/Piece_Base.h"
@@ -129,6 +130,19 @@ public:
     // Appends a copy of the piece to the landed pieces and places it; returns the copy.
     Piece_Base& add_landed_piece(const Piece_Base& piece);
 
+    // Phases of the rules of one step, which the game driver's update_game runs in order among
+    // the others (fixtures that run a slice of the step call them too).
+    // 1. to 3.: every acceleration cleared, the environment, gravity on the players' pieces.
+    void pull_pieces();
+    // 4.: each player's piece, followed by its preview.
+    void step_player_pieces();
+    // 5.: the landed pieces fall (classic gravity holds them where they are); settled is set
+    // when every one of them is at rest.
+    void fall_landed_pieces();
+    // 17. and 18.: broken pieces split into their parts (cascades), dead cubes go, the grid and
+    // the cell cache follow.
+    void tidy_after_step();
+
     // Gravity on a piece: with no constant drop speed the piece feels g along the up axis (the
     // movement step pulls it back down); its velocity becomes the constant drop speed.
     void apply_gravity(Piece_Base& piece);
@@ -163,8 +177,9 @@ public:
     void update_player_piece(uint32_t player);
     // A new piece of a player whose keys are still held turns, starts repeating or slides at once.
     void apply_held_inputs(Piece& piece);
-    // Once per step after update_player_piece: the player's preview glide settles once the
-    // piece is inside the well; in the letter mode the end of the message ends the game.
+    // Once per step after update_player_piece: the queue's preview position follows its next
+    // piece, the player's preview glide settles once the piece is inside the well; in the letter
+    // mode the end of the message ends the game.
     void update_preview(uint32_t player);
     int32_t game_mode = 0; // the index of the game profile (the mode) of this game
 
@@ -278,7 +293,7 @@ public:
     float level = 0.0f;          // pieces that entered the well (the start level before the first)
     int32_t mouse_counter = 0;   // mouse style: pending clears + 1 when scored, counted down per step
     uint8_t settled = 0;         // no landed piece moves any more
-    float step_length = 0.02f;   // seconds per logic step
+    float step_length = frame_time; // seconds per logic step
     Replay replay;               // seed, rules and input events of this game
     Game_Stats stats;            // the live score record and the displayed score
     Game_Effects effects;        // running block effects and particles

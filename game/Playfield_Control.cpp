@@ -484,6 +484,7 @@ void Playfield::update_preview(uint32_t player)
         return;
     const Piece& piece = player_pieces[player];
     Piece_Queue& queue = piece_queues[player];
+    queue.place_preview(grid.width, grid.height);
     const Vec3& p = piece.position;
     const bool inside = p.x >= 0.0f && p.x <= static_cast<float>(grid.width) && p.y >= 0.0f &&
                         p.y <= static_cast<float>(grid.height) && p.z >= 0.0f && p.z <= static_cast<float>(grid.depth);

@@ -5,8 +5,3 @@ Globals::Globals()
 {
     frame_timer.init();
 }
-
-Globals::~Globals()
-{
-    release_billboards(billboards);
-}

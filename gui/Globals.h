@@ -1,10 +1,7 @@
 #pragma once
 // Globals: the data of a running game that every part of the world reaches: popup texts, the
-// sound engine, billboards, the blur texture, the frame timer, the three fonts and the window.
+// sound engine, the blur texture, the frame timer, the three fonts and the window.
 
-#include <vector>
-
-#include "render/Billboard_Drawing.h"
 #include "render/BlurTexture.h"
 #include "render/FrameTimer.h"
 #include "render/Gl_Strings.h"
@@ -16,15 +13,11 @@ class Sdl_Gl_Window;
 struct Globals {
     // Starts the frame timer.
     Globals();
-    // Logs the release of the billboards; the members then go in reverse order.
-    ~Globals();
     Globals(const Globals&) = delete;
     Globals& operator=(const Globals&) = delete;
 
     Gl_Strings popups;
     AudioEngine audio;
-    // Stays empty: the running game's particles are game.field.effects.billboards.
-    std::vector<Billboard_Particle> billboards;
     BlurTexture blur;
     FrameTimer frame_timer;
     glFont_Angelscript big_font;    // the heads-up text

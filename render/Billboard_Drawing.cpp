@@ -1,33 +1,7 @@
-// Billboard particles: ageing, drawing and release.
+// Billboard particles drawn as stars.
 #include "render/Billboard_Drawing.h"
 
 #include <GL/gl.h>
-
-#include <algorithm>
-
-#include "app/base/Log.h"
-#include "game/Logic_Step.h"
-
-void update_billboards(std::vector<Billboard_Particle>& billboards)
-{
-    const float dt = frame_time;
-    for (Billboard_Particle& b : billboards) {
-        if (!b.alive)
-            continue;
-        if (b.start_delay > 0.0f) {
-            b.start_delay -= dt;
-            continue;
-        }
-        b.color[3] -= b.fade_rate * dt;
-        b.velocity.y -= b.gravity * dt;
-        b.position += b.velocity * dt;
-        if (b.color[3] <= 0.0f)
-            b.alive = 0;
-    }
-    billboards.erase(std::remove_if(billboards.begin(), billboards.end(),
-                                    [](const Billboard_Particle& b) { return !b.alive; }),
-                     billboards.end());
-}
 
 void draw_billboards(const std::vector<Billboard_Particle>& billboards, uint32_t star_texture)
 {
@@ -69,11 +43,4 @@ void draw_billboards(const std::vector<Billboard_Particle>& billboards, uint32_t
     glDepthMask(GL_TRUE);
     glPopMatrix();
     glPopAttrib();
-}
-
-void release_billboards(std::vector<Billboard_Particle>& billboards)
-{
-    log_info("\nbillboards free'd.");
-    billboards.clear();
-    billboards.shrink_to_fit();
 }

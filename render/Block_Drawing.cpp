@@ -8,11 +8,21 @@
 #include "game/Piece.h"
 #include "game/Playfield.h"
 #include "game/Special_Effects.h"
-#include "platform/Random.h"
 #include "render/Block_Mesh.h"
 #include "render/Gl_Vertex_Sink.h"
 
-void draw_block_object(const Block_Context& context, Piece_Base& object, int32_t style, float flash)
+namespace {
+
+// The drawing's scratch lookup of one object's cubes (50 x 50 x 50 cells), built on first use.
+Cube_Lookup& drawing_lookup()
+{
+    static Cube_Lookup lookup(50, 50, 50);
+    return lookup;
+}
+
+} // namespace
+
+void draw_block_object(const Block_Context& context, const Piece_Base& object, int32_t style, float flash)
 {
     Player_Profile& profile = context.profile;
     glPushMatrix();
@@ -24,7 +34,8 @@ void draw_block_object(const Block_Context& context, Piece_Base& object, int32_t
     glRotatef(-object.display_angles.x, 1, 0, 0);
     glTranslatef(c.x - 0.5f, c.y - 0.5f, c.z - 0.5f);
 
-    cube_lookup_insert(object);
+    Cube_Lookup& lookup = drawing_lookup();
+    lookup.insert(object);
     Block_Style how;
     how.style = style;
     how.bevel = profile.bevel;
@@ -37,15 +48,15 @@ void draw_block_object(const Block_Context& context, Piece_Base& object, int32_t
         glDisable(GL_TEXTURE_2D);
     }
     Gl_Vertex_Sink sink;
-    emit_block_object(sink, profile.colors, object, cube_lookup(), how);
+    emit_block_object(sink, profile.colors, object, lookup, how);
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
-    cube_lookup_remove(object);
+    lookup.remove(object);
     glPopMatrix();
 }
 
-void draw_block_object_at(const Block_Context& context, Piece_Base& object, float x, float y, float z)
+void draw_block_object_at(const Block_Context& context, const Piece_Base& object, float x, float y, float z)
 {
     glPushMatrix();
     glTranslatef(x, y, z);
@@ -55,12 +66,7 @@ void draw_block_object_at(const Block_Context& context, Piece_Base& object, floa
 
 Piece_Base effect_block_object()
 {
-    // A new piece draws its colour from the game's generator; drawing must not move a game's
-    // draws, so the generator goes back to where it was.
-    platform::Random_Generator& random = platform::game_random();
-    const uint32_t state = random.state();
     Piece_Base object;
-    random.seed(state);
     object.cube_count = 1;
     object.landed = 1;
     object.update_bounds();
@@ -77,7 +83,7 @@ void draw_effect_block(const Block_Context& context, Piece_Base& object, const B
     draw_block_object(context, object, context.profile.block_style, 0.0f);
 }
 
-void draw_player_piece(const Block_Context& context, Piece& piece, float lock_delay)
+void draw_player_piece(const Block_Context& context, const Piece& piece, float lock_delay)
 {
     const Vec3& d = piece.display_position;
     const float t = piece.lock_timer;
@@ -105,24 +111,16 @@ void draw_player_piece(const Block_Context& context, Piece& piece, float lock_de
     draw_block_object(context, piece, context.profile.block_style, flash);
 }
 
-void draw_ghost_piece(const Block_Context& context, Piece& piece, Playfield& field)
+void draw_ghost_piece(const Block_Context& context, const Piece& piece, const Playfield& field)
 {
     if (piece.cube_count == 0)
         return;
-    const Vec3 saved_position = piece.display_position;
-    const float saved_scale = piece.scale;
-    float saved_cube_scale[piece_max_cubes];
-    for (uint32_t i = 0; i < piece.cube_count; ++i) {
-        saved_cube_scale[i] = piece.cubes[i].scale;
-        piece.cubes[i].scale = 0.5f;
-    }
-    piece.scale = 0.5f;
-    piece.display_position = piece.landing_position(field);
+    Piece_Base ghost = piece;
+    for (uint32_t i = 0; i < ghost.cube_count; ++i)
+        ghost.cubes[i].scale = 0.5f;
+    ghost.scale = 0.5f;
+    ghost.display_position = piece.landing_position(field);
     glPushMatrix();
-    draw_block_object(context, piece, context.profile.block_style, 0.0f);
+    draw_block_object(context, ghost, context.profile.block_style, 0.0f);
     glPopMatrix();
-    piece.display_position = saved_position;
-    piece.scale = saved_scale;
-    for (uint32_t i = 0; i < piece.cube_count; ++i)
-        piece.cubes[i].scale = saved_cube_scale[i];
 }

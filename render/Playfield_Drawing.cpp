@@ -72,11 +72,11 @@ private:
 
 } // namespace
 
-void draw_playfields(Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names)
+void draw_playfields(const Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names)
 {
     if (hidden)
         return;
-    Playfield& field = game.field;
+    const Playfield& field = game.field;
     glPushMatrix();
     glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));
     draw_playfield(field, profile, game.players(), names);
@@ -86,7 +86,7 @@ void draw_playfields(Game_Driver& game, Player_Profile& profile, bool hidden, co
     glPopMatrix();
 }
 
-void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
+void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
 {
     const int32_t w = field.grid.width, h = field.grid.height, d = field.grid.depth;
     draw_previews(field, profile, players, names);
@@ -103,14 +103,14 @@ void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players,
     draw_playfield_pieces(field, profile, players);
 }
 
-void draw_previews(Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
+void draw_previews(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
 {
     const Block_Context context{profile, field.game_profile.overall_style};
     const float w = float(field.grid.width), h = float(field.grid.height), d = float(field.grid.depth);
     if (profile.draw_previews) {
         glPushMatrix();
         for (size_t i = 0; i < field.piece_queues.size(); ++i) {
-            Piece_Queue& queue = field.piece_queues[i];
+            const Piece_Queue& queue = field.piece_queues[i];
             // Each player's column stands beside the one before it.
             if (i > 0)
                 glTranslatef(field.piece_queues[i - 1].preview_extent.x + 2.0f, 0, 0);
@@ -140,7 +140,7 @@ int32_t name_line_x(int32_t text_width, int32_t window_width)
     return 10 - std::clamp(text_width + 20 - window_width, 0, 100000);
 }
 
-void draw_piece_queue(const Block_Context& context, Playfield& field, Piece_Queue& queue, const Name_Lines& names)
+void draw_piece_queue(const Block_Context& context, const Playfield& field, const Piece_Queue& queue, const Name_Lines& names)
 {
     if (names.popups != nullptr && names.popups->font != nullptr) {
         const int32_t x = name_line_x(names.popups->font->text_width(queue.name_text), names.window_width);
@@ -149,7 +149,7 @@ void draw_piece_queue(const Block_Context& context, Playfield& field, Piece_Queu
     if (queue.queue.empty())
         return;
     const int32_t H = field.grid.height;
-    const float column = std::floor(0.5f * float(field.grid.width)) - 1.0f;
+    const float column = preview_column(field.grid.width);
     // The column rises while the player's piece stands above the well.
     float lift = 0.0f;
     if (size_t(queue.player_index) < field.player_pieces.size()) {
@@ -157,10 +157,9 @@ void draw_piece_queue(const Block_Context& context, Playfield& field, Piece_Queu
         lift = std::max(0.0f, current.position.y + current.box_max.y - float(H) + 2.0f);
     }
     const Piece& next = queue.queue.back();
-    queue.preview_position = Vec3(column, float(H) - next.box_min.y, 0.0f) + next.control_vector;
     float y = float(H) + next.control_vector.y + lift;
     for (auto it = queue.queue.rbegin(); it != queue.queue.rend(); ++it) {
-        Piece& piece = *it;
+        const Piece& piece = *it;
         const float s = queued_piece_scale(y, H);
         if (s <= 0.0f)
             break; // every piece above is drawn at size 0 too
@@ -173,10 +172,10 @@ void draw_piece_queue(const Block_Context& context, Playfield& field, Piece_Queu
     }
 }
 
-void draw_playfield_pieces(Playfield& field, Player_Profile& profile, uint32_t players)
+void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players)
 {
     const Block_Context context{profile, field.game_profile.overall_style};
-    for (Piece_Base& piece : field.landed_pieces)
+    for (const Piece_Base& piece : field.landed_pieces)
         draw_block_object(context, piece, profile.block_style, 0.0f);
     const uint32_t count = std::min<uint32_t>(players, uint32_t(field.player_pieces.size()));
     for (uint32_t i = 0; i < count; ++i)
@@ -185,12 +184,9 @@ void draw_playfield_pieces(Playfield& field, Player_Profile& profile, uint32_t p
     if (!profile.ghost_piece)
         return;
     for (uint32_t i = 0; i < count; ++i) {
-        Piece& piece = field.player_pieces[i];
-        if (piece.entry_timer > 0.0f)
-            continue;
-        field.remove_piece(piece);
-        draw_ghost_piece(context, piece, field);
-        field.place_piece(piece);
+        const Piece& piece = field.player_pieces[i];
+        if (piece.entry_timer <= 0.0f)
+            draw_ghost_piece(context, piece, field);
     }
 }
 
@@ -298,7 +294,7 @@ void emit_wall_grid(Vertex_Sink& sink, const Matrix4x4& m, int32_t W, int32_t H,
     sink.end();
 }
 
-void draw_well_grid(Playfield& field, const Player_Profile& profile, uint32_t players)
+void draw_well_grid(const Playfield& field, const Player_Profile& profile, uint32_t players)
 {
     const int32_t W = field.grid.width, H = field.grid.height, D = field.grid.depth;
     glDisable(GL_TEXTURE_2D);

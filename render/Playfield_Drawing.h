@@ -3,7 +3,7 @@
 // previews, the extra preview, the well's walls, the gauge beside the well, the tile texture,
 // the guide lines or grid, the landed pieces, the players' pieces and their landing previews,
 // then the block effects and the star billboards, all with the well centred on the origin.
-// Also the small logo of the 2D pass.
+// Also the small logo of the 2D pass. The game is only read.
 
 #include <cstdint>
 
@@ -29,18 +29,17 @@ struct Name_Lines {
 
 // Draws the driver's playfield, its effects and (when the profile shows them) its billboards.
 // A hidden game draws nothing.
-void draw_playfields(Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names = {});
+void draw_playfields(const Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names = {});
 // The previews, the well and its pieces, uncentred (cell (0, 0, 0) at the origin).
-void draw_playfield(Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names = {});
+void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names = {});
 // Every player's queue of coming pieces (when the profile shows them) and, with one player, the
 // extra preview: the next piece once more, large, left of the well and nearer the viewer.
-void draw_previews(Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names);
+void draw_previews(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names);
 // One player's queue: the names of the pieces handed out so far as a one-frame text along the
 // bottom of the window, and the queued pieces in a column above the middle of the well, the next
 // one lowest and at full size, each higher one smaller, none from 10 cells above the well's top.
-// The column rises while the player's piece stands above the well. Sets the queue's preview
-// position (where the next piece starts its glide into the well).
-void draw_piece_queue(const Block_Context& context, Playfield& field, Piece_Queue& queue, const Name_Lines& names);
+// The column rises while the player's piece stands above the well.
+void draw_piece_queue(const Block_Context& context, const Playfield& field, const Piece_Queue& queue, const Name_Lines& names);
 // The size at which a queued piece is drawn at height y in a well of height H: 1 at the top of
 // the well, 0 from 10 cells above it.
 float queued_piece_scale(float y, int32_t well_height);
@@ -48,12 +47,12 @@ float queued_piece_scale(float y, int32_t well_height);
 // text would otherwise pass 10 pixels before the right edge.
 int32_t name_line_x(int32_t text_width, int32_t window_width);
 // Steps 7 to 9: landed pieces, the players' pieces, their landing previews.
-void draw_playfield_pieces(Playfield& field, Player_Profile& profile, uint32_t players);
+void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players);
 
 void draw_well_walls(int32_t width, int32_t height, int32_t depth, uint32_t wall_texture);
 // A logarithmic scale at x = width + 0.75 with a bar for the waiting time in seconds.
 void draw_log_gauge(int32_t width, float waiting_time);
-void draw_well_grid(Playfield& field, const Player_Profile& profile, uint32_t players);
+void draw_well_grid(const Playfield& field, const Player_Profile& profile, uint32_t players);
 
 // Whether a wall (a point on it and its inward normal) faces the viewer under the row-major
 // modelview matrix M: with q = M applied to the point, normalised, and n' = M's rotation applied

@@ -84,22 +84,20 @@ public:
     }
     void press(int32_t sym) { send(key_down(sym)); }
     void release(int32_t sym) { send(key_up(sym)); }
-    // Logic steps of the players' pieces as the game step runs them.
-    // Logic steps as the game step runs them for the pieces: the players' pieces with their
-    // control, then the landed pieces.
+    // Logic steps as the game step runs them for the pieces: gravity (without the environment,
+    // which would overwrite the fixture's pull), the players' pieces with their control, then
+    // the landed pieces.
     void step(int n = 1)
     {
         for (int k = 0; k < n; ++k) {
             for (Piece_Base& l : field.landed_pieces)
                 l.acceleration = Vec3();
-            for (size_t i = 0; i < field.player_pieces.size(); ++i) {
-                Piece& p = field.player_pieces[i];
+            for (Piece& p : field.player_pieces) {
                 p.acceleration = Vec3();
                 field.apply_gravity(p);
-                field.update_player_piece(static_cast<int>(i));
             }
-            for (Piece_Base& l : field.landed_pieces)
-                field.move_piece_step(l);
+            field.step_player_pieces();
+            field.fall_landed_pieces();
         }
     }
 

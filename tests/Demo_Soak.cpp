@@ -1,4 +1,4 @@
-// Long demonstration games headless: the logic tick's order, counts and checks.
+// Long demonstration games headless: the game's own step, counts and checks.
 #include "tests/Demo_Soak.h"
 
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
+#include "game/Logic_Step.h"
 #include "platform/Clock.h"
-#include "render/Billboard_Drawing.h"
 
 void Demo_Census::take_peak(const Demo_Census& o)
 {
@@ -39,16 +39,9 @@ public:
         if (sound.entry == sound_game_over_success)
             ++success_sounds;
     }
-    void drop_trail(const Vec3& from, const Piece_Base& piece) override
-    {
-        if (field)
-            spawn_drop_trail(field->effects, from, piece);
-    }
     void game_started(uint8_t demonstration) override { ++(demonstration ? demonstration_starts : other_starts); }
     void show_menus() override { ++menus; }
     void push_highscore(const Score_Record&) override { ++highscores; }
-
-    Playfield* field = nullptr;
 };
 
 Demo_Census census_of(const Playfield& f)
@@ -113,7 +106,6 @@ Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
     Demo_Events events;
     Memory_Files files;
     auto driver = std::make_unique<Game_Driver>(*settings, &events, &files);
-    events.field = &driver->field;
     driver->field.letter_font = soak.letter_font;
     driver->next_seed = soak.seed;
     driver->start_game(soak.computer_players ? 1 : 0);
@@ -139,10 +131,8 @@ Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
         const uint32_t starts = events.demonstration_starts;
         const size_t landed = f.landed_pieces.size();
 
-        now += 20;
+        now += logic_step_ms;
         driver->game_step();
-        update_billboards(f.effects.billboards);
-        update_special_effects(f.effects, f.gravity);
         ++r.steps;
 
         if (!soak.computer_players && !driver->result_pending) {

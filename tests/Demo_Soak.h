@@ -1,7 +1,7 @@
 #pragma once
-// Demonstration games run headless for a long simulated time, as the program's logic tick runs
-// them (the game step, then the particles' ageing, then the block effects), on a clock that
-// advances 0.02 s per step. It counts what lives in the game (pieces, effects, particles) over
+// Demonstration games run headless for a long simulated time through the game's own step (which
+// also ages the effects and particles, as in the window), on a clock that advances 0.02 s per
+// step. It counts what lives in the game (pieces, effects, particles) over
 // the run, the games that end and restart, and checks that the well's grid points only at live
 // pieces, and that the computer player's plan leaves the grid as it found it.
 

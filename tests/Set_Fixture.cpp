@@ -40,14 +40,10 @@ std::vector<std::string> picture(const Playfield& field, int32_t z, bool solid_o
 void settle(Playfield& field, int steps)
 {
     for (int i = 0; i < steps; ++i) {
-        for (Piece_Base& p : field.landed_pieces) {
+        for (Piece_Base& p : field.landed_pieces)
             p.acceleration = Vec3();
-            field.move_piece_step(p);
-        }
-        if (field.split_broken_pieces())
-            field.merge_pending_pieces();
-        field.drop_cleared_cubes();
-        field.rebuild_grid();
+        field.fall_landed_pieces();
+        field.tidy_after_step();
     }
 }
 

@@ -33,8 +33,9 @@ void paint(Well_Fixture& f, uint32_t flags = 3, const std::map<char, uint32_t>& 
 // Layer z of the well as text, top row first: '.' empty, else the cube's colour digit ('#'
 // for colours above 9); with solid_only, cubes that are not solid show as '+'.
 std::vector<std::string> picture(const Playfield& field, int32_t z = 0, bool solid_only = false);
-// The cascade part of a game step, `steps` times: every landed piece falls one step, broken
-// pieces split and merge, dead cubes go and the grid is rebuilt.
+// The cascade part of a game step, `steps` times, through the game's own phases: every landed
+// piece falls one step, broken pieces split and merge, dead cubes go, the grid and the cell
+// cache follow.
 void settle(Playfield& field, int steps);
 
 // A letter font made in memory: a sheet of width x height one-byte pixels, '#' set.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Computer_Player.h"
+#include "game/Logic_Step.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/Well_Fixture.h"
@@ -290,7 +291,7 @@ TEST_F(Clock_Fixture, DecisionsComeBetweenFourTenthsAndAllOfTheThinkPeriod)
     int longest = 0;
     int decisions = 0;
     for (int step = 1; step <= 3000; ++step) {
-        now += 20;
+        now += logic_step_ms;
         const uint32_t state = platform::game_random().state();
         const int32_t decided = record.last_decision_time;
         computer_player_tick(record, p, f.field);

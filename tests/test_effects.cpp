@@ -1,9 +1,10 @@
-// Block-object effects and particles: lifetimes, delays, removal, and the random draws of each
-// spawner (they belong to a game's course).
+// Block-object effects and particles: lifetimes, delays, removal, the particles' ageing, and the
+// random draws of each spawner (they belong to a game's course).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "game/Game_Effects.h"
 #include "game/Piece_Base.h"
@@ -221,4 +222,29 @@ TEST(Effects, BurstParticles)
     EXPECT_FLOAT_EQ(ring.billboards[0].fade_rate, 0.5f);
     EXPECT_FLOAT_EQ(ring.billboards[3].fade_rate, 0.875f);
     EXPECT_FLOAT_EQ(ring.billboards[0].color[0], 1.0f); // no such colour entry: white
+}
+
+TEST(Billboards, AgeAfterTheirDelayAndLeaveTheListWhenTheyEnd)
+{
+    std::vector<Billboard_Particle> list(2);
+    for (Billboard_Particle& b : list) {
+        b.alive = 1;
+        b.fade_rate = 12.5f; // ends after 4 steps
+        b.gravity = 5.0f;
+        b.velocity = Vec3(1, 0, 0);
+    }
+    list[1].start_delay = 0.05f; // three steps of waiting
+    update_billboards(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FLOAT_EQ(list[0].color[3], 0.75f);
+    EXPECT_NEAR(list[0].velocity.y, -0.1f, 1e-6f);
+    EXPECT_NEAR(list[0].position.x, 0.02f, 1e-6f);
+    EXPECT_FLOAT_EQ(list[1].color[3], 1.0f);
+    for (int i = 0; i < 3; ++i)
+        update_billboards(list);
+    ASSERT_EQ(list.size(), 1u); // the first has ended and is gone
+    EXPECT_GT(list[0].color[3], 0.0f);
+    for (int i = 0; i < 4; ++i)
+        update_billboards(list);
+    EXPECT_TRUE(list.empty());
 }

@@ -14,6 +14,7 @@
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
 #include "game/Letter_Font.h"
+#include "game/Logic_Step.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/Log_Capture.h"
@@ -103,7 +104,7 @@ protected:
     void step(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            now += 20;
+            now += logic_step_ms;
             driver->game_step();
         }
     }
@@ -433,6 +434,27 @@ TEST_F(Driver_Fixture, PauseStopsTheGameAndItsTime)
     driver->pause();
     driver->resume();
     EXPECT_EQ(events.grabs.back(), 1);
+}
+
+TEST_F(Driver_Fixture, TheStepAgesEffectsAndParticlesPausedOrNot)
+{
+    // The game's own step ages them: a game without a window sees them age and go, as the window
+    // does, and a pause stops the rules but not the fireworks.
+    rules().environment = 0;
+    rules().goal = goal_marathon;
+    start(0);
+    Game_Effects& fx = driver->field.effects;
+    spawn_sparkle_blocks(fx, 3, 1, 0.0f, Vec3());
+    create_random_effect(fx, 0.0f)->add_block(Cube{}, Vec3());
+    step(1);
+    ASSERT_EQ(fx.billboards.size(), 3u);
+    EXPECT_LT(fx.billboards[0].color[3], 1.0f);
+    EXPECT_LT(fx.effects.at(0)->blocks.at(0).cube.scale, 1.0f);
+    driver->pause();
+    step(150); // 3 s: every spark and block has run its course
+    EXPECT_EQ(driver->field.replay.tick_counter, 1u);
+    EXPECT_TRUE(fx.billboards.empty());
+    EXPECT_TRUE(fx.effects.empty());
 }
 
 TEST_F(Driver_Fixture, ADemonstrationRestartsAtItsEnd)

@@ -12,6 +12,7 @@
 #include "game/Game_Driver.h"
 #include "game/Game_Input.h"
 #include "game/Headless_Runner.h"
+#include "game/Logic_Step.h"
 #include "game/Playfield_Mouse.h"
 #include "game/Replay.h"
 #include "platform/Clock.h"
@@ -46,7 +47,7 @@ protected:
     void step(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            now += 20;
+            now += logic_step_ms;
             driver->game_step();
         }
     }

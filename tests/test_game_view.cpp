@@ -22,6 +22,7 @@
 #include "app/base/Program_Context.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
+#include "game/Logic_Step.h"
 #include "platform/Clock.h"
 #include "render/Heads_Up_Text.h"
 #include "render/Image.h"
@@ -109,7 +110,7 @@ protected:
         start_game(*world_, false);
         world_->gui.visible = false;
         for (int step = 0; step < 30000 && !until(field()); ++step) {
-            now_ += 20;
+            now_ += logic_step_ms;
             physics_tick(*world_);
         }
         ASSERT_TRUE(until(field())) << "the game never got there";
@@ -348,13 +349,13 @@ TEST_F(Game_View, TheDemonstrationShowsTheBlocksOfItsClears)
     start_game(*world_, true);
     ASSERT_EQ(world_->game.demonstration, 1);
     for (int step = 0; step < 60000 && !(on_show() && !field().topped_out); ++step) {
-        now_ += 20;
+        now_ += logic_step_ms;
         physics_tick(*world_);
     }
     ASSERT_TRUE(on_show()) << "no clear";
     EXPECT_GT(field().stats.record.lines, 0);
     for (int i = 0; i < 8; ++i) {
-        now_ += 20;
+        now_ += logic_step_ms;
         physics_tick(*world_);
     }
     ASSERT_TRUE(on_show());

@@ -460,6 +460,27 @@ TEST(Moves, LandingPositionIsBoundedWhateverTheGravityDirection)
     }
 }
 
+TEST(Moves, LandingPositionLooksThroughThePiecesOwnCells)
+{
+    // The piece stays in the grid while its landing is searched: its own lower cubes do not
+    // hold up its upper ones, another piece does.
+    Well_Fixture f({"....",
+                    "....",
+                    "....",
+                    "....",
+                    "....",
+                    "..B."});
+    const std::vector<Vec3> column = {{0, -1, 0}, {0, 0, 0}, {0, 1, 0}};
+    Piece& p = f.add_player(column, Vec3(1, 4, 0));
+    Piece& q = f.add_player(column, Vec3(2, 4, 0));
+    EXPECT_EQ(p.landing_position(f.field), Vec3(1, 1, 0));
+    EXPECT_EQ(q.landing_position(f.field), Vec3(2, 2, 0));
+    for (int32_t y = 3; y <= 5; ++y) {
+        EXPECT_EQ(f.field.grid.cell(1, y, 0).piece, &p);
+        EXPECT_EQ(f.field.grid.cell(2, y, 0).piece, &q);
+    }
+}
+
 TEST(Moves, DrawingGlidesAndTurnsTowardThePiece)
 {
     Well_Fixture f(6, 4);

@@ -169,6 +169,7 @@ TEST(Piece, ResetDrawsOneColourThatIsNeverZero)
     for (int i = 0; i < 2000; ++i) {
         platform::Random_Generator expected = platform::game_random();
         Piece_Base p;
+        p.reset();
         const double r = expected.unit();
         EXPECT_EQ(platform::game_random().state(), expected.state()); // exactly one draw
         EXPECT_EQ(p.color, static_cast<int32_t>(std::floor(1.0 + 6.0 * r + 0.5)));
@@ -179,6 +180,23 @@ TEST(Piece, ResetDrawsOneColourThatIsNeverZero)
     // 1 and 7 come half as often as the others.
     EXPECT_LT(seen[1], seen[4] * 3 / 4);
     EXPECT_LT(seen[7], seen[4] * 3 / 4);
+}
+
+TEST(Piece, BuildingOrCopyingAPieceTakesNoDraw)
+{
+    // Pieces built for drawing or planning must leave the game's draws alone.
+    platform::game_random().seed(11);
+    const uint32_t before = platform::game_random().state();
+    Piece_Base base;
+    Piece piece;
+    const Piece copy = piece;
+    const Piece_Base sliced = copy;
+    EXPECT_EQ(platform::game_random().state(), before);
+    EXPECT_EQ(base.color, 0);
+    EXPECT_EQ(sliced.color, 0);
+    piece.draw_color();
+    EXPECT_NE(platform::game_random().state(), before);
+    EXPECT_GE(piece.color, 1);
 }
 
 TEST(Piece, CopiesKeepEveryCubeAndTheTail)

@@ -536,6 +536,30 @@ TEST(Player_Control, TheSpawnAppliesTheKeysStillHeld)
     EXPECT_FALSE(f.field.controls[0].slot_running(repeat_left));
 }
 
+TEST(Player_Control, TheStepPlacesThePreviewAtTheFootOfTheColumn)
+{
+    // The next piece stands above the well's middle with its lowest cube on the top edge; the
+    // handed-out piece glides from there. The step sets it, whether or not a frame is drawn.
+    Control_Fixture f(10, 12);
+    f.player(one_cube, {4, 5, 0});
+    f.field.piece_queues.emplace_back();
+    Piece_Queue& q = f.field.piece_queues.back();
+    f.field.update_preview(0);
+    EXPECT_EQ(q.preview_position, Vec3()); // nothing queued: left as it was
+    Piece next;
+    next.add_cube(Cube{});
+    Cube low;
+    low.y = -1.0f;
+    next.add_cube(low);
+    next.update_bounds();
+    next.control_vector = Vec3(0.5f, 0.0f, 0.0f);
+    q.queue.push_back(next);
+    f.field.update_preview(0);
+    EXPECT_EQ(q.preview_position, Vec3(4.5f, 13.0f, 0.0f));
+    int32_t letter_position = 0;
+    EXPECT_EQ(q.next_piece(0, letter_position).display_position, Vec3(4.5f, 13.0f, 0.0f));
+}
+
 TEST(Player_Control, PreviewGlideAndTheEndOfTheLetterMessage)
 {
     Control_Fixture f(10, 12);

@@ -1,6 +1,6 @@
-// The drawing's logic without OpenGL: which walls get grid lines, billboard ageing and removal,
-// popup texts, font metrics, word wrap, the 1-bit sheets and BMFont descriptors, the layout of
-// the heads-up text, the sizes in the preview column and the place of the name line.
+// The drawing's logic without OpenGL: which walls get grid lines, popup texts, font metrics, word
+// wrap, the 1-bit sheets and BMFont descriptors, the layout of the heads-up text, the sizes in
+// the preview column and the place of the name line.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "render/Skybox.h"
-#include "render/Billboard_Drawing.h"
 #include "render/Builtin_Fonts.h"
 #include "render/Gl_Strings.h"
 #include "render/Heads_Up_Text.h"
@@ -70,31 +69,6 @@ TEST(Wall_Grid, WallsSeenFromBehindGetNoLines)
     EXPECT_EQ(lines_with(sink, vertical_in(0)), 9u);
     EXPECT_EQ(lines_with(sink, horizontal_in(1)), 0u);
     EXPECT_EQ(lines_with(sink, vertical_in(1)), 0u);
-}
-
-TEST(Billboards, AgeAfterTheirDelayAndLeaveTheListWhenTheyEnd)
-{
-    std::vector<Billboard_Particle> list(2);
-    for (Billboard_Particle& b : list) {
-        b.alive = 1;
-        b.fade_rate = 12.5f; // ends after 4 steps
-        b.gravity = 5.0f;
-        b.velocity = Vec3(1, 0, 0);
-    }
-    list[1].start_delay = 0.05f; // three steps of waiting
-    update_billboards(list);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_FLOAT_EQ(list[0].color[3], 0.75f);
-    EXPECT_NEAR(list[0].velocity.y, -0.1f, 1e-6f);
-    EXPECT_NEAR(list[0].position.x, 0.02f, 1e-6f);
-    EXPECT_FLOAT_EQ(list[1].color[3], 1.0f);
-    for (int i = 0; i < 3; ++i)
-        update_billboards(list);
-    ASSERT_EQ(list.size(), 1u); // the first has ended and is gone
-    EXPECT_GT(list[0].color[3], 0.0f);
-    for (int i = 0; i < 4; ++i)
-        update_billboards(list);
-    EXPECT_TRUE(list.empty());
 }
 
 TEST(Popups, OneFrameTextsLastOneFrameAndTimedOnesFadeAndGo)

@@ -234,8 +234,6 @@ TEST(Cube_Lookup, MapsCubesByTheirOffsetsAndEmptiesAgain)
     EXPECT_EQ(lookup.at({5, 2, 2}), nullptr);
     lookup.remove(p);
     EXPECT_TRUE(lookup.empty());
-    EXPECT_EQ(cube_lookup().extent_x, 50);
-    EXPECT_EQ(cube_lookup().cells.size(), 125000u);
 }
 
 TEST(Playfield, TakesTheProfileSwitchesAndLogsItsRelease)
