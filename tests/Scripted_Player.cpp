@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "app/base/Data_Archive.h"
 #include "game/Game_Driver.h"
@@ -18,16 +17,6 @@ const Letter_Font& program_letter_font()
         return f;
     }();
     return font;
-}
-
-SDL_Event key_down(int32_t sym)
-{
-    SDL_Event e;
-    std::memset(&e, 0, sizeof(e));
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    return e;
 }
 
 void Scripted_Keys::dispatch_player_event(Playfield& field, uint32_t player, const SDL_Event& event)

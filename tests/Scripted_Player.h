@@ -11,6 +11,7 @@
 
 #include "game/Player_Input.h"
 #include "platform/Random.h"
+#include "tests/Test_Events.h"
 
 class Game_Driver;
 struct Letter_Font;
@@ -23,8 +24,6 @@ class Scripted_Keys : public Player_Input {
 public:
     void dispatch_player_event(Playfield& field, uint32_t player, const SDL_Event& event) override;
 };
-
-SDL_Event key_down(int32_t sym);
 
 class Drop_Bot {
 public:

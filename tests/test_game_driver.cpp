@@ -16,39 +16,11 @@
 #include "game/Letter_Font.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "tests/Event_Recorder.h"
 #include "tests/Log_Capture.h"
 #include "tests/Scripted_Player.h"
 
 namespace {
-
-// Records what the game sends out.
-class Driver_Recorder : public Game_Events {
-public:
-    std::vector<Sound_Request> sounds;
-    std::vector<std::string> popups;
-    std::vector<uint8_t> starts;
-    std::vector<Score_Record> highscores;
-    int menus = 0;
-    std::vector<std::pair<int, int>> key_repeats;
-    std::vector<uint8_t> grabs;
-
-    void play_sound(const Sound_Request& sound) override { sounds.push_back(sound); }
-    void drop_trail(const Vec3&, const Piece_Base&) override {}
-    void show_popup(const std::string& text, const Vec3&, const Vec3*, float) override { popups.push_back(text); }
-    void game_started(uint8_t demonstration) override { starts.push_back(demonstration); }
-    void set_key_repeat(int delay, int interval) override { key_repeats.emplace_back(delay, interval); }
-    void grab_input(uint8_t on) override { grabs.push_back(on); }
-    void show_menus() override { ++menus; }
-    void push_highscore(const Score_Record& record) override { highscores.push_back(record); }
-
-    int count(int32_t entry) const
-    {
-        int n = 0;
-        for (const Sound_Request& s : sounds)
-            n += s.entry == entry;
-        return n;
-    }
-};
 
 std::vector<uint8_t> bytes_of(const Score_Record& r)
 {
@@ -85,7 +57,7 @@ class Driver_Fixture : public testing::Test {
 protected:
     uint32_t now = 1000;
     std::unique_ptr<Profiles_And_Settings> settings = std::make_unique<Profiles_And_Settings>();
-    Driver_Recorder events;
+    Event_Recorder events;
     Memory_Files files;
     std::unique_ptr<Game_Driver> driver;
 
@@ -285,7 +257,7 @@ TEST(Game_End, EachGoalEndsTheGameInItsStep)
         // Floater: with nobody playing, the piece stays where it entered.
         Headless_Game g = game_of_mode(4, 17);
         g.rules.goal = c.goal;
-        Driver_Recorder events;
+        Event_Recorder events;
         g.game_events = &events;
         auto reach = c.reach;
         g.live_input = [reach](Game_Driver& d, std::vector<SDL_Event>&) {
@@ -326,7 +298,7 @@ TEST(Game_End, TopOutEntriesByGoal)
         Headless_Game g = game_of_mode(0, 5);
         g.rules.environment = 4;
         g.rules.goal = goal;
-        Driver_Recorder events;
+        Event_Recorder events;
         g.game_events = &events;
         const Headless_Result r = run_headless_game(g);
         ASSERT_TRUE(r.finished);
