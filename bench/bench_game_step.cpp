@@ -10,7 +10,6 @@
 #include <ctime>
 #include <vector>
 
-#include "input/Default_Bindings.h"
 #include "app/settings/Option_Tables.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
@@ -31,12 +30,8 @@ void whole_games(benchmark::State& state)
     for (auto _ : state) {
         Scripted_Keys keys;
         Drop_Bot bot(static_cast<uint32_t>(seed));
-        Headless_Game game;
-        game.rules.set_defaults(mode);
-        default_bindings(game.bindings, 0);
-        game.seed = seed;
+        Headless_Game game = game_of_mode(mode, seed);
         game.input = &keys;
-        game.letter_font = &program_letter_font();
         game.max_steps = 100000;
         double start = 0.0;
         double total = 0.0;

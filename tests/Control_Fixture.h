@@ -1,6 +1,6 @@
 #pragma once
 // A well for the control tests: the expert layout with every free game record bound, round
-// timings, no pull unless a test asks for one, and a log of what the game sends out.
+// timings, no pull unless a test asks for one; `events` records what the game sends out.
 
 #include <string>
 #include <vector>
@@ -8,27 +8,6 @@
 #include "game/Playfield_Control.h"
 #include "tests/Test_Events.h"
 #include "tests/Well_Fixture.h"
-
-// What the game sent out, with the details of each sound.
-class Output_Log : public Game_Events {
-public:
-    std::vector<Sound_Request> sounds;
-    std::vector<std::string> popups;
-    std::vector<std::string> music;
-
-    void play_sound(const Sound_Request& sound) override { sounds.push_back(sound); }
-    void drop_trail(const Vec3&, const Piece_Base&) override {}
-    void show_popup(const std::string& text, const Vec3&, const Vec3*, float) override { popups.push_back(text); }
-    void play_music(const std::string& name) override { music.push_back(name); }
-
-    std::vector<int32_t> entries() const
-    {
-        std::vector<int32_t> out;
-        for (const Sound_Request& s : sounds)
-            out.push_back(s.entry);
-        return out;
-    }
-};
 
 // The expert layout with the records it leaves free bound to letters, and round timings.
 inline Binding_Set control_bindings()
@@ -56,7 +35,6 @@ inline Binding_Set control_bindings()
 
 class Control_Fixture : public Well_Fixture {
 public:
-    Output_Log log;
     Player_Control_Input input;
 
     explicit Control_Fixture(const std::vector<std::string>& rows, int32_t depth = 1) : Well_Fixture(rows, depth)
@@ -105,7 +83,6 @@ private:
     void set_up()
     {
         bindings = control_bindings();
-        field.set_events(&log);
         // No pull: pieces stay where the keys put them. The caps as a game starts with them.
         field.gravity = 0.0f;
         field.drop_speed = 0.0f;

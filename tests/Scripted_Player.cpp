@@ -8,6 +8,8 @@
 #include "app/base/Data_Archive.h"
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"
+#include "game/Replay.h"
+#include "input/Default_Bindings.h"
 
 const Letter_Font& program_letter_font()
 {
@@ -18,16 +20,6 @@ const Letter_Font& program_letter_font()
         return f;
     }();
     return font;
-}
-
-SDL_Event key_down(int32_t sym)
-{
-    SDL_Event e;
-    std::memset(&e, 0, sizeof(e));
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    return e;
 }
 
 void Scripted_Keys::dispatch_player_event(Playfield& field, uint32_t player, const SDL_Event& event)
@@ -134,4 +126,39 @@ void Drop_Bot::keys(Game_Driver& driver, std::vector<SDL_Event>& out)
             out.push_back(key_down(dx < 0 ? SDLK_LEFT : SDLK_RIGHT));
         out.push_back(key_down(SDLK_SPACE));
     }
+}
+
+Headless_Game game_of_mode(int mode, int32_t seed)
+{
+    Headless_Game g;
+    g.rules.set_defaults(mode);
+    default_bindings(g.bindings, 0);
+    g.seed = seed;
+    g.letter_font = &program_letter_font();
+    return g;
+}
+
+Bot_Game::Bot_Game(int mode, int32_t seed, uint32_t bot_seed) : bot(bot_seed), game(game_of_mode(mode, seed))
+{
+    game.input = &keys;
+    game.live_input = [this](Game_Driver& d, std::vector<SDL_Event>& out) { bot.keys(d, out); };
+}
+
+std::vector<Timed_Event> timed_events_of(const Replay& replay)
+{
+    std::vector<Timed_Event> out;
+    for (const Replay_Event& e : replay.events) {
+        Timed_Event t;
+        t.tick = e.tick;
+        std::memcpy(&t.event, e.event, sizeof(e.event));
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<uint8_t> bytes_of(const Score_Record& record)
+{
+    std::vector<uint8_t> out(sizeof(record));
+    std::memcpy(out.data(), &record, sizeof(record));
+    return out;
 }

@@ -1,26 +1,13 @@
 #pragma once
-// Helpers for the tests of piece sets, clears and cascades: a recorder of every sound, counts of
-// the effects and particles the game made, wells drawn as text, and the cascade part of a game
-// step.
+// Helpers for the tests of piece sets, clears and cascades: counts of the effects and particles
+// the game made, wells drawn as text, and the cascade part of a game step.
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "game/Game_Events.h"
 #include "game/Letter_Font.h"
 #include "tests/Well_Fixture.h"
-
-class Effect_Recorder : public Event_Recorder {
-public:
-    std::vector<Sound_Request> requests;
-
-    void play_sound(const Sound_Request& sound) override
-    {
-        Event_Recorder::play_sound(sound);
-        requests.push_back(sound);
-    }
-};
 
 // The clear effects the playfield made, the cubes they hold, and the cubes that threw particles.
 size_t effect_count(const Playfield& field);

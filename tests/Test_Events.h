@@ -1,5 +1,5 @@
 #pragma once
-// SDL 1.2 input events made by hand for the control tests, zeroed beyond their own fields.
+// SDL 1.2 input events made by hand for the tests, zeroed beyond their own fields.
 
 #include <cstdint>
 #include <cstring>

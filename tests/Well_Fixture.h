@@ -8,19 +8,9 @@
 
 #include "input/Binding_Set.h"
 #include "app/settings/Game_Profile.h"
-#include "game/Game_Events.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"
-
-// Records what the game sends out.
-class Event_Recorder : public Game_Events {
-public:
-    std::vector<int32_t> sounds;
-    std::vector<Vec3> trails_from;
-
-    void play_sound(const Sound_Request& sound) override { sounds.push_back(sound.entry); }
-    void drop_trail(const Vec3& from, const Piece_Base&) override { trails_from.push_back(from); }
-};
+#include "tests/Event_Recorder.h"
 
 // A game profile made by hand: a well of the given size, the default up axis, Earth.
 Game_Profile test_game_profile(int32_t width, int32_t height, int32_t depth);

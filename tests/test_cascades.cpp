@@ -192,8 +192,6 @@ TEST(Cascades, ClassicCollapseMovesOnlyCubesAtRest)
 TEST(Cascades, SettlingExplodesOnePieceEverySixSteps)
 {
     Well_Fixture f({"A.B.C"});
-    Effect_Recorder recorder;
-    f.field.set_events(&recorder);
     platform::game_random().seed(3);
     std::vector<int> explosions; // the steps at which a piece exploded
     int steps = 0;

@@ -11,8 +11,6 @@ using Rows = std::vector<std::string>;
 
 // A fixture whose clears kill at once and whose pieces fall fast.
 struct Clear_Fixture : Well_Fixture {
-    Effect_Recorder recorder;
-
     explicit Clear_Fixture(const Rows& rows, float clear_duration = 0.0f) : Well_Fixture(rows)
     {
         init(clear_duration);
@@ -23,7 +21,6 @@ struct Clear_Fixture : Well_Fixture {
     {
         bindings.line_clear_duration = clear_duration;
         field.gravity = 49.05f;
-        field.set_events(&recorder);
         platform::game_random().seed(7);
     }
 };
@@ -97,7 +94,7 @@ TEST(Clears, FullLinesClearAndWhatStoodAboveFalls)
         EXPECT_EQ(f.field.clear_points, c.lines * 4);
         EXPECT_EQ(f.field.clear_cube_count, c.lines * 4);
         EXPECT_EQ(f.field.clear_found, c.lines > 0 ? 1 : 0);
-        EXPECT_EQ(f.recorder.sounds, c.sounds);
+        EXPECT_EQ(f.events.entries(), c.sounds);
         EXPECT_EQ(effect_count(f.field), c.lines > 0 ? 1u : 0u);
         EXPECT_EQ(effect_block_count(f.field), static_cast<size_t>(c.lines * 4));
         settle(f.field, 60);
@@ -139,9 +136,9 @@ TEST(Clears, ClearSoundRisesWithPendingClears)
     paint(f);
     f.field.pending_clears = 2;
     ASSERT_TRUE(f.field.clear_full_lines());
-    ASSERT_EQ(f.recorder.requests.size(), 1u);
-    EXPECT_EQ(f.recorder.requests[0].entry, 13);
-    EXPECT_FLOAT_EQ(f.recorder.requests[0].pitch, 1.8f);
+    ASSERT_EQ(f.events.sounds.size(), 1u);
+    EXPECT_EQ(f.events.sounds[0].entry, 13);
+    EXPECT_FLOAT_EQ(f.events.sounds[0].pitch, 1.8f);
     EXPECT_EQ(f.field.pending_clears, 3);
 }
 
@@ -164,8 +161,6 @@ TEST(Clears, EveryDetectorCallDrawsOneEffectStyle)
 TEST(Clears, FullPlaneClearsAndTheLayerAboveFalls)
 {
     Well_Fixture f(2, 2, 3);
-    Effect_Recorder recorder;
-    f.field.set_events(&recorder);
     f.bindings.line_clear_duration = 0.5f;
     f.field.game_profile.overall_style = style_3d;
     f.field.game_profile.gravity_direction[1] = 0.0f;
@@ -506,7 +501,7 @@ TEST(Clears, DropSoundByHardLandings)
         Clear_Fixture f(2, 2);
         f.field.hard_landings = c.landings;
         f.field.play_drop_sound();
-        EXPECT_EQ(f.recorder.sounds, c.sounds);
+        EXPECT_EQ(f.events.entries(), c.sounds);
         EXPECT_EQ(f.field.hard_landings, 0);
     }
 }

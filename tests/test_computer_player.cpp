@@ -220,7 +220,7 @@ TEST(Computer_Player_Move, TurnsFirstThenShiftsOneStepAtATime)
     EXPECT_EQ(p.position.x, 2.0f);
     EXPECT_FALSE(computer_player_move(record, p, f.field));
     // Two turns about the depth axis make a half turn; the sounds of turning play.
-    EXPECT_EQ(std::count(f.events.sounds.begin(), f.events.sounds.end(), sound_rotate), 2);
+    EXPECT_EQ(f.events.count(sound_rotate), 2);
 }
 
 TEST_F(Clock_Fixture, PaceFollowsTheTimeAPieceNeeds)

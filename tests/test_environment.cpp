@@ -103,7 +103,7 @@ TEST(Environment, DropSpeedSoundOncePerChange)
     f.field.level_counter = 50;
     f.field.apply_environment();
     f.field.apply_environment();
-    EXPECT_EQ(f.events.sounds, std::vector<int32_t>{sound_drop_speed});
+    EXPECT_EQ(f.events.entries(), std::vector<int32_t>{sound_drop_speed});
     f.field.level_counter = 100;
     f.field.apply_environment();
     EXPECT_EQ(f.events.sounds.size(), 2u);

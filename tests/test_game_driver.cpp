@@ -1,5 +1,6 @@
-// The game driver and whole games run headless: determinism, replays read back and played
-// again, the ends of games (goals and top-outs), levels, pause, demonstrations and scoring.
+// The game driver and whole games run headless: replays and cell logs read back, the ends of
+// games (goals and top-outs), levels, pause, demonstrations and scoring. That the same input
+// gives the same game is checked in test_determinism.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "app/base/Crc32.h"
-#include "input/Default_Bindings.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
@@ -17,76 +17,18 @@
 #include "game/Logic_Step.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "tests/Event_Recorder.h"
 #include "tests/Log_Capture.h"
 #include "tests/Scripted_Player.h"
 
 namespace {
-
-// Records what the game sends out.
-class Driver_Recorder : public Game_Events {
-public:
-    std::vector<Sound_Request> sounds;
-    std::vector<std::string> popups;
-    std::vector<uint8_t> starts;
-    std::vector<Score_Record> highscores;
-    int menus = 0;
-    std::vector<std::pair<int, int>> key_repeats;
-    std::vector<uint8_t> grabs;
-
-    void play_sound(const Sound_Request& sound) override { sounds.push_back(sound); }
-    void drop_trail(const Vec3&, const Piece_Base&) override {}
-    void show_popup(const std::string& text, const Vec3&, const Vec3*, float) override { popups.push_back(text); }
-    void game_started(uint8_t demonstration) override { starts.push_back(demonstration); }
-    void set_key_repeat(int delay, int interval) override { key_repeats.emplace_back(delay, interval); }
-    void grab_input(uint8_t on) override { grabs.push_back(on); }
-    void show_menus() override { ++menus; }
-    void push_highscore(const Score_Record& record) override { highscores.push_back(record); }
-
-    int count(int32_t entry) const
-    {
-        int n = 0;
-        for (const Sound_Request& s : sounds)
-            n += s.entry == entry;
-        return n;
-    }
-};
-
-std::vector<uint8_t> bytes_of(const Score_Record& r)
-{
-    std::vector<uint8_t> out(sizeof(r));
-    std::memcpy(out.data(), &r, sizeof(r));
-    return out;
-}
-
-Headless_Game game_of_mode(int mode, int32_t seed)
-{
-    Headless_Game g;
-    g.rules.set_defaults(mode);
-    default_bindings(g.bindings, 0);
-    g.seed = seed;
-    g.letter_font = &program_letter_font();
-    return g;
-}
-
-// A game the bot plays until the well is full.
-struct Bot_Game {
-    Scripted_Keys keys;
-    Drop_Bot bot;
-    Headless_Game game;
-
-    Bot_Game(int mode, int32_t seed, uint32_t bot_seed) : bot(bot_seed), game(game_of_mode(mode, seed))
-    {
-        game.input = &keys;
-        game.live_input = [this](Game_Driver& d, std::vector<SDL_Event>& out) { bot.keys(d, out); };
-    }
-};
 
 // The settings and the clock of a game driven step by step.
 class Driver_Fixture : public testing::Test {
 protected:
     uint32_t now = 1000;
     std::unique_ptr<Profiles_And_Settings> settings = std::make_unique<Profiles_And_Settings>();
-    Driver_Recorder events;
+    Event_Recorder events;
     Memory_Files files;
     std::unique_ptr<Game_Driver> driver;
 
@@ -115,49 +57,20 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Whole games
 
-TEST(Whole_Games, SameInputGivesTheSameBytes)
+TEST(Whole_Games, TheBotClearsLinesAndAnotherSeedIsAnotherGame)
 {
     Bot_Game a(0, 1234, 5);
-    Bot_Game b(0, 1234, 5);
     const Headless_Result ra = run_headless_game(a.game);
-    const Headless_Result rb = run_headless_game(b.game);
     ASSERT_TRUE(ra.finished);
-    EXPECT_GT(ra.record.level, 20);
     EXPECT_GT(ra.record.score, 0); // the bot clears something
-    EXPECT_FALSE(ra.replay_file.empty());
     EXPECT_FALSE(ra.cell_log_file.empty());
-    EXPECT_EQ(bytes_of(ra.record), bytes_of(rb.record));
-    EXPECT_EQ(ra.replay_file, rb.replay_file);
-    EXPECT_EQ(ra.cell_log_file, rb.cell_log_file);
-    EXPECT_EQ(ra.steps, rb.steps);
 
-    // Another seed is another game.
     Bot_Game c(0, 1235, 5);
     const Headless_Result rc = run_headless_game(c.game);
     EXPECT_NE(ra.cell_log, rc.cell_log);
 }
 
-TEST(Whole_Games, SeveralPlayersRepeatToo)
-{
-    for (int32_t players : {2, 3}) {
-        SCOPED_TRACE(testing::Message() << players << " players");
-        size_t pieces = 0;
-        Bot_Game a(0, 4242, 8);
-        a.game.players = players;
-        a.game.after_step = [&](Game_Driver& d) { pieces = d.field.player_pieces.size(); };
-        Bot_Game b(0, 4242, 8);
-        b.game.players = players;
-        const Headless_Result ra = run_headless_game(a.game);
-        const Headless_Result rb = run_headless_game(b.game);
-        EXPECT_TRUE(ra.finished);
-        EXPECT_EQ(pieces, static_cast<size_t>(players));
-        EXPECT_EQ(bytes_of(ra.record), bytes_of(rb.record));
-        EXPECT_EQ(ra.cell_log_file, rb.cell_log_file);
-        EXPECT_EQ(ra.replay_file, rb.replay_file);
-    }
-}
-
-TEST(Whole_Games, TheReplayFilePlaysTheGameAgain)
+TEST(Whole_Games, TheReplayFileHoldsTheSeedTheRulesAndEveryEvent)
 {
     Bot_Game played(0, 321, 9);
     const Headless_Result first = run_headless_game(played.game);
@@ -171,21 +84,6 @@ TEST(Whole_Games, TheReplayFilePlaysTheGameAgain)
     // Saved when the next piece did not fit, before that step's count.
     EXPECT_EQ(replay.tick_counter + 1, first.ticks);
     EXPECT_EQ(first.replay_file.size(), 136u + 24u * replay.events.size());
-
-    Scripted_Keys keys;
-    Headless_Game again = game_of_mode(0, replay.seed);
-    again.rules = replay.rules;
-    again.input = &keys;
-    for (const Replay_Event& e : replay.events) {
-        Timed_Event t;
-        t.tick = e.tick;
-        std::memcpy(&t.event, e.event, sizeof(e.event));
-        again.events.push_back(t);
-    }
-    const Headless_Result second = run_headless_game(again);
-    EXPECT_EQ(bytes_of(first.record), bytes_of(second.record));
-    EXPECT_EQ(first.cell_log_file, second.cell_log_file);
-    EXPECT_EQ(first.replay_file, second.replay_file); // the events were recorded again as they came
 }
 
 TEST(Whole_Games, TheCellLogRetellsTheWell)
@@ -247,23 +145,6 @@ TEST(Whole_Games, TheLetterFontIsThere)
     EXPECT_FALSE(font.pixels.empty());
 }
 
-TEST(Whole_Games, EveryGameModeEndsAndRepeats)
-{
-    for (int mode = 0; mode < game_mode_count; ++mode) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
-        Bot_Game a(mode, 2000 + mode, 11);
-        a.game.max_steps = 200000;
-        Bot_Game b(mode, 2000 + mode, 11);
-        b.game.max_steps = 200000;
-        const Headless_Result ra = run_headless_game(a.game);
-        const Headless_Result rb = run_headless_game(b.game);
-        EXPECT_TRUE(ra.finished);
-        EXPECT_EQ(bytes_of(ra.record), bytes_of(rb.record));
-        EXPECT_EQ(ra.cell_log, rb.cell_log);
-        EXPECT_EQ(ra.replay_file, rb.replay_file);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // The end of a game
 
@@ -286,7 +167,7 @@ TEST(Game_End, EachGoalEndsTheGameInItsStep)
         // Floater: with nobody playing, the piece stays where it entered.
         Headless_Game g = game_of_mode(4, 17);
         g.rules.goal = c.goal;
-        Driver_Recorder events;
+        Event_Recorder events;
         g.game_events = &events;
         auto reach = c.reach;
         g.live_input = [reach](Game_Driver& d, std::vector<SDL_Event>&) {
@@ -327,7 +208,7 @@ TEST(Game_End, TopOutEntriesByGoal)
         Headless_Game g = game_of_mode(0, 5);
         g.rules.environment = 4;
         g.rules.goal = goal;
-        Driver_Recorder events;
+        Event_Recorder events;
         g.game_events = &events;
         const Headless_Result r = run_headless_game(g);
         ASSERT_TRUE(r.finished);

@@ -1,13 +1,13 @@
-// The game's input in running games: timed events drive real play, each player with its own
-// binding set, Escape and the pause binding, releases that get through a pause, recording, and
-// the mouse play that only a running game takes.
+// The game's input in running games: each player with its own binding set, Escape and the pause
+// binding, releases that get through a pause, recording, and the mouse play that only a running
+// game takes. (A whole game played on the expert keys and again from its replay is a case of
+// test_determinism.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "input/Default_Bindings.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Input.h"
@@ -284,48 +284,4 @@ TEST_F(Input_Fixture, MouseClicksCountOnlyWhileTheGameRuns)
     play_mouse(*driver, view, marker);
     EXPECT_EQ(driver->field.mouse_play.hold, 1);
     EXPECT_EQ(marker.wide, 1);
-}
-
-TEST(Game_Input, TimedEventsPlayAWholeGameAndItsReplayPlaysItAgain)
-{
-    // A player who presses the expert keys on a fixed rhythm until the well is full.
-    Headless_Game game;
-    game.rules.set_defaults(0);
-    default_bindings(game.bindings, 1);
-    game.seed = 2024;
-    game.live_input = [](Game_Driver& d, std::vector<SDL_Event>& out) {
-        const uint32_t t = d.field.replay.tick_counter;
-        if (t % 37 == 3)
-            out.push_back(key_down(t % 74 == 3 ? SDLK_LEFT : SDLK_RIGHT));
-        if (t % 37 == 14)
-            out.push_back(key_up(t % 74 == 14 ? SDLK_LEFT : SDLK_RIGHT));
-        if (t % 23 == 5)
-            out.push_back(key_down(SDLK_x));
-        if (t % 23 == 6)
-            out.push_back(key_up(SDLK_x));
-        if (t % 41 == 30)
-            out.push_back(key_down(SDLK_DOWN)); // instant drop and lock
-        if (t % 41 == 31)
-            out.push_back(key_up(SDLK_DOWN));
-    };
-    const Headless_Result played = run_headless_game(game);
-    ASSERT_TRUE(played.finished);
-    EXPECT_GT(played.record.level, 10);
-    ASSERT_FALSE(played.replay_file.empty());
-
-    // The replay's events alone, at their ticks, play the same game.
-    Replay replay;
-    ASSERT_TRUE(parse_replay(played.replay_file, replay));
-    Headless_Game again = game;
-    again.live_input = nullptr;
-    for (const Replay_Event& e : replay.events) {
-        Timed_Event t;
-        t.tick = e.tick;
-        std::memcpy(&t.event, e.event, 20);
-        again.events.push_back(t);
-    }
-    const Headless_Result replayed = run_headless_game(again);
-    EXPECT_EQ(replayed.cell_log, played.cell_log);
-    EXPECT_EQ(replayed.replay_file, played.replay_file);
-    EXPECT_EQ(std::memcmp(&replayed.record, &played.record, sizeof played.record), 0);
 }

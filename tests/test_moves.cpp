@@ -158,11 +158,11 @@ TEST(Moves, BlockedSoundPlaysOnceUntilTheNextMove)
     Piece& p = f.add_player(one_cube, Vec3(0, 1, 0));
     EXPECT_FALSE(p.attempt_move(f.field, -1, 0, 0, 0));
     EXPECT_FALSE(p.attempt_move(f.field, -1, 0, 0, 0));
-    EXPECT_EQ(f.events.sounds, std::vector<int32_t>{sound_blocked});
+    EXPECT_EQ(f.events.entries(), std::vector<int32_t>{sound_blocked});
     EXPECT_TRUE(p.attempt_move(f.field, 1, 0, 0, 0));
     EXPECT_TRUE(p.attempt_move(f.field, 0, -1, 0, 0));
     EXPECT_FALSE(p.attempt_move(f.field, 0, -1, 0, 0));
-    EXPECT_EQ(f.events.sounds, (std::vector<int32_t>{sound_blocked, sound_blocked}));
+    EXPECT_EQ(f.events.entries(), (std::vector<int32_t>{sound_blocked, sound_blocked}));
 }
 
 TEST(Moves, ClimbsOverSteps)
@@ -179,7 +179,7 @@ TEST(Moves, ClimbsOverSteps)
         EXPECT_TRUE(p.attempt_move(f.field, 1, 0, 0, 4));
         EXPECT_EQ(p.position, Vec3(3, 1, 0));
         EXPECT_EQ(p.climb_counter, 0u);
-        EXPECT_EQ(f.events.sounds, std::vector<int32_t>{sound_jump_first});
+        EXPECT_EQ(f.events.entries(), std::vector<int32_t>{sound_jump_first});
     }
     // A two-high wall: the first press climbs one cell, the next (after landing) two more.
     {
@@ -196,7 +196,7 @@ TEST(Moves, ClimbsOverSteps)
         p.landed = 1;
         EXPECT_TRUE(p.attempt_move(f.field, 1, 0, 0, 4));
         EXPECT_EQ(p.position, Vec3(3, 3, 0));
-        EXPECT_EQ(f.events.sounds, (std::vector<int32_t>{sound_jump_first, sound_jump_first + 1}));
+        EXPECT_EQ(f.events.entries(), (std::vector<int32_t>{sound_jump_first, sound_jump_first + 1}));
     }
 }
 

@@ -178,7 +178,7 @@ TEST(Player_Control, AutoRepeatFollowsTheBindingSetTimings)
         }
         EXPECT_EQ(moved, c.move_steps);
         // Repeats play the repeat sound, the first move the move sound.
-        const std::vector<int32_t> sounds = f.log.entries();
+        const std::vector<int32_t> sounds = f.events.entries();
         EXPECT_EQ(sounds.front(), sound_move);
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), int32_t(sound_move_repeat)),
                   static_cast<long>(c.move_steps.size()));
@@ -264,7 +264,7 @@ TEST(Player_Control, LockDelayFollowsTheBindingSet)
         }
         EXPECT_EQ(on_floor, c.steps_to_lock);
         f.step(3);
-        const std::vector<int32_t> sounds = f.log.entries();
+        const std::vector<int32_t> sounds = f.events.entries();
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), int32_t(sound_lock)), 1); // once only
     }
 }
@@ -287,13 +287,13 @@ TEST(Player_Control, KickedTurnsResetTheLockTimerTwentyTimes)
         EXPECT_EQ(p.lock_sound, 1);
         expected_popups.push_back(std::to_string(static_cast<int>(expected * 1000.0f)));
     }
-    EXPECT_EQ(f.log.popups, expected_popups);
+    EXPECT_EQ(f.events.popups, expected_popups);
     // After the twentieth reset the piece does not turn any more, silently.
     const auto shape = cube_offsets(p);
-    const size_t sounds = f.log.sounds.size();
+    const size_t sounds = f.events.sounds.size();
     f.press(SDLK_x);
     EXPECT_EQ(cube_offsets(p), shape);
-    EXPECT_EQ(f.log.sounds.size(), sounds);
+    EXPECT_EQ(f.events.sounds.size(), sounds);
 }
 
 TEST(Player_Control, TurnSounds)
@@ -321,8 +321,8 @@ TEST(Player_Control, TurnSounds)
         p.entry_timer = c.entry_timer;
         const auto before = cube_offsets(p);
         f.press(c.key);
-        EXPECT_EQ(f.log.entries(), c.sounds);
-        EXPECT_EQ(f.log.sounds.front().echoes, c.echoes);
+        EXPECT_EQ(f.events.entries(), c.sounds);
+        EXPECT_EQ(f.events.sounds.front().echoes, c.echoes);
         if (c.style == 3) {
             EXPECT_EQ(cube_offsets(p), before);
         }
@@ -341,7 +341,7 @@ TEST(Player_Control, GravityGunTurnsAndPullsTheHeldPiece)
     f.press(SDLK_x);
     EXPECT_EQ(cube_offsets(p), offsets_of(one_cube));
     EXPECT_EQ(cube_offsets(f.piece('A')), offsets_of({{0, 1, 0}, {0, 0, 0}, {0, -1, 0}}));
-    EXPECT_EQ(f.log.entries(), std::vector<int32_t>{sound_rotate});
+    EXPECT_EQ(f.events.entries(), std::vector<int32_t>{sound_rotate});
     // Held far below, the piece is pulled up toward the carrier, with the beam.
     const float y0 = f.piece('A').position.y;
     f.step(5);
@@ -404,7 +404,7 @@ TEST(Player_Control, HeldInputsAtSpawn)
     f.press(SDLK_x);     // rotate right, still held
     f.press(SDLK_RIGHT); // move right, still held
     f.release(SDLK_x);
-    f.log.sounds.clear();
+    f.events.sounds.clear();
 
     // The next piece: right is still held, rotate right no longer.
     f.field.remove_piece(first);
@@ -420,18 +420,18 @@ TEST(Player_Control, HeldInputsAtSpawn)
     f.field.controls[0].stop_slot(repeat_right);
     f.field.apply_held_inputs(next);
     EXPECT_EQ(cube_offsets(next), offsets_of(l_shape)); // not turned
-    EXPECT_EQ(f.log.entries(), std::vector<int32_t>{sound_move});
+    EXPECT_EQ(f.events.entries(), std::vector<int32_t>{sound_move});
     EXPECT_TRUE(f.field.controls[0].slot_running(repeat_right));
     f.step(); // repeats from the first step
     EXPECT_EQ(next.position.x, 7.0f);
 
     // A held turn key turns the new piece, with the entry sound.
     f.press(SDLK_z);
-    f.log.sounds.clear();
+    f.events.sounds.clear();
     const auto before = cube_offsets(next);
     f.field.apply_held_inputs(next);
     EXPECT_NE(cube_offsets(next), before);
-    const std::vector<int32_t> sounds = f.log.entries();
+    const std::vector<int32_t> sounds = f.events.entries();
     EXPECT_EQ(sounds.back(), sound_move);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), int32_t(sound_initial_rotation)), sounds.end());
 }
@@ -514,9 +514,9 @@ TEST(Player_Control, TheSpawnAppliesTheKeysStillHeld)
     slot.lock_timer = 0.0f;
     f.press(SDLK_x);    // rotate right
     f.press(SDLK_LEFT); // move left
-    f.log.sounds.clear();
+    f.events.sounds.clear();
     ASSERT_TRUE(f.field.spawn_piece(0));
-    std::vector<int32_t> sounds = f.log.entries();
+    std::vector<int32_t> sounds = f.events.entries();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), int32_t(sound_initial_rotation)), sounds.end());
     EXPECT_EQ(sounds.back(), sound_move);
     EXPECT_TRUE(f.field.controls[0].slot_running(repeat_left));
@@ -525,13 +525,13 @@ TEST(Player_Control, TheSpawnAppliesTheKeysStillHeld)
     // Released keys do nothing to the next piece.
     f.release(SDLK_x);
     f.release(SDLK_LEFT);
-    f.log.sounds.clear();
+    f.events.sounds.clear();
     Piece& entered = f.field.player_pieces.front();
     entered.entry_timer = 0.0f;
     entered.hard_drop(f.field, false); // into the well: a piece above it would end the game
     entered.lock_timer = 0.0f;
     ASSERT_TRUE(f.field.spawn_piece(0));
-    sounds = f.log.entries();
+    sounds = f.events.entries();
     EXPECT_EQ(std::find(sounds.begin(), sounds.end(), int32_t(sound_initial_rotation)), sounds.end());
     EXPECT_FALSE(f.field.controls[0].slot_running(repeat_left));
 }
@@ -583,6 +583,6 @@ TEST(Player_Control, PreviewGlideAndTheEndOfTheLetterMessage)
     f.field.update_preview(0);
     f.field.update_preview(0);
     EXPECT_EQ(f.field.topped_out, 1);
-    EXPECT_EQ(f.log.entries(), (std::vector<int32_t>{sound_game_voice, sound_game_over_success}));
-    EXPECT_EQ(f.log.music, std::vector<std::string>{"data/music/nationalhymne_udssr.ogg"});
+    EXPECT_EQ(f.events.entries(), (std::vector<int32_t>{sound_game_voice, sound_game_over_success}));
+    EXPECT_EQ(f.events.music, std::vector<std::string>{"data/music/nationalhymne_udssr.ogg"});
 }

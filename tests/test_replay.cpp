@@ -7,18 +7,16 @@
 #include "game/Game_Files.h"
 #include "game/Replay.h"
 #include "tests/Log_Capture.h"
+#include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
 
 namespace {
 
-SDL_Event key_event(uint8_t type, int32_t sym)
+// A key event with every field of its key set, as a replay must keep them.
+SDL_Event full_key_event(uint8_t type, int32_t sym)
 {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof(e));
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_Event e = key_event(type, sym);
     e.key.keysym.scancode = 42;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
     e.key.keysym.mod = KMOD_LSHIFT;
     e.key.keysym.unicode = 0x41;
     return e;
@@ -38,9 +36,9 @@ Replay sample_replay()
     r.rules.goal = 5;
     r.rules.gravity_direction[1] = 0.5f;
     r.tick_counter = 7;
-    r.record(key_event(SDL_KEYDOWN, SDLK_LEFT));
+    r.record(full_key_event(SDL_KEYDOWN, SDLK_LEFT));
     r.tick_counter = 12;
-    r.record(key_event(SDL_KEYUP, SDLK_LEFT));
+    r.record(full_key_event(SDL_KEYUP, SDLK_LEFT));
     r.tick_counter = 99;
     return r;
 }

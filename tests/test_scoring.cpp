@@ -11,24 +11,6 @@
 
 namespace {
 
-class Score_Recorder : public Game_Events {
-public:
-    std::vector<Sound_Request> sounds;
-    std::vector<std::string> popups;
-
-    void play_sound(const Sound_Request& sound) override { sounds.push_back(sound); }
-    void drop_trail(const Vec3&, const Piece_Base&) override {}
-    void show_popup(const std::string& text, const Vec3&, const Vec3*, float) override { popups.push_back(text); }
-
-    std::vector<int32_t> entries() const
-    {
-        std::vector<int32_t> out;
-        for (const Sound_Request& s : sounds)
-            out.push_back(s.entry);
-        return out;
-    }
-};
-
 // A w x h block of one landed piece at (x, y).
 std::vector<Vec3> block(int w, int h)
 {
@@ -61,7 +43,7 @@ TEST(Scoring, ClearsScoreTheirCubesTimesTheirNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clears << " clears");
         Well_Fixture w(10, 20);
-        Score_Recorder events;
+        Event_Recorder events;
         w.field.set_events(&events);
         w.field.stats.record.score = 5;
         w.field.pending_clears = c.clears;
@@ -110,7 +92,7 @@ TEST(Scoring, SquaresByTheDeletionSetting)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "setting " << c.setting);
         Well_Fixture w(8, 8);
-        Score_Recorder events;
+        Event_Recorder events;
         w.field.set_events(&events);
         w.field.game_profile.square_bonus = c.setting;
         w.add_landed(block(4, 4), Vec3());
@@ -151,7 +133,7 @@ TEST(Scoring, SquareSizes)
     for (const Size_Case& c : cases) {
         SCOPED_TRACE(c.name);
         Well_Fixture w(8, 8);
-        Score_Recorder events;
+        Event_Recorder events;
         w.field.set_events(&events);
         w.field.game_profile.square_bonus = 0;
         w.add_landed(block(c.w, c.h), Vec3());
@@ -267,7 +249,7 @@ TEST(Player_Piece, LockTimerAndLockSound)
     EXPECT_LE(p.lock_timer, 0.0f);
     w.field.update_player_piece(0);
     int locks = 0;
-    for (int32_t s : w.events.sounds)
+    for (int32_t s : w.events.entries())
         locks += s == sound_lock;
     EXPECT_EQ(locks, 1);
 
@@ -298,7 +280,7 @@ TEST(Player_Piece, HeldDirectionsRepeat)
     EXPECT_GE(xs.back(), 2.0f);
     EXPECT_LE(xs.back(), 3.0f);
     int repeats = 0;
-    for (int32_t s : w.events.sounds)
+    for (int32_t s : w.events.entries())
         repeats += s == sound_move_repeat;
     EXPECT_EQ(static_cast<float>(repeats), 8.0f - xs.back());
     // A stopped slot moves nothing.

@@ -12,8 +12,6 @@
 namespace {
 
 struct Spawn_Fixture : Well_Fixture {
-    Effect_Recorder recorder;
-
     Spawn_Fixture(int32_t width, int32_t height, int32_t depth = 1, int players = 1, int mode = 0)
         : Well_Fixture(width, height, depth)
     {
@@ -29,7 +27,6 @@ struct Spawn_Fixture : Well_Fixture {
         field.game_profile.width = g.width;
         field.game_profile.height = g.height;
         field.game_profile.depth = g.depth;
-        field.set_events(&recorder);
         field.entry_delay_cap = 0.5f;
         field.lock_delay_cap = 0.5f;
         platform::game_random().seed(4);
@@ -93,7 +90,7 @@ TEST(Spawning, ANewPieceEntersAboveTheWell)
     EXPECT_FLOAT_EQ(f.field.gravity, 49.05f);
     EXPECT_EQ(p.velocity, Vec3(0, f.field.drop_speed, 0));
     EXPECT_LT(f.field.drop_speed, 0.0f);
-    EXPECT_EQ(f.recorder.sounds, (std::vector<int32_t>{p.voice_sound}));
+    EXPECT_EQ(f.events.entries(), (std::vector<int32_t>{p.voice_sound}));
     // The empty slot it replaced went to the landed pieces (the game start removes it).
     ASSERT_EQ(f.field.landed_pieces.size(), 1u);
     EXPECT_EQ(f.field.landed_pieces.front().cube_count, 0u);

@@ -24,6 +24,7 @@
 #include "tests/Log_Capture.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
+#include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
 #include "tests/X11_Client.h"
 
@@ -47,16 +48,6 @@ protected:
 
     Temp_Dir dir_;
 };
-
-SDL_Event key_down(SDLKey key)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    return e;
-}
 
 std::unique_ptr<WORLD> make_world(int32_t width = 320, int32_t height = 240)
 {
@@ -371,8 +362,7 @@ TEST_F(World, WhileTheMenusAreShownKeyPressesStopAtTheMenus)
     EXPECT_TRUE(world->game.field.replay.events.empty()) << "a key press goes no further";
     EXPECT_EQ(world->game.field.mouse_play.hold, 1);
 
-    SDL_Event release = key_down(SDLK_F5);
-    release.type = SDL_KEYUP;
+    SDL_Event release = key_up(SDLK_F5);
     world->handle_event(release);
     EXPECT_EQ(world->game.field.replay.events.size(), 1u) << "key releases still reach the game";
     EXPECT_EQ(world->game.field.mouse_play.hold, 0) << "a key event ends a hold of the piece by the mouse";

@@ -86,13 +86,6 @@ std::string state_of(const Game_Driver& driver)
     return out.str();
 }
 
-std::vector<uint8_t> bytes_of(const Score_Record& r)
-{
-    std::vector<uint8_t> out(sizeof(r));
-    std::memcpy(out.data(), &r, sizeof(r));
-    return out;
-}
-
 std::vector<uint8_t> file_or_empty(const Memory_Files& files, const char* name)
 {
     const auto it = files.files.find(name);

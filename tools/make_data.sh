@@ -12,7 +12,7 @@ fonts=/usr/share/fonts/truetype/dejavu
 names=tests/data_names.txt
 
 scripts/deps.sh
-cmake -S . -B "$build" >/dev/null
+cmake -S . -B "$build" -DQM_ASSET_TOOLS=ON >/dev/null
 cmake --build "$build" --target qm_make_fonts qm_make_pictures qm_make_sounds -j4 >/dev/null
 
 # Everything but the hand-written note is made here; stale files must not linger.
