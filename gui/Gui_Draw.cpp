@@ -15,6 +15,8 @@ GLenum gl_mode(Gui_Primitive primitive)
     case Gui_Primitive::triangles: return GL_TRIANGLES;
     case Gui_Primitive::lines: return GL_LINES;
     case Gui_Primitive::line_loop: return GL_LINE_LOOP;
+    case Gui_Primitive::line_strip: return GL_LINE_STRIP;
+    case Gui_Primitive::points: return GL_POINTS;
     }
     return GL_POINTS;
 }
@@ -33,9 +35,39 @@ public:
     void vertex(float x, float y) override { glVertex2f(x, y); }
     void end() override { glEnd(); }
     void print(glFont& font, int x, int y, const std::string& text) override { font.print(x, y, text); }
+    void font_begin(glFont& font) override { font.begin(); }
+    void font_end(glFont& font) override { font.end(); }
+    void vector_text_mode(bool on) override
+    {
+        if (on)
+            begin_vector_text(saved_);
+        else
+            end_vector_text(saved_);
+    }
+
+private:
+    Saved_Blend saved_;
 };
 
 } // namespace
+
+void begin_vector_text(Saved_Blend& saved)
+{
+    glPushAttrib(GL_ENABLE_BIT);
+    glEnable(GL_POLYGON_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    glGetIntegerv(GL_BLEND_SRC, &saved.src);
+    glGetIntegerv(GL_BLEND_DST, &saved.dst);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+}
+
+void end_vector_text(const Saved_Blend& saved)
+{
+    glBlendFunc(static_cast<GLenum>(saved.src), static_cast<GLenum>(saved.dst));
+    glPopAttrib();
+}
 
 Gui_Draw& gl_gui_draw()
 {

@@ -7,7 +7,7 @@
 
 class glFont;
 
-enum class Gui_Primitive { polygon, quads, triangles, lines, line_loop };
+enum class Gui_Primitive { polygon, quads, triangles, lines, line_loop, line_strip, points };
 
 class Gui_Draw {
 public:
@@ -20,7 +20,21 @@ public:
     virtual void end() = 0;
     // Prints at window position (x, y) with the font's own colour handling (the current colour).
     virtual void print(glFont& font, int x, int y, const std::string& text) = 0;
+    // Bracket a run of prints (the font's texture and blending).
+    virtual void font_begin(glFont& font) = 0;
+    virtual void font_end(glFont& font) = 0;
+    // Smoothed lines blended additively for the stroke font, on and back off.
+    virtual void vector_text_mode(bool on) = 0;
 };
+
+// The blend factors in use before the stroke font's additive blending.
+struct Saved_Blend {
+    int src = 0, dst = 0;
+};
+// Pushes the enable bits, turns on line and polygon smoothing, saves the blend factors and
+// blends additively. The caller restores the factors and pops the attributes (end_vector_text).
+void begin_vector_text(Saved_Blend& saved);
+void end_vector_text(const Saved_Blend& saved);
 
 // The OpenGL immediate-mode drawing, shared by every menu and widget of the window.
 Gui_Draw& gl_gui_draw();

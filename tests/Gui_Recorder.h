@@ -45,6 +45,9 @@ public:
     }
     void end() override {}
     void print(glFont&, int x, int y, const std::string& text) override { prints.push_back({text, x, y, current}); }
+    void font_begin(glFont&) override {}
+    void font_end(glFont&) override {}
+    void vector_text_mode(bool on) override { vector_mode = on; }
 
     void clear()
     {
@@ -64,6 +67,7 @@ public:
     std::vector<Recorded_Print> prints;
     std::array<float, 4> current{};
     bool textured = false;
+    bool vector_mode = false;
 };
 
 class Recording_Sounds : public Menu_Sounds {
