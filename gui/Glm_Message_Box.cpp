@@ -47,7 +47,9 @@ void Glm_Message_Box::layout(const glFont& font)
     h = static_cast<float>(static_cast<int>(lines.size()) * lh) + 2.0f * radius + static_cast<float>(pad) + button1.h;
     if (mode == text_entry)
         h += input.h;
-    w = 2.0f * radius + static_cast<float>(widest);
+    // At least as wide as the buttons, so that they stay inside the frame under a short message.
+    const float buttons = mode == one_button ? button1.w : button1.w + static_cast<float>(pad) + button2.w;
+    w = 2.0f * radius + std::max(static_cast<float>(widest), buttons);
     if (owner) {
         x = owner->w / 2.0f - w / 2.0f;
         y = owner->h / 2.0f - h / 2.0f;
