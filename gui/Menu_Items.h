@@ -9,6 +9,8 @@
 //   hot moves elsewhere                     | hot and pressed cleared
 //   left release anywhere / select release  | chosen while pressed (sound 40)
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,20 @@ struct Menu_Widget_State {
     uint8_t pressed = 0;
     uint8_t hot = 0;
 };
+
+// The text of a fixed-size text field of the settings, read up to its first zero byte and never
+// past the field's end (a damaged file may leave it unterminated).
+template <size_t N>
+std::string field_text(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+template <size_t N>
+std::string field_text(const uint8_t (&field)[N])
+{
+    const char* text = reinterpret_cast<const char*>(field);
+    return std::string(text, strnlen(text, N));
+}
 
 namespace imgui {
 

@@ -15,6 +15,7 @@
 #include "app/WORLD.h"
 #include "app/base/Program_Context.h"
 #include "app/settings/Profiles_And_Settings.h"
+#include "gui/Glm_Console.h"
 #include "gui/Glm_Message_Box.h"
 #include "gui/Glm_Widget_Input.h"
 #include "gui/Menu_Items.h"
@@ -123,6 +124,8 @@ TEST_F(Gui_Display, PanelTooltipAndModalBoxAreDrawnWithGrabMouseOnAndOff)
                                    [](int r, int g, int b) { return g > 80 && g < 130 && r < 30 && b < 30; });
         EXPECT_GT(green, 0.9);
         world->gui.stack.clear();
+        world.reset();
+        EXPECT_EQ(glm_console().font, nullptr) << "the console does not keep the closed window's font";
     }
 }
 

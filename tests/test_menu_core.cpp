@@ -488,3 +488,13 @@ TEST(Scroll_Box, ThumbSizeAndDrag)
     imgui::scroll_box(m.gui, 108, 20, drag, 1.0f, 0, 0, horizontal, vertical, 10, 0);
     EXPECT_EQ(vertical, 0);
 }
+
+TEST(Field_Text, StopsAtTheZeroOrTheFieldEnd)
+{
+    const char terminated[8] = {'a', 'b', 0, 'x', 'x', 'x', 'x', 'x'};
+    const char full[4] = {'w', 'x', 'y', 'z'};
+    const uint8_t bytes[3] = {0xFC, 'r', 0};
+    EXPECT_EQ(field_text(terminated), "ab");
+    EXPECT_EQ(field_text(full), "wxyz") << "an unterminated field ends with the field";
+    EXPECT_EQ(field_text(bytes), "\xFCr");
+}
