@@ -79,7 +79,9 @@ void Gui::draw_pointer()
     }
     const float fx = static_cast<float>(px), fy = static_cast<float>(py);
     draw_rect(*gfx, Gui_Primitive::quads, fx - 10.0f, fy - 10.0f, fx + 10.0f, fy + 10.0f);
-    gfx->color(1.0f, 1.0f, 1.0f, 1.0f);
+    // The lines through the marker fade with the Gui: drawn opaque they would stay on the window's
+    // edges through every game (the marker sits at (0, height) while the Gui is hidden).
+    gfx->color(1.0f, 1.0f, 1.0f, alpha);
     gfx->begin(Gui_Primitive::lines);
     gfx->vertex(0.0f, fy);
     gfx->vertex(4000.0f, fy);

@@ -498,3 +498,17 @@ TEST(Field_Text, StopsAtTheZeroOrTheFieldEnd)
     EXPECT_EQ(field_text(full), "wxyz") << "an unterminated field ends with the field";
     EXPECT_EQ(field_text(bytes), "\xFCr");
 }
+
+TEST(Gui, MarkerLinesFadeWithTheGui)
+{
+    for (const float alpha : {0.0f, 0.5f, 1.0f}) {
+        Menus m;
+        m.gui.alpha = alpha;
+        m.frames(1);
+        // The marker's quad, then its two lines.
+        ASSERT_GE(m.draw.shapes.size(), 2u);
+        const Recorded_Shape& lines = m.draw.shapes[1];
+        EXPECT_EQ(lines.primitive, Gui_Primitive::lines);
+        EXPECT_FLOAT_EQ(lines.color[3], alpha);
+    }
+}
