@@ -512,3 +512,24 @@ TEST(Gui, MarkerLinesFadeWithTheGui)
         EXPECT_FLOAT_EQ(lines.color[3], alpha);
     }
 }
+
+TEST(Menu_Selector, UpOrDownPlaysOneSoundWhenTheMenuNavigatesFirst)
+{
+    // The menus navigate before they run their items, so the release is used up by then.
+    struct Navigating_Selector : Selector_Menu {
+        void run(imgui::Gui* gui, float alpha, int x, int y, SDL_Event* event) override
+        {
+            navigate(*gui, *event);
+            Selector_Menu::run(gui, alpha, x, y, event);
+        }
+    } selector;
+    Menus m;
+    m.gui.stack = {&selector};
+    m.frames(1);
+    ASSERT_TRUE(selector.state.hot);
+    m.forward(key_up(SDLK_DOWN));
+    m.frames(1);
+    EXPECT_EQ(m.sounds.played, std::vector<int>{41});
+    EXPECT_EQ(selector.hot, 1);
+    EXPECT_FALSE(selector.state.hot) << "hot moved away from the selector";
+}
