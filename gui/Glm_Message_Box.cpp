@@ -84,12 +84,15 @@ void Glm_Message_Box::update()
 {
     Glm_Widget_Box::update();
     if (colour.a >= 0.05f) {
+        // A click counts even when its release came before this step (a touchpad tap sends both
+        // at once, and the release clears pressed): read the click before the buttons use it up.
+        const bool first = button1.clicked || button1.pressed, second = button2.clicked || button2.pressed;
         button1.update();
         button2.update();
         input.update();
-        if (button2.pressed)
+        if (second)
             set_visible(false);
-        if (button1.pressed) {
+        if (first) {
             button1.pressed = 0;
             set_visible(false);
             accepted = 1;

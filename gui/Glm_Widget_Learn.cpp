@@ -100,12 +100,14 @@ void Glm_Widget_Learn::update()
 {
     Glm_Widget_Box::update();
     if (colour.a >= 0.05f) {
+        // Read the clicks before the buttons use them up (see Glm_Message_Box::update).
+        const bool ok = ok_button.clicked || ok_button.pressed, cancel = cancel_button.clicked || cancel_button.pressed;
         ok_button.update();
         cancel_button.update();
         name_pulse.update();
-        if (cancel_button.pressed)
+        if (cancel)
             set_visible(false);
-        if (ok_button.pressed) {
+        if (ok) {
             ok_button.pressed = 0;
             set_visible(false);
             accepted = 1;

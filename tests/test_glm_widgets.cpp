@@ -430,3 +430,25 @@ TEST(Glm_Item_Base, HoverStaysSoReturnPressesIt)
     item.update();
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(Glm_Menu_System, ClickWhoseReleaseComesInTheSameStepCounts)
+{
+    // A touchpad tap: press and release reach the box before the next update.
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        Widgets w;
+        int calls = 0;
+        w.system.ask_text("name?", [&](const std::string&) { ++calls; });
+        w.open_box();
+        auto& box = static_cast<Glm_Message_Box&>(*w.system.widgets.front());
+        const Glm_Item_Base& button = ok ? box.button1 : box.button2;
+        w.click(button);
+        const uint16_t x = static_cast<uint16_t>(button.x + 2), y = static_cast<uint16_t>(button.y + 2);
+        w.send(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
+        w.steps(1);
+        EXPECT_FALSE(box.visible);
+        EXPECT_EQ(calls, ok ? 1 : 0);
+        w.steps(40);
+        EXPECT_EQ(calls, ok ? 1 : 0);
+    }
+}
