@@ -46,6 +46,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     picking.window = this;
     picking.world = this;
     replace_camera(std::make_shared<Camera_FPS_toggle>());
+    intro.font = &stroke_font;
     exe_path = exe;
     world_texture_names().fill(0);
     sky_angle = 110.0f;
@@ -68,6 +69,8 @@ WORLD::~WORLD()
     // TODO: the sound events' OpenAL buffers are freed here ("\n buffer freed." each) once the
     // sound engine makes them.
     log_info("\nworld free'd");
+    // The console's font goes with the window.
+    glm_console().detach();
     camera.reset();
     game.field.effects.release_effects();
     game.release();
@@ -186,7 +189,8 @@ void WORLD::draw()
         // TODO: the statistics panel is drawn here (performance preset not 0) once the game
         // driver exists.
         gui.run();
-        if (!profile.grab_mouse)
+        // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
+        if (!profile.grab_mouse || menu_system.has_boxes())
             menu_system.draw(menu_font, 1.0f);
         menu_font.end();
     });

@@ -13,10 +13,10 @@ Sdl_Glm::Sdl_Glm(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& 
 void Sdl_Glm::handle_event(SDL_Event& e)
 {
     Sdl_Gl_Window::handle_event(e);
-    with_upward_mouse_y(e, height, [this](const SDL_Event& flipped) { menu_system.handle_event(flipped); });
+    with_upward_mouse_y(e, height, [this](SDL_Event& flipped) { menu_system.handle_event(flipped); });
 }
 
-void with_upward_mouse_y(SDL_Event& e, int32_t window_height, const std::function<void(const SDL_Event&)>& handler)
+void with_upward_mouse_y(SDL_Event& e, int32_t window_height, const std::function<void(SDL_Event&)>& handler)
 {
     Uint16* y = nullptr;
     if (e.type == SDL_MOUSEMOTION)
@@ -30,5 +30,6 @@ void with_upward_mouse_y(SDL_Event& e, int32_t window_height, const std::functio
     const Uint16 saved = *y;
     *y = static_cast<Uint16>(window_height - 1 - saved);
     handler(e);
+    // A consumed event has type 0, which no longer names the field: the y goes back by address.
     *y = saved;
 }

@@ -23,6 +23,7 @@ public:
 };
 
 // Runs the handler with the event's mouse y replaced by height - 1 - y, then puts the event's own
-// y back. Only mouse motion and button events carry a y; others reach the handler unchanged
-// (the same two bytes hold other data in them, such as the width of a resize).
-void with_upward_mouse_y(SDL_Event& event, int32_t window_height, const std::function<void(const SDL_Event&)>& handler);
+// y back (a handler that consumes the event sets its type to 0, and that stays). Only mouse
+// motion and button events carry a y; others reach the handler unchanged (the same two bytes
+// hold other data in them, such as the width of a resize).
+void with_upward_mouse_y(SDL_Event& event, int32_t window_height, const std::function<void(SDL_Event&)>& handler);

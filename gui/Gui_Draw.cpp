@@ -1,0 +1,99 @@
+// The OpenGL immediate-mode Gui_Draw.
+#include "gui/Gui_Draw.h"
+
+#include <GL/gl.h>
+
+#include "render/glFont.h"
+
+namespace {
+
+GLenum gl_mode(Gui_Primitive primitive)
+{
+    switch (primitive) {
+    case Gui_Primitive::polygon: return GL_POLYGON;
+    case Gui_Primitive::quads: return GL_QUADS;
+    case Gui_Primitive::triangles: return GL_TRIANGLES;
+    case Gui_Primitive::lines: return GL_LINES;
+    case Gui_Primitive::line_loop: return GL_LINE_LOOP;
+    case Gui_Primitive::line_strip: return GL_LINE_STRIP;
+    case Gui_Primitive::points: return GL_POINTS;
+    }
+    return GL_POINTS;
+}
+
+class Gl_Gui_Draw : public Gui_Draw {
+public:
+    void texturing(bool on) override
+    {
+        if (on)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+    }
+    void color(float r, float g, float b, float a) override { glColor4f(r, g, b, a); }
+    void begin(Gui_Primitive primitive) override { glBegin(gl_mode(primitive)); }
+    void vertex(float x, float y) override { glVertex2f(x, y); }
+    void end() override { glEnd(); }
+    void print(glFont& font, int x, int y, const std::string& text) override { font.print(x, y, text); }
+    void font_begin(glFont& font) override { font.begin(); }
+    void font_end(glFont& font) override { font.end(); }
+    void vector_text_mode(bool on) override
+    {
+        if (on)
+            begin_vector_text(saved_);
+        else
+            end_vector_text(saved_);
+    }
+
+private:
+    Saved_Blend saved_;
+};
+
+} // namespace
+
+void begin_vector_text(Saved_Blend& saved)
+{
+    glPushAttrib(GL_ENABLE_BIT);
+    glEnable(GL_POLYGON_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    glGetIntegerv(GL_BLEND_SRC, &saved.src);
+    glGetIntegerv(GL_BLEND_DST, &saved.dst);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+}
+
+void end_vector_text(const Saved_Blend& saved)
+{
+    glBlendFunc(static_cast<GLenum>(saved.src), static_cast<GLenum>(saved.dst));
+    glPopAttrib();
+}
+
+Gui_Draw& gl_gui_draw()
+{
+    static Gl_Gui_Draw draw;
+    return draw;
+}
+
+void draw_rect(Gui_Draw& draw, Gui_Primitive primitive, float x0, float y0, float x1, float y1)
+{
+    draw.begin(primitive);
+    draw.vertex(x0, y0);
+    draw.vertex(x1, y0);
+    draw.vertex(x1, y1);
+    draw.vertex(x0, y1);
+    draw.end();
+}
+
+void draw_gradient_rect(Gui_Draw& draw, float x0, float y0, float x1, float y1, const float bottom[4],
+                        const float top[4])
+{
+    draw.begin(Gui_Primitive::quads);
+    draw.color(bottom[0], bottom[1], bottom[2], bottom[3]);
+    draw.vertex(x0, y0);
+    draw.vertex(x1, y0);
+    draw.color(top[0], top[1], top[2], top[3]);
+    draw.vertex(x1, y1);
+    draw.vertex(x0, y1);
+    draw.end();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Gui_Draw: the few drawing calls the menus and widgets make (colour, texturing, 2D primitives
+// and printing with a font). The window draws through OpenGL; tests hand in a recorder, so that
+// the menus run without a context.
+
+#include <string>
+
+class glFont;
+
+enum class Gui_Primitive { polygon, quads, triangles, lines, line_loop, line_strip, points };
+
+class Gui_Draw {
+public:
+    virtual ~Gui_Draw() = default;
+
+    virtual void texturing(bool on) = 0;
+    virtual void color(float r, float g, float b, float a) = 0;
+    virtual void begin(Gui_Primitive primitive) = 0;
+    virtual void vertex(float x, float y) = 0;
+    virtual void end() = 0;
+    // Prints at window position (x, y) with the font's own colour handling (the current colour).
+    virtual void print(glFont& font, int x, int y, const std::string& text) = 0;
+    // Bracket a run of prints (the font's texture and blending).
+    virtual void font_begin(glFont& font) = 0;
+    virtual void font_end(glFont& font) = 0;
+    // Smoothed lines blended additively for the stroke font, on and back off.
+    virtual void vector_text_mode(bool on) = 0;
+};
+
+// The blend factors in use before the stroke font's additive blending.
+struct Saved_Blend {
+    int src = 0, dst = 0;
+};
+// Pushes the enable bits, turns on line and polygon smoothing, saves the blend factors and
+// blends additively. The caller restores the factors and pops the attributes (end_vector_text).
+void begin_vector_text(Saved_Blend& saved);
+void end_vector_text(const Saved_Blend& saved);
+
+// The OpenGL immediate-mode drawing, shared by every menu and widget of the window.
+Gui_Draw& gl_gui_draw();
+
+// An axis-aligned rectangle as one primitive (quads fill it, line_loop outlines it).
+void draw_rect(Gui_Draw& draw, Gui_Primitive primitive, float x0, float y0, float x1, float y1);
+// A filled rectangle whose colour runs from `bottom` (r, g, b, a) to `top`.
+void draw_gradient_rect(Gui_Draw& draw, float x0, float y0, float x1, float y1, const float bottom[4],
+                        const float top[4]);

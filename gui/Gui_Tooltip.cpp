@@ -1,0 +1,57 @@
+// The menu tooltip.
+#include "gui/Gui_Tooltip.h"
+
+#include <algorithm>
+
+#include "game/Logic_Step.h"
+#include "gui/Glm_Widget.h"
+#include "render/glFont.h"
+
+void Gui_Tooltip::set(const std::string& new_text, int at_x, int at_y)
+{
+    x = at_x;
+    y = at_y;
+    if (new_text.empty()) {
+        text.clear();
+        return;
+    }
+    if (new_text == text)
+        return;
+    text = new_text;
+    alpha = 0.0f;
+    width = height = 0;
+    lines = split_lines(text);
+    delay = 0.5f;
+}
+
+void Gui_Tooltip::fade()
+{
+    if (text.empty()) {
+        alpha = std::max(0.0f, alpha - 0.8f * frame_time);
+        return;
+    }
+    if (delay <= 0.0f)
+        alpha = std::min(1.0f, alpha + 1.6f * frame_time);
+    delay = std::max(0.0f, delay - frame_time);
+}
+
+void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha)
+{
+    if (alpha <= 0.0f || text.empty())
+        return;
+    const float a = gui_alpha * alpha;
+    const int lh = font.line_height();
+    height = static_cast<int>(lines.size()) * lh;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float right = fx + static_cast<float>(width), bottom = fy - static_cast<float>(height);
+    gfx.texturing(false);
+    gfx.color(1.0f, 1.0f, 0.3f, a * 0.85f);
+    draw_rect(gfx, Gui_Primitive::quads, fx, bottom, right, fy);
+    gfx.color(0.0f, 0.0f, 0.0f, a);
+    draw_rect(gfx, Gui_Primitive::line_loop, fx, bottom, right, fy);
+    gfx.texturing(true);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        gfx.print(font, x, y - static_cast<int>(k + 1) * lh, lines[k]);
+        width = std::max(width, font.text_width(lines[k]));
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Test helpers for the menus and widgets without OpenGL or sound: a font with fixed metrics
+// (8 pixels a character, 16 a line), a Gui_Draw that records primitives and prints, and a
+// Menu_Sounds that records the entries played.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gui/Gui_Draw.h"
+#include "gui/Menu_Sounds.h"
+#include "render/glFont.h"
+
+class Fixed_Font : public glFont {
+public:
+    Fixed_Font() { bits_per_pixel = 8; }
+    int line_height() const override { return 16; }
+    int text_width(const std::string& text) const override { return 8 * static_cast<int>(text.size()); }
+    int char_width(uint8_t) const override { return 8; }
+    void print(int, int, const std::string&) override {}
+};
+
+struct Recorded_Print {
+    std::string text;
+    int x, y;
+    std::array<float, 4> color;
+};
+
+struct Recorded_Shape {
+    Gui_Primitive primitive;
+    std::vector<std::array<float, 2>> points;
+    std::array<float, 4> color;
+};
+
+class Recording_Draw : public Gui_Draw {
+public:
+    void texturing(bool on) override { textured = on; }
+    void color(float r, float g, float b, float a) override { current = {r, g, b, a}; }
+    void begin(Gui_Primitive primitive) override { shapes.push_back({primitive, {}, current}); }
+    void vertex(float x, float y) override
+    {
+        if (shapes.empty())
+            shapes.push_back({Gui_Primitive::polygon, {}, current});
+        shapes.back().points.push_back({x, y});
+    }
+    void end() override {}
+    void print(glFont&, int x, int y, const std::string& text) override { prints.push_back({text, x, y, current}); }
+    void font_begin(glFont&) override {}
+    void font_end(glFont&) override {}
+    void vector_text_mode(bool on) override { vector_mode = on; }
+
+    void clear()
+    {
+        shapes.clear();
+        prints.clear();
+    }
+    // The first print of the text; null when it was not printed.
+    const Recorded_Print* find_print(const std::string& text) const
+    {
+        for (const Recorded_Print& p : prints)
+            if (p.text == text)
+                return &p;
+        return nullptr;
+    }
+
+    std::vector<Recorded_Shape> shapes;
+    std::vector<Recorded_Print> prints;
+    std::array<float, 4> current{};
+    bool textured = false;
+    bool vector_mode = false;
+};
+
+class Recording_Sounds : public Menu_Sounds {
+public:
+    void play(int entry) override { played.push_back(entry); }
+    std::vector<int> played;
+};

@@ -1,0 +1,253 @@
+// The menus and widgets on a real window (the X server that test.sh starts, Mesa's software
+// renderer): a panel, a tooltip and an open modal box read back where they should be, with the
+// grab-mouse flag on and off; and paste from a real X11 CLIPBOARD owner.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/WORLD.h"
+#include "app/base/Program_Context.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "gui/Glm_Console.h"
+#include "gui/Glm_Message_Box.h"
+#include "gui/Glm_Widget_Input.h"
+#include "gui/Menu_Items.h"
+#include "platform/Clipboard.h"
+#include "tests/Display_Check.h"
+#include "tests/Frame_Pixels.h"
+#include "tests/Test_Events.h"
+#include "tests/Test_Files.h"
+
+namespace {
+
+// A panel with one button that has a tooltip.
+struct Panel_Menu : imgui::Menu_vertical_base {
+    void run(imgui::Gui* gui, float alpha, int x, int y, SDL_Event* event) override
+    {
+        bool drag = false;
+        imgui::menu_panel(*gui, alpha, x, y, 150, 100, "panel", drag, *event);
+        int column = 60, row = 0;
+        imgui::menu_button(*gui, x + 10, y - 30, column, row, "button", "a tooltip\nof two lines", *event, 0, hot,
+                           state);
+    }
+    Menu_Widget_State state;
+};
+
+class Gui_Display : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!display_for_test())
+            return;
+        profiles_and_settings().set_defaults();
+        exe_path() = dir_.file("quillmarn");
+        prefer_x11_video();
+        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
+    }
+    Temp_Dir dir_;
+};
+
+// Share of the rectangle's pixels that pass the test.
+template <class Test>
+double share(const Frame& f, int x0, int y0, int x1, int y1, Test test)
+{
+    int hits = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (!f.contains(x, y))
+                continue;
+            ++all;
+            const uint8_t* p = f.at(x, y);
+            hits += test(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    return all ? static_cast<double>(hits) / all : 0.0;
+}
+
+} // namespace
+
+TEST_F(Gui_Display, PanelTooltipAndModalBoxAreDrawnWithGrabMouseOnAndOff)
+{
+    for (const uint8_t grab : {0, 1}) {
+        SCOPED_TRACE(grab ? "grab mouse on" : "grab mouse off");
+        profiles_and_settings().current_profile().grab_mouse = grab;
+        profiles_and_settings().menu_x = 20;
+        profiles_and_settings().menu_y = 130;
+        auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 480, 360, false, 0, "");
+        ASSERT_TRUE(world->has_surface());
+        world->camera.reset();
+        world->draw();
+        const Frame before = read_back_frame(480, 360);
+
+        Panel_Menu menu;
+        world->gui.push(&menu);
+        for (int i = 0; i < 20; ++i)
+            world->gui.update();
+        // Over the button: it is at (31, 100) .. (91, 116) once the Gui is fully shown.
+        SDL_Event over = mouse_motion(50, static_cast<uint16_t>(360 - 1 - 108));
+        world->handle_event(over);
+        world->draw();
+        world->menu_system.ask_text("name?", nullptr);
+        for (int i = 0; i < 80; ++i) {
+            world->gui.update();
+            world->menu_system.update();
+            world->draw(); // the box lays itself out while it is drawn
+        }
+        world->draw();
+        const Frame after = read_back_frame(480, 360);
+        save_png(after, std::string("gui_display_grab") + std::to_string(grab) + ".png");
+
+        // The panel darkens the scene towards deep blue left of the button.
+        const uint8_t* panel_was = before.at(140, 60);
+        const uint8_t* panel_is = after.at(140, 60);
+        EXPECT_LT(panel_is[0], panel_was[0] * 0.8) << int(panel_is[0]) << " " << int(panel_was[0]);
+        EXPECT_GT(panel_is[2], panel_is[0] + 30);
+
+        // The tooltip hangs below the pointer (50, 108): pale yellow with black text.
+        const double yellow =
+            share(after, 52, 80, 100, 106, [](int r, int g, int b) { return r > 200 && g > 200 && b < 150; });
+        EXPECT_GT(yellow, 0.3);
+
+        // The modal box is centred: its dark green frame shows at its left side.
+        ASSERT_TRUE(world->menu_system.has_boxes());
+        const Glm_Widget_Box& box = *world->menu_system.widgets.front();
+        EXPECT_NEAR(box.x + box.w / 2, 240.0f, 1.0f);
+        EXPECT_NEAR(box.y + box.h / 2, 180.0f, 1.0f);
+        const double green = share(after, static_cast<int>(box.x + 3), static_cast<int>(box.y + box.h / 2 - 5),
+                                   static_cast<int>(box.x + 8), static_cast<int>(box.y + box.h / 2 + 5),
+                                   [](int r, int g, int b) { return g > 80 && g < 130 && r < 30 && b < 30; });
+        EXPECT_GT(green, 0.9);
+        world->gui.stack.clear();
+        world.reset();
+        EXPECT_EQ(glm_console().font, nullptr) << "the console does not keep the closed window's font";
+    }
+}
+
+namespace {
+
+// A small X11 client that owns the CLIPBOARD selection and answers requests for it as UTF-8
+// (or only as STRING) from its own thread.
+class Clipboard_Owner {
+public:
+    Clipboard_Owner(std::string text, bool utf8) : text_(std::move(text)), utf8_(utf8)
+    {
+        display_ = XOpenDisplay(nullptr);
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        XSetSelectionOwner(display_, clipboard, window_, CurrentTime);
+        XSync(display_, False);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~Clipboard_Owner()
+    {
+        stop_ = true;
+        thread_.join();
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    bool owns() const { return display_ && window_; }
+
+private:
+    void serve()
+    {
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        while (!stop_) {
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type != SelectionRequest)
+                    continue;
+                const XSelectionRequestEvent& request = event.xselectionrequest;
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = request.requestor;
+                reply.selection = request.selection;
+                reply.target = request.target;
+                reply.time = request.time;
+                reply.property = None;
+                if ((request.target == utf8 && utf8_) || request.target == XA_STRING) {
+                    XChangeProperty(display_, request.requestor, request.property, request.target, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(text_.data()),
+                                    static_cast<int>(text_.size()));
+                    reply.property = request.property;
+                }
+                XSendEvent(display_, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                XFlush(display_);
+            }
+            pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+            poll(&fd, 1, 20);
+        }
+    }
+
+    std::string text_;
+    bool utf8_;
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST_F(Gui_Display, PasteFromTheX11Clipboard)
+{
+    // One test, so that no other test owns the selection meanwhile.
+    {
+        SCOPED_TRACE("no owner");
+        EXPECT_EQ(platform::clipboard_text(1024), "");
+    }
+    {
+        SCOPED_TRACE("utf-8 owner");
+        Clipboard_Owner owner("gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC\x01\n\tok", true);
+        ASSERT_TRUE(owner.owns());
+        EXPECT_EQ(platform::clipboard_text(1024), "gr\xFC\xDF" "e ok") << "the euro sign and control bytes go";
+        Glm_Widget_Input input;
+        input.start("[]");
+        input.cursor = 1;
+        input.paste_clipboard();
+        EXPECT_EQ(input.text, "[gr\xFC\xDF" "e ok]");
+        EXPECT_EQ(input.cursor, 9);
+    }
+    {
+        SCOPED_TRACE("a large clipboard is capped");
+        Clipboard_Owner owner(std::string(5000, 'x'), true);
+        Glm_Widget_Input input;
+        input.start("");
+        input.paste_clipboard();
+        EXPECT_EQ(input.text.size(), 1024u);
+    }
+    {
+        SCOPED_TRACE("an owner with only Latin-1 STRING");
+        Clipboard_Owner owner("caf\xE9", false);
+        EXPECT_EQ(platform::clipboard_text(1024), "caf\xE9");
+    }
+}
+
+TEST(Clipboard, Utf8TurnsIntoLatin1)
+{
+    struct Case {
+        const char* in;
+        size_t cap;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"plain", 100, "plain"},
+        {"\xC3\xA9t\xC3\xA9", 100, "\xE9t\xE9"},
+        {"a\xE2\x82\xAC" "b", 100, "ab"},
+        {"a\xF0\x9F\x98\x80" "b", 100, "ab"},
+        {"a\xC3", 100, "a"},            // cut inside a character
+        {"a\x80\xBF" "b", 100, "ab"},   // stray continuation bytes
+        {"a\xC2\x85" "b\x7F", 100, "ab"}, // C1 control and DEL
+        {"abcdef", 3, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(platform::utf8_to_latin1(c.in, c.cap), c.out);
+    }
+}

@@ -1,0 +1,535 @@
+// The immediate-mode menu core driven frame by frame and step by step: the event queue, the
+// fades, the items with their sounds and tooltips, keyboard navigation, the selector, the panel
+// and anchor drags, and the scroll bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Gui_Recorder.h"
+#include "Test_Events.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "gui/Globals.h"
+#include "gui/Gui.h"
+#include "gui/Menu_Items.h"
+
+namespace {
+
+constexpr int window_h = 480;
+
+// Three buttons one under the other at the anchor, 30 pixels apart, with key navigation.
+struct Button_Menu : imgui::Menu_vertical_base {
+    void run(imgui::Gui* gui, float, int x, int y, SDL_Event* event) override
+    {
+        ran_at.push_back({x, y});
+        navigate(*gui, *event);
+        for (int i = 0; i < 3; ++i) {
+            int column = 100, row = 0;
+            if (imgui::menu_button(*gui, x, y - 30 * i, column, row, "item" + std::to_string(i),
+                                   "tip" + std::to_string(i), *event, i, hot, states[static_cast<size_t>(i)]))
+                chosen.push_back(i);
+        }
+        events.push_back(event->type);
+    }
+    Menu_Widget_State states[3];
+    std::vector<int> chosen;
+    std::vector<uint8_t> events;
+    std::vector<std::pair<int, int>> ran_at;
+};
+
+struct Menus {
+    Menus() : gui(globals)
+    {
+        gui.font = &font;
+        gui.gfx = &draw;
+        gui.sounds = &sounds;
+        gui.width = 640;
+        gui.height = window_h;
+        gui.alpha = 1.0f;
+        Profiles_And_Settings& settings = profiles_and_settings();
+        settings.set_defaults();
+        settings.menu_x = 100;
+        settings.menu_y = 400;
+        gui.push(&menu);
+    }
+    // Queues an event as the window would (SDL's y grows downwards).
+    void forward(const SDL_Event& e) { imgui::forward_event_to_gui(gui, e); }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            draw.clear();
+            gui.run();
+        }
+    }
+    // A window position with y upwards as SDL gives it (y downwards).
+    static uint16_t sdl_y(int y_up) { return static_cast<uint16_t>(window_h - 1 - y_up); }
+    // The middle of button i of the menu, y upwards (the anchor is at (101, 400) at full alpha).
+    static int item_y(int i) { return 400 - 30 * i + 8; }
+
+    Globals globals;
+    Fixed_Font font;
+    Recording_Draw draw;
+    Recording_Sounds sounds;
+    imgui::Gui gui;
+    Button_Menu menu;
+};
+
+} // namespace
+
+TEST(Gui, EventsQueueOnePerFrameOldestFirst)
+{
+    Menus m;
+    m.forward(key_up(SDLK_DOWN));
+    m.forward(key_up(SDLK_UP));
+    ASSERT_EQ(m.gui.queue.size(), 2u);
+    m.frames(1);
+    EXPECT_EQ(m.menu.hot, 1) << "down came first";
+    m.frames(1);
+    EXPECT_EQ(m.menu.hot, 0);
+    EXPECT_EQ(m.sounds.played, (std::vector<int>{41, 41}));
+    m.frames(1);
+    EXPECT_EQ(m.menu.events.back(), 0) << "no event left";
+}
+
+TEST(Gui, MouseYTurnsUpwardsForMouseEventsOnly)
+{
+    Menus m;
+    m.forward(mouse_motion(10, 100));
+    m.forward(mouse_button(SDL_MOUSEBUTTONDOWN, 1, 10, 100));
+    m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, 10, 100));
+    SDL_Event resize{};
+    resize.type = SDL_VIDEORESIZE;
+    resize.resize.w = 800;
+    resize.resize.h = 100;
+    m.forward(resize);
+    ASSERT_EQ(m.gui.queue.size(), 4u);
+    EXPECT_EQ(m.gui.queue[3].motion.y, window_h - 100 - 1);
+    EXPECT_EQ(m.gui.queue[2].button.y, window_h - 100 - 1);
+    EXPECT_EQ(m.gui.queue[1].button.y, window_h - 100 - 1);
+    EXPECT_EQ(m.gui.queue[0].resize.h, 100);
+}
+
+TEST(Gui, MotionBurstDoesNotBuildUpLag)
+{
+    Menus m;
+    // A second of a 1000 Hz mouse between two frames.
+    for (int i = 0; i < 1000; ++i)
+        m.forward(mouse_motion(static_cast<uint16_t>(i % 600), Menus::sdl_y(10), 0, 1, -1));
+    ASSERT_EQ(m.gui.queue.size(), 1u);
+    EXPECT_EQ(m.gui.queue[0].motion.x, 999 % 600);
+    EXPECT_EQ(m.gui.queue[0].motion.xrel, 1000) << "the motion adds up";
+    EXPECT_EQ(m.gui.queue[0].motion.yrel, -1000);
+    // A change of buttons or another event in between keeps them apart.
+    m.forward(mouse_motion(5, 5, SDL_BUTTON_LMASK));
+    m.forward(key_down(SDLK_a));
+    m.forward(mouse_motion(6, 6, SDL_BUTTON_LMASK));
+    EXPECT_EQ(m.gui.queue.size(), 4u);
+    m.frames(4);
+    EXPECT_TRUE(m.gui.queue.empty()) << "four frames catch up";
+}
+
+TEST(Gui, HiddenGuiDropsEventsAndFades)
+{
+    Menus m;
+    m.forward(key_up(SDLK_DOWN));
+    m.gui.visible = 0;
+    m.frames(1);
+    EXPECT_EQ(m.menu.hot, 0);
+    EXPECT_TRUE(m.gui.queue.empty());
+    int steps = 0;
+    while (m.gui.alpha > 0.0f) {
+        m.gui.update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 10);
+    m.gui.visible = 1;
+    steps = 0;
+    while (m.gui.alpha < 1.0f) {
+        m.gui.update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 17);
+}
+
+TEST(Gui, OnlyTheTopMenuSeesTheEventAndIsActive)
+{
+    Menus m;
+    Button_Menu second;
+    m.frames(1);
+    EXPECT_TRUE(m.menu.active);
+    m.gui.push(&second);
+    m.forward(key_up(SDLK_DOWN));
+    m.frames(1);
+    EXPECT_FALSE(m.menu.active);
+    EXPECT_TRUE(second.active);
+    EXPECT_EQ(m.menu.events.back(), 0);
+    EXPECT_EQ(second.hot, 1);
+    EXPECT_EQ(m.menu.hot, 0);
+    for (int i = 0; i < 30; ++i)
+        m.gui.update();
+    EXPECT_LT(m.menu.alpha, 0.01f) << "the menu below fades out";
+    EXPECT_GT(second.alpha, 0.99f);
+}
+
+TEST(Gui, MenusSlideInFromTheLowerLeft)
+{
+    Menus m;
+    m.gui.alpha = 0.5f;
+    m.frames(1);
+    EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{51, 200}));
+    // A click lands on the item where it is drawn now.
+    m.forward(mouse_motion(60, Menus::sdl_y(205)));
+    m.frames(1);
+    EXPECT_EQ(m.menu.hot, 0);
+    EXPECT_TRUE(m.menu.states[0].hot);
+}
+
+TEST(Gui, AnchorIsPlacedOnTheFirstFrame)
+{
+    Menus m;
+    profiles_and_settings().menu_x = -1;
+    profiles_and_settings().menu_y = -1;
+    m.frames(1);
+    EXPECT_EQ(profiles_and_settings().menu_x, 40);
+    EXPECT_EQ(profiles_and_settings().menu_y, window_h - 40);
+}
+
+TEST(Gui, AnchorMarkerDragsWithinTenPixels)
+{
+    Menus m;
+    m.forward(mouse_motion(111, Menus::sdl_y(400), SDL_BUTTON_LMASK));
+    m.frames(1);
+    EXPECT_EQ(m.gui.dragging, 0) << "11 pixels away";
+    m.forward(mouse_motion(110, Menus::sdl_y(395), SDL_BUTTON_LMASK));
+    m.frames(1);
+    EXPECT_EQ(m.gui.dragging, 1);
+    EXPECT_EQ(profiles_and_settings().menu_x, 110);
+    EXPECT_EQ(profiles_and_settings().menu_y, 395);
+    m.forward(mouse_motion(300, Menus::sdl_y(200), SDL_BUTTON_LMASK));
+    m.frames(1);
+    EXPECT_EQ(profiles_and_settings().menu_x, 300) << "a drag follows beyond the marker";
+    m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, 300, Menus::sdl_y(200)));
+    m.frames(1);
+    EXPECT_EQ(m.gui.dragging, 0);
+}
+
+struct Button_Case {
+    const char* name;
+    std::vector<SDL_Event> events; // one per frame, y upwards already
+    std::vector<int> chosen;
+    std::vector<int> sounds;
+    int hot;
+};
+
+TEST(Menu_Button, StatesFollowTheEvents)
+{
+    auto at = [](int item) { return Menus::sdl_y(Menus::item_y(item)); };
+    const Button_Case cases[] = {
+        {"motion makes hot", {mouse_motion(150, at(1))}, {}, {39}, 1},
+        {"same item twice sounds once", {mouse_motion(150, at(1)), mouse_motion(151, at(1))}, {}, {39}, 1},
+        {"press inside, release outside",
+         {mouse_motion(150, at(1)), mouse_button(SDL_MOUSEBUTTONDOWN, 1, 150, at(1)),
+          mouse_button(SDL_MOUSEBUTTONUP, 1, 600, 10)},
+         {1},
+         {39, 40},
+         1},
+        {"press, move to another item, release",
+         {mouse_button(SDL_MOUSEBUTTONDOWN, 1, 150, at(1)), mouse_motion(150, at(2)),
+          mouse_button(SDL_MOUSEBUTTONUP, 1, 150, at(2))},
+         {},
+         {39, 39},
+         2},
+        {"right button does not press",
+         {mouse_button(SDL_MOUSEBUTTONDOWN, 3, 150, at(0)), mouse_button(SDL_MOUSEBUTTONUP, 3, 150, at(0))},
+         {},
+         {},
+         0},
+        {"select key press then release", {key_down(SDLK_RETURN), key_up(SDLK_RETURN)}, {0}, {40}, 0},
+        {"keys move, then select", {key_up(SDLK_DOWN), key_down(SDLK_RETURN), key_up(SDLK_RETURN)}, {1}, {41, 40}, 1},
+        {"drag onto an item and release", {mouse_motion(150, at(2), SDL_BUTTON_LMASK), mouse_button(SDL_MOUSEBUTTONUP, 1, 150, at(2))},
+         {2},
+         {39, 40},
+         2},
+        {"up from the first item highlights nothing", {key_up(SDLK_UP), key_down(SDLK_RETURN), key_up(SDLK_RETURN)}, {}, {41},
+         -1},
+        {"release alone chooses nothing", {mouse_button(SDL_MOUSEBUTTONUP, 1, 150, at(0))}, {}, {}, 0},
+    };
+    for (const Button_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus m;
+        for (const SDL_Event& e : c.events) {
+            m.forward(e);
+            m.frames(1);
+        }
+        EXPECT_EQ(m.menu.chosen, c.chosen);
+        EXPECT_EQ(m.sounds.played, c.sounds);
+        EXPECT_EQ(m.menu.hot, c.hot);
+    }
+}
+
+TEST(Menu_Button, DrawsTheHotItemSlidOutWithItsTooltip)
+{
+    Menus m;
+    m.forward(mouse_motion(150, Menus::sdl_y(Menus::item_y(1))));
+    for (int i = 0; i < 60; ++i) {
+        m.frames(1);
+        m.gui.update();
+    }
+    EXPECT_NEAR(m.menu.states[1].offset, 5.0f, 0.01f);
+    EXPECT_NEAR(m.menu.states[1].brightness, 1.0f, 0.01f);
+    EXPECT_NEAR(m.menu.states[0].brightness, 0.7f, 0.01f);
+    ASSERT_NE(m.draw.find_print("item1"), nullptr);
+    EXPECT_EQ(m.draw.find_print("item1")->x, 101 + 6) << "the label starts 0.4 rows in";
+    EXPECT_EQ(m.gui.tooltip.text, "tip1");
+    EXPECT_NE(m.draw.find_print("tip1"), nullptr) << "the tooltip is drawn";
+}
+
+TEST(Gui_Tooltip, ShowsAfterHalfASecondAndFadesIn)
+{
+    Gui_Tooltip tip;
+    tip.set("hello", 10, 10);
+    int steps = 0;
+    while (tip.alpha == 0.0f) {
+        tip.fade();
+        ++steps;
+    }
+    EXPECT_NEAR(steps, 26, 1) << "25 steps of delay";
+    int more = 0;
+    while (tip.alpha < 1.0f) {
+        tip.fade();
+        ++more;
+    }
+    EXPECT_NEAR(more, 31, 1);
+    tip.set("hello", 20, 20);
+    EXPECT_EQ(tip.alpha, 1.0f) << "the same text does not restart";
+    tip.set("other", 20, 20);
+    EXPECT_EQ(tip.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(tip.delay, 0.5f);
+    tip.set("", 0, 0);
+    tip.alpha = 0.5f;
+    tip.fade();
+    EXPECT_FLOAT_EQ(tip.alpha, 0.5f - 0.016f);
+}
+
+TEST(Navigation, GridClampsLeftAndRight)
+{
+    struct Grid_Menu : imgui::Menu_base {
+    } grid;
+    Globals globals;
+    imgui::Gui gui(globals);
+    Recording_Sounds sounds;
+    gui.sounds = &sounds;
+    profiles_and_settings().set_defaults();
+    struct Case {
+        int start;
+        SDL_Event key;
+        int hot;
+    };
+    const Case cases[] = {
+        {8, key_up(SDLK_RIGHT), 11}, {3, key_up(SDLK_RIGHT), 9}, {3, key_up(SDLK_LEFT), 0},
+        {9, key_up(SDLK_LEFT), 3},   {0, key_up(SDLK_UP), -1},   {4, key_up(SDLK_DOWN), 5},
+        {4, key_down(SDLK_DOWN), 4}, {4, key_up(SDLK_a), 4},
+    };
+    for (const Case& c : cases) {
+        grid.hot = c.start;
+        SDL_Event e = c.key;
+        grid.navigate_grid(gui, e);
+        EXPECT_EQ(grid.hot, c.hot) << c.start;
+        EXPECT_EQ(e.type == 0, c.hot != c.start);
+    }
+    EXPECT_EQ(sounds.played.size(), 6u);
+}
+
+namespace {
+
+struct Selector_Menu : imgui::Menu_vertical_base {
+    void run(imgui::Gui* gui, float, int x, int y, SDL_Event* event) override
+    {
+        int column = 0, row = 0;
+        imgui::menu_selector(*gui, x, y, column, row, "size", options, choice, *event, 0, hot, state);
+        left_event = event->type;
+    }
+    std::vector<std::string> options{"a", "b", "c", "d", "e"};
+    int choice = 0;
+    Menu_Widget_State state;
+    uint8_t left_event = 0;
+};
+
+} // namespace
+
+TEST(Menu_Selector, ChoiceStaysWithinTheOptions)
+{
+    struct Case {
+        int stored;
+        std::vector<SDL_Event> keys;
+        int choice;
+    };
+    const Case cases[] = {
+        {9, {}, 4},
+        {-3, {}, 0},
+        {4, {key_down(SDLK_RIGHT)}, 0},
+        {0, {key_down(SDLK_LEFT)}, 4},
+        {2, {key_down(SDLK_RIGHT), key_down(SDLK_RIGHT)}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Menus m;
+        Selector_Menu selector;
+        m.gui.stack = {&selector};
+        selector.choice = c.stored;
+        m.frames(1);
+        for (const SDL_Event& e : c.keys) {
+            m.forward(e);
+            m.frames(1);
+        }
+        EXPECT_EQ(selector.choice, c.choice);
+        EXPECT_EQ(m.sounds.played.size(), c.keys.size());
+    }
+}
+
+TEST(Menu_Selector, ListOpensAndItsOptionsChoose)
+{
+    Menus m;
+    Selector_Menu selector;
+    m.gui.stack = {&selector};
+    m.forward(key_down(SDLK_RETURN));
+    m.frames(1);
+    EXPECT_TRUE(selector.state.is_open);
+    // The selector's row: 8 px a character, "size" + "a" + 2 lines = 72 wide; its list to the right.
+    const int list_x = 101 + 72 + 20;
+    const int option_c_y = 400 + 16 - 3 * 16 + 4; // inside the third option's line
+    m.forward(mouse_motion(static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
+    m.forward(mouse_button(SDL_MOUSEBUTTONDOWN, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
+    m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
+    m.frames(3);
+    EXPECT_EQ(selector.choice, 0) << "the options wait until the list is 0.9 open";
+    EXPECT_LT(selector.state.open, 0.9f);
+    m.frames(10);
+    EXPECT_GE(selector.state.open, 0.9f);
+    m.forward(mouse_button(SDL_MOUSEBUTTONDOWN, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
+    m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
+    m.frames(2);
+    EXPECT_EQ(selector.choice, 2);
+    EXPECT_FALSE(selector.state.is_open);
+}
+
+TEST(Menu_Selector, EscapeClosesTheOpenListAndIsConsumed)
+{
+    Menus m;
+    Selector_Menu selector;
+    m.gui.stack = {&selector};
+    m.forward(key_down(SDLK_RETURN));
+    m.forward(key_down(SDLK_ESCAPE));
+    m.forward(key_down(SDLK_ESCAPE));
+    m.frames(2);
+    EXPECT_FALSE(selector.state.is_open);
+    EXPECT_EQ(selector.left_event, 0);
+    m.frames(1);
+    EXPECT_EQ(selector.left_event, SDL_KEYDOWN) << "with the list closed, Escape is the menu's";
+}
+
+namespace {
+
+struct Panel_Menu : imgui::Menu_vertical_base {
+    void run(imgui::Gui* gui, float alpha, int x, int y, SDL_Event* event) override
+    {
+        imgui::menu_panel(*gui, alpha, x, y, 200, 100, "title", drag, *event);
+    }
+    bool drag = false;
+};
+
+} // namespace
+
+TEST(Menu_Panel, TitleBarDragsTheAnchor)
+{
+    Menus m;
+    Panel_Menu panel;
+    m.gui.stack = {&panel};
+    // The title bar is the line above the panel's top line: y 416 .. 432 at anchor y 400.
+    m.forward(mouse_motion(150, Menus::sdl_y(420), SDL_BUTTON_LMASK, 7, 5));
+    m.frames(1);
+    EXPECT_TRUE(panel.drag);
+    EXPECT_EQ(profiles_and_settings().menu_x, 107);
+    EXPECT_EQ(profiles_and_settings().menu_y, 395) << "moving down (yrel > 0) lowers the menu";
+    m.forward(mouse_motion(400, 20, SDL_BUTTON_LMASK, 3, 0));
+    m.frames(1);
+    EXPECT_EQ(profiles_and_settings().menu_x, 110) << "a started drag follows anywhere";
+    m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, 400, 20));
+    m.frames(1);
+    EXPECT_FALSE(panel.drag);
+    m.forward(mouse_motion(150, Menus::sdl_y(300), SDL_BUTTON_LMASK, 7, 5));
+    m.frames(1);
+    EXPECT_EQ(profiles_and_settings().menu_x, 110) << "below the title bar nothing drags";
+}
+
+TEST(Scroll_Box, ThumbSizeAndDrag)
+{
+    Menus m;
+    int horizontal = 0, vertical = 0;
+    // A 108-pixel box: a 100-pixel track.
+    SDL_Event none{};
+    imgui::scroll_box(m.gui, 108, 20, none, 1.0f, 0, 0, horizontal, vertical, 10, 40);
+    const Recorded_Shape& thumb = m.draw.shapes[m.draw.shapes.size() - 2];
+    EXPECT_FLOAT_EQ(thumb.points[2][1] - thumb.points[0][1], 25.0f) << "10 of 40 rows: a quarter of the track";
+
+    // Press on the thumb (top at 104) and drag down by one track height.
+    SDL_Event grab = mouse_motion(10, 100, SDL_BUTTON_LMASK, 0, 100);
+    imgui::scroll_box(m.gui, 108, 20, grab, 1.0f, 0, 0, horizontal, vertical, 10, 40);
+    EXPECT_EQ(grab.type, 0);
+    EXPECT_EQ(vertical, 30) << "to the end: total - visible";
+    SDL_Event release = mouse_button(SDL_MOUSEBUTTONUP, 1, 10, 10);
+    imgui::scroll_box(m.gui, 108, 20, release, 1.0f, 0, 0, horizontal, vertical, 10, 40);
+    EXPECT_EQ(m.gui.scroll.dragging, 0);
+
+    // An empty list: a full thumb, and nothing to scroll.
+    horizontal = vertical = 0;
+    m.draw.clear();
+    SDL_Event drag = mouse_motion(10, 100, SDL_BUTTON_LMASK, 0, 50);
+    imgui::scroll_box(m.gui, 108, 20, drag, 1.0f, 0, 0, horizontal, vertical, 10, 0);
+    EXPECT_EQ(vertical, 0);
+}
+
+TEST(Field_Text, StopsAtTheZeroOrTheFieldEnd)
+{
+    const char terminated[8] = {'a', 'b', 0, 'x', 'x', 'x', 'x', 'x'};
+    const char full[4] = {'w', 'x', 'y', 'z'};
+    const uint8_t bytes[3] = {0xFC, 'r', 0};
+    EXPECT_EQ(field_text(terminated), "ab");
+    EXPECT_EQ(field_text(full), "wxyz") << "an unterminated field ends with the field";
+    EXPECT_EQ(field_text(bytes), "\xFCr");
+}
+
+TEST(Gui, MarkerLinesFadeWithTheGui)
+{
+    for (const float alpha : {0.0f, 0.5f, 1.0f}) {
+        Menus m;
+        m.gui.alpha = alpha;
+        m.frames(1);
+        // The marker's quad, then its two lines.
+        ASSERT_GE(m.draw.shapes.size(), 2u);
+        const Recorded_Shape& lines = m.draw.shapes[1];
+        EXPECT_EQ(lines.primitive, Gui_Primitive::lines);
+        EXPECT_FLOAT_EQ(lines.color[3], alpha);
+    }
+}
+
+TEST(Menu_Selector, UpOrDownPlaysOneSoundWhenTheMenuNavigatesFirst)
+{
+    // The menus navigate before they run their items, so the release is used up by then.
+    struct Navigating_Selector : Selector_Menu {
+        void run(imgui::Gui* gui, float alpha, int x, int y, SDL_Event* event) override
+        {
+            navigate(*gui, *event);
+            Selector_Menu::run(gui, alpha, x, y, event);
+        }
+    } selector;
+    Menus m;
+    m.gui.stack = {&selector};
+    m.frames(1);
+    ASSERT_TRUE(selector.state.hot);
+    m.forward(key_up(SDLK_DOWN));
+    m.frames(1);
+    EXPECT_EQ(m.sounds.played, std::vector<int>{41});
+    EXPECT_EQ(selector.hot, 1);
+    EXPECT_FALSE(selector.state.hot) << "hot moved away from the selector";
+}
