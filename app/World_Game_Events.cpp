@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "app/base/Program_Context.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
 #include "game/Billboard_Particle.h"
@@ -25,6 +26,11 @@ void World_Game_Events::play_sound(const Sound_Request& sound)
     if (sound.echoes >= 0)
         event.echoes = sound.echoes;
     world_.audio.play_sound(event);
+}
+
+void World_Game_Events::play_music(const std::string& archive_name)
+{
+    world_.audio.play_music_from_archive(executable_archive(), archive_name);
 }
 
 void World_Game_Events::drop_trail(const Vec3& from, const Piece_Base& piece)

@@ -15,6 +15,7 @@ public:
 
     void play_sound(const Sound_Request& sound) override;
     void drop_trail(const Vec3& from, const Piece_Base& piece) override;
+    void play_music(const std::string& archive_name) override;
     void show_popup(const std::string& text, const Vec3& drift, const Vec3* where, float size) override;
     void set_key_repeat(int delay_ms, int interval_ms) override;
     void grab_input(uint8_t on) override;
