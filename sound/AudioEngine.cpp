@@ -411,6 +411,11 @@ void AudioEngine::start_music_stream()
 
 void load_buffer(Sound_Event& event, const std::vector<uint8_t>& wav_image)
 {
+    // Without a device there is nothing to make a buffer in; the engine said so once already.
+    if (!alcGetCurrentContext()) {
+        event.buffer = 0;
+        return;
+    }
     if (event.buffer != 0 && alIsBuffer(event.buffer)) {
         alDeleteBuffers(1, &event.buffer);
         check_al_error();
