@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "sound/Wav_Check.h"
 
 namespace {
 
@@ -423,6 +424,11 @@ void load_buffer(Sound_Event& event, const std::vector<uint8_t>& wav_image)
         log_info("\n buffer freed.");
     }
     event.buffer = 0;
+    std::string reason;
+    if (!wav_image_is_whole(wav_image, reason)) {
+        log_error("\ndamaged WAV file: " + reason);
+        return;
+    }
     alutGetError();
     event.buffer = alutCreateBufferFromFileImage(wav_image.data(), static_cast<ALsizei>(wav_image.size()));
     check_alut_error("");

@@ -385,11 +385,12 @@ TEST(Damaged_Inputs, LogLineAndSilence)
         {"empty archive", [](AudioEngine& e) { e.load_music_archive("empty.pak"); }, "no playlist in the music archive"},
         {"not an archive", [](AudioEngine& e) { e.load_music_archive("not_an_archive.pak"); }, "not_an_archive.pak"},
         {"missing archive", [](AudioEngine& e) { e.load_music_archive("none.pak"); }, "none.pak"},
-        {"WAV cut in its header", effect(cut(wav, 20)), "alut error:"},
-        {"WAV cut in its data", effect(cut(wav, 1000)), "alut error:"},
-        {"WAV with a wrong tag", effect(corrupt(wav, 0, 4)), "alut error:"},
-        {"WAV with a corrupt format", effect(corrupt(wav, 20, 36)), "alut error:"},
-        {"empty WAV", effect({}), "alut error:"},
+        {"WAV cut in its header", effect(cut(wav, 20)), "damaged WAV file: a chunk reaches past the end"},
+        {"WAV cut in its data", effect(cut(wav, 1000)), "damaged WAV file: a chunk reaches past the end"},
+        {"WAV with a wrong tag", effect(corrupt(wav, 0, 4)), "damaged WAV file: not a RIFF WAVE file"},
+        {"WAV with a corrupt format", effect(corrupt(wav, 20, 36)), "damaged WAV file: not 8 or 16 bit PCM"},
+        {"WAV without data", effect(cut(wav, 44 - 8)), "damaged WAV file: no data chunk"},
+        {"empty WAV", effect({}), "damaged WAV file: not a RIFF WAVE file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
