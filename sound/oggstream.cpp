@@ -225,12 +225,14 @@ bool oggstream::play()
     ALint queued = 0;
     alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
     if (queued > 0) {
+        if (decode_failed_)
+            return false;
         // The queue ran dry (the logic steps stalled) or ended: what was played is refilled,
         // and what is still queued plays on. Starting the source as it stands would play its
         // queue again from the start.
         update();
         alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-        if (queued == 0)
+        if (queued == 0 || decode_failed_)
             return false;
         alSourcePlay(source_);
         return al_ok();
@@ -270,23 +272,28 @@ bool oggstream::update()
         return false;
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    bool ok = true;
     while (processed-- > 0) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source_, 1, &buffer);
         if (!al_ok())
             return false;
+        // After a failed refill the other played buffers only leave the queue: left on it, they
+        // would be played again when the source restarts.
+        if (!ok)
+            continue;
         if (!stream(buffer)) {
             // The end of the song is no fault: the buffers still queued play it out.
             if (finished_ && !decode_failed_)
                 continue;
             log_error("\noggstream::update: buffer refill problem..");
-            return false;
+            ok = false;
+            continue;
         }
         alSourceQueueBuffers(source_, 1, &buffer);
-        if (!al_ok())
-            return false;
+        ok = al_ok();
     }
-    return true;
+    return ok;
 }
 
 void oggstream::empty()

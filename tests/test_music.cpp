@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -174,6 +175,33 @@ TEST(Ogg_Stream, OneSongFollowsAnotherWithoutAPause)
     EXPECT_NEAR(heard.crossings[40], 17.6, 1.5);
     EXPECT_NEAR(heard.crossings[90], 35.2, 1.5);
     EXPECT_NEAR(heard.crossings[130], 17.6, 1.5);
+}
+
+TEST(Ogg_Stream, ASongDamagedInTheMiddlePlaysUpToTheDamageAndStops)
+{
+    // A page taken out of the middle: the decoder reports a hole there.
+    std::vector<uint8_t> song = tone_ogg(10.0f);
+    std::vector<size_t> pages;
+    for (size_t i = 0; i + 4 <= song.size(); ++i)
+        if (std::memcmp(&song[i], "OggS", 4) == 0)
+            pages.push_back(i);
+    ASSERT_GE(pages.size(), 5u); // two header pages, then three or more of sound
+    const size_t middle = pages.size() - 2;
+    song.erase(song.begin() + long(pages[middle]), song.begin() + long(pages[middle + 1]));
+    Log_Capture log;
+    Loopback_Engine loop;
+    ASSERT_TRUE(loop.engine.open_music_file(song));
+    const Heard heard = listen(loop, 700);
+    int loud = 0;
+    for (double r : heard.rms)
+        loud += r >= silent_rms;
+    // More than the two buffers of the start, less than the whole song.
+    EXPECT_GE(loud, 120);
+    EXPECT_LE(loud, 480);
+    // Nothing played again afterwards.
+    for (size_t i = 600; i < heard.rms.size(); ++i)
+        ASSERT_LT(heard.rms[i], silent_rms) << i;
+    EXPECT_NE(log.err.find("\noggstream::stream error:"), std::string::npos) << log.err;
 }
 
 TEST(Ogg_Stream, AStallThatRanTheQueueDryResumesTheSameSong)
