@@ -1,6 +1,7 @@
 // The built program's sound, recorded by OpenAL Soft's wave-file output while the
-// demonstration game runs under the X server: the music plays on without a pause, the game's
-// sound events come and go, and without an audio device the game runs silent.
+// demonstration game runs under the X server: the music plays on without a pause with the
+// game's sound events over it, the events alone come and go, and without an audio device the
+// game runs silent.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,6 +60,41 @@ std::vector<double> levels(const std::vector<int16_t>& samples, int rate)
     return out;
 }
 
+// Loudness of each tenth of a second above 17 kHz (left channel, three high-pass sections). The
+// game's effects reach up there; the Ogg Vorbis music stops near 15 kHz.
+std::vector<double> high_levels(const std::vector<int16_t>& samples, int rate)
+{
+    const double pi = 3.14159265358979323846;
+    const double w = 2.0 * pi * 17000.0 / rate;
+    const double alpha = std::sin(w) / (2.0 * 0.7071);
+    const double a0 = 1.0 + alpha;
+    const double b0 = (1.0 + std::cos(w)) / 2.0 / a0, b1 = -(1.0 + std::cos(w)) / a0, b2 = b0;
+    const double a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
+    std::vector<double> x(samples.size() / 2);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = samples[i * 2];
+    for (int section = 0; section < 3; ++section) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = y;
+            v = y;
+        }
+    }
+    const size_t window = size_t(rate / 10);
+    std::vector<double> out;
+    for (size_t at = 0; window > 0 && at + window <= x.size(); at += window) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + window; ++i)
+            sum += x[i] * x[i];
+        out.push_back(std::sqrt(sum / double(window)));
+    }
+    return out;
+}
+
 class Sound_Program : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,7 +140,7 @@ protected:
 
 } // namespace
 
-TEST_F(Sound_Program, TheDemonstrationsMusicPlaysOnWithoutAPause)
+TEST_F(Sound_Program, TheDemonstrationsMusicAndSoundEventsAreHeard)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
@@ -119,6 +155,17 @@ TEST_F(Sound_Program, TheDemonstrationsMusicPlaysOnWithoutAPause)
     for (size_t i = 4; i + 1 < level.size(); ++i)
         EXPECT_GT(level[i], 1000.0) << "quarter second " << i;
     EXPECT_EQ(program->err().find("no song"), std::string::npos) << program->err();
+    // Over the music, the sound events: bursts above 17 kHz with nothing there between them. The
+    // first song (the music generator's first draw picks "Floating") has nothing up there.
+    const std::vector<double> high = high_levels(samples, rate);
+    int bursts = 0;
+    int quiet = 0;
+    for (size_t i = 1; i < high.size(); ++i) {
+        bursts += high[i] > 5.0 && high[i - 1] <= 5.0;
+        quiet += high[i] < 1.5;
+    }
+    EXPECT_GE(bursts, 3);
+    EXPECT_GE(quiet, 20);
 }
 
 TEST_F(Sound_Program, TheDemonstrationsSoundEventsComeAndGo)
