@@ -356,7 +356,10 @@ bool AudioEngine::play_random_song()
         if (open_music_path(songs[(index + k) % count].fname))
             return true;
     log_error("\nno song of the playlist can be played: the music stops.");
-    music.release();
+    // A song still sounding plays to its end; a finished one is closed, so that the next
+    // steps do not try the list again.
+    if (!music.playing())
+        music.release();
     return false;
 }
 

@@ -341,6 +341,25 @@ TEST(Playlists, TheFirstMusicSourceThatExists)
     }
 }
 
+TEST(Playlists, APlaylistOfMissingSongsLetsThePlayingSongEnd)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    Log_Capture log;
+    Loopback_Engine loop;
+    ASSERT_TRUE(loop.engine.open_music_file(tone_ogg(1.0f)));
+    listen(loop, 5);
+    EXPECT_FALSE(loop.engine.load_playlist(playlist_xml({"missing.ogg"})));
+    const Heard heard = listen(loop, 150);
+    int loud = 0;
+    for (double r : heard.rms)
+        loud += r >= silent_rms;
+    EXPECT_NEAR(loud, 45, 1);
+    // Tried when the list came and once more when the song ended; then the music rests.
+    EXPECT_EQ(count_of(log.err, "could not open music file: missing.ogg"), 2u);
+    EXPECT_FALSE(loop.engine.music.is_open());
+}
+
 TEST(Playlists, MusicFromTheArchiveIsFollowedByThePlaylist)
 {
     Temp_Dir dir;
