@@ -12,7 +12,7 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_ASSET_TOOLS=ON >/dev/null
 cmake --build build -j"$jobs"
 if [ -z "${QM_NO_SANITIZERS:-}" ]; then
-  cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_BENCH=OFF >/dev/null
+  cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_BENCH=OFF -DQM_ASSET_TOOLS=ON >/dev/null
   cmake --build build-san -j"$jobs"
 fi
 

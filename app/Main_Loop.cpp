@@ -25,21 +25,6 @@ Player_Profile& current_profile()
     return profiles_and_settings().current_profile();
 }
 
-// The first source that exists: the profile's playlist file, its music archive, the playlist
-// inside the program's own archive.
-void start_music(WORLD& world)
-{
-    const Player_Profile& profile = current_profile();
-    if (file_opens(profile.playlist))
-        world.audio.load_playlist_file(profile.playlist);
-    else if (file_opens(profile.music_archive))
-        world.audio.load_music_archive(profile.music_archive);
-    else if (executable_archive().exists("data/music/music.xml"))
-        world.audio.load_music_archive(exe_path());
-    else
-        log_error("\nno music available.");
-}
-
 } // namespace
 
 void Step_Accumulator::start(float now)
@@ -94,7 +79,7 @@ bool run_main_loop()
 
     log_info("\nstarting computer player...");
     start_game(*world, true);
-    start_music(*world);
+    world->audio.start_first_music_source(current_profile(), executable_archive(), exe_path());
 
     int ticks = 0;
     int frames = 0;

@@ -16,16 +16,7 @@
 
 void load_sound_effects()
 {
-    Player_Profile& profile = profiles_and_settings().current_profile();
-    const Media_File_Tables& media = media_file_tables();
-    for (int i = 0; i < sound_event_count; ++i) {
-        const std::string name = media.sound_effects[i];
-        log_info("\nloading  " + name);
-        draw_loading_frame();
-        std::vector<uint8_t> wav;
-        if (executable_archive().read_entry(name, wav))
-            load_buffer(profile.sounds[i], wav);
-    }
+    load_sound_table(executable_archive(), profiles_and_settings().current_profile().sounds, draw_loading_frame);
 }
 
 bool read_file_list_xml(Data_Archive& archive, const std::string& name, File_List& list)

@@ -66,8 +66,8 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
 
 WORLD::~WORLD()
 {
-    // TODO: the sound events' OpenAL buffers are freed here ("\n buffer freed." each) once the
-    // sound engine makes them.
+    // The sound events' buffers go while the sound engine's context is still current.
+    release_sound_buffers(audio, current_profile().sounds);
     log_info("\nworld free'd");
     // The console's font goes with the window.
     glm_console().detach();

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "app/base/Program_Context.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
 
@@ -24,6 +25,11 @@ void World_Game_Events::play_sound(const Sound_Request& sound)
     if (sound.echoes >= 0)
         event.echoes = sound.echoes;
     world_.audio.play_sound(event);
+}
+
+void World_Game_Events::play_music(const std::string& archive_name)
+{
+    world_.audio.play_music_from_archive(executable_archive(), archive_name);
 }
 
 void World_Game_Events::show_popup(const std::string& text, const Vec3& drift, const Vec3* where, float size)

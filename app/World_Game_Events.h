@@ -14,6 +14,7 @@ public:
     explicit World_Game_Events(WORLD& world) : world_(world) {}
 
     void play_sound(const Sound_Request& sound) override;
+    void play_music(const std::string& archive_name) override;
     void show_popup(const std::string& text, const Vec3& drift, const Vec3* where, float size) override;
     void set_key_repeat(int delay_ms, int interval_ms) override;
     void grab_input(uint8_t on) override;

@@ -1,35 +1,111 @@
 #pragma once
-// AudioEngine: the game's sound system: the OpenAL device and context, the voices of the sound
-// effects, the music stream and the playlist, advanced once per logic step.
-// Incomplete by design: it opens no device yet, so sound stays off and nothing plays.
+// AudioEngine: the game's sound system: the OpenAL device and context, the 32 voices of the
+// sound effects, the music stream and the playlist, advanced once per logic step. OpenAL is
+// used through its C interface; WAV files become buffers through freealut.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "sound/Song.h"
+#include "sound/Sound_Source.h"
+#include "sound/oggstream.h"
+
+class Data_Archive;
+struct Player_Profile;
 struct Sound_Event;
 
 class AudioEngine {
 public:
-    ~AudioEngine() { cleanup(); }
+    static constexpr int voice_count = 32;
+    static constexpr size_t max_devices = 16;
 
-    // (Re)opens the output device of that name ("" or "default": the system's default).
-    void init_device(const std::string& device_name) { (void)device_name; }
-    // Closes everything; logs it.
+    AudioEngine() = default;
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // (Re)opens the output device of that name ("" or "default": the system's default; a name
+    // that does not open falls back to the default). The master effect volume stays as it was.
+    // Sound stays off, with a log line, when no device opens.
+    void init_device(const std::string& device_name);
+    // The same with a device that the caller opened (a loopback device) and the attributes of
+    // its context; the engine owns and closes it.
+    void init_with_device(ALCdevice* opened_device, const ALCint* context_attributes);
+    // Closes everything: voices, music, songs, context and device; the volume goes back to 1.
     void cleanup();
-    // Once per logic step.
-    void update() {}
-    void play_sound(const Sound_Event& event) { (void)event; }
-    void load_playlist_file(const std::string& path) { (void)path; }
-    void load_music_archive(const std::string& path) { (void)path; }
+    // Once per logic step: the music, then the voices' delays, decays and loops.
+    void update();
+    // The voice for a new sound: one without a source, else the first idle one, else the oldest.
+    int pick_source();
+    void update_sources();
+    // Plays a sound table entry with its gain, pitch, delay, decay, loops and echo pattern,
+    // scaled by the master effect volume. Nothing while sound is off.
+    void play_sound(const Sound_Event& event);
+    // Fills the device list (at most 16 names) and the default device's index.
+    void list_audio_devices();
 
+    // Music. A new image replaces what plays; the next update starts it. False when nothing
+    // was opened (empty image, not Ogg Vorbis, sound off).
+    bool open_music_file(const std::vector<uint8_t>& file_image);
+    // A jingle or event music from an archive; the playlist follows when it ends.
+    bool play_music_from_archive(Data_Archive& archive, const std::string& name);
+    // Replaces the songs by those of the playlist document and starts a random one.
+    bool load_playlist(const std::string& xml_text);
+    bool load_playlist_file(const std::string& path);
+    // The playlist "data/music/music.xml", else "music/music.xml", of a music archive.
+    bool load_music_archive(const std::string& path);
+    // The first music source that exists: the profile's playlist file, its music archive, the
+    // playlist inside the program's own archive.
+    void start_first_music_source(const Player_Profile& profile, Data_Archive& program_archive,
+                                  const std::string& program_path);
+    // Opens a random song (the music generator); a song that does not open gives way to the
+    // next in the list. False when none opens: the music then stops.
+    bool play_random_song();
+    bool play_song(int index);
+    // A song file from disk: regular files of up to 64 MiB only.
+    bool open_music_path(const std::string& path);
+    void update_music();
+
+    int32_t default_device = 0;
+    std::vector<std::string> devices;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    oggstream music;
     float master_effect_volume = 1.0f;
     uint8_t sound_on = 0; // 1 only while a device and a context are open
+    std::vector<Sound_Source> voices;
+    std::vector<Song> songs;
+
+private:
+    void prepare_init();
+    void start_output(ALCdevice* opened_device, const ALCint* context_attributes);
+    void start_music_stream();
+
+    int failed_starts_ = 0; // songs opened in a row that would not play
 };
 
-// (Re)makes the event's OpenAL buffer from a WAV file image.
-inline void load_buffer(Sound_Event& event, const std::vector<uint8_t>& wav_image)
-{
-    (void)event;
-    (void)wav_image;
-}
+// The device list as the setup window's help shows it.
+std::string audio_devices_html(const std::vector<std::string>& devices, int32_t default_device);
+
+// The setup window's device choice: reopens the engine's output when there is an engine (the
+// world runs), then loads the effects and the music again, since their buffers belonged to the
+// old device; the name goes into the profile.
+void reinit_audio_device(AudioEngine* engine, Player_Profile& profile, const std::string& device_name);
+
+// Report a pending OpenAL or freealut error on the failure stream.
+void check_al_error();
+void check_alut_error(const std::string& message);
+
+// (Re)makes the event's OpenAL buffer from a WAV file image; a damaged image leaves buffer 0.
+void load_buffer(Sound_Event& event, const std::vector<uint8_t>& wav_image);
+// Loads the 42 effects of the media table from the archive into the sound table, calling
+// `each` before every file. A missing file leaves its entry without a buffer.
+void load_sound_table(Data_Archive& archive, Sound_Event* table, const std::function<void()>& each);
+// Frees the table's buffers (and the voices' sources that hold them) while their context is
+// current.
+void release_sound_buffers(AudioEngine& engine, Sound_Event* table);

@@ -33,8 +33,9 @@ int Sound_Event::bring_into_range()
     r.clamp(echoes, 0, 10);
     r.clamp(echo_decay, 0.0f, 1.0f, 0.0f);
     r.clamp(echo_delay, 0.0f, 0.5f, 0.0f);
-    // A buffer name saved by an earlier run would name another sound's buffer, or none.
-    r.set(buffer, 0u);
+    // A buffer name saved by an earlier run would name another sound's buffer, or none. Every
+    // save writes the live names, so clearing them is no correction worth reporting.
+    buffer = 0;
     r.terminate(wav_name);
     return r.changes();
 }

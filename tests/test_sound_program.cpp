@@ -1,0 +1,204 @@
+// The built program's sound, recorded by OpenAL Soft's wave-file output while the
+// demonstration game runs under the X server: the music plays on without a pause with the
+// game's sound events over it, the events alone come and go, and without an audio device the
+// game runs silent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "tests/Display_Check.h"
+#include "tests/Program_Runner.h"
+#include "tests/Test_Files.h"
+#include "tests/X11_Client.h"
+
+namespace {
+
+constexpr double start_timeout = 60.0;
+
+// The 16-bit stereo samples of a wave file that OpenAL Soft wrote; empty when it is not one.
+std::vector<int16_t> wave_samples(const std::string& path, int& rate)
+{
+    const std::vector<uint8_t> b = read_bytes(path);
+    auto u32 = [&b](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u16 = [&b](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8; };
+    std::vector<int16_t> samples;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t size = u32(at + 4);
+        if (std::memcmp(&b[at], "fmt ", 4) == 0 && at + 24 <= b.size()) {
+            rate = int(u32(at + 12));
+            if (u16(at + 10) != 2 || u16(at + 22) != 16)
+                return {};
+        }
+        if (std::memcmp(&b[at], "data", 4) == 0) {
+            const size_t end = std::min(b.size(), at + 8 + size_t(size));
+            samples.resize((end - at - 8) / 2);
+            std::memcpy(samples.data(), &b[at + 8], samples.size() * 2);
+            return samples;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// Loudness of each quarter second.
+std::vector<double> levels(const std::vector<int16_t>& samples, int rate)
+{
+    if (rate < 4)
+        return {};
+    const size_t window = size_t(rate / 4) * 2;
+    std::vector<double> out;
+    for (size_t at = 0; at + window <= samples.size(); at += window) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + window; ++i)
+            sum += double(samples[i]) * samples[i];
+        out.push_back(std::sqrt(sum / double(window)));
+    }
+    return out;
+}
+
+// Loudness of each tenth of a second above 17 kHz (left channel, three high-pass sections). The
+// game's effects reach up there; the Ogg Vorbis music stops near 15 kHz.
+std::vector<double> high_levels(const std::vector<int16_t>& samples, int rate)
+{
+    const double pi = 3.14159265358979323846;
+    const double w = 2.0 * pi * 17000.0 / rate;
+    const double alpha = std::sin(w) / (2.0 * 0.7071);
+    const double a0 = 1.0 + alpha;
+    const double b0 = (1.0 + std::cos(w)) / 2.0 / a0, b1 = -(1.0 + std::cos(w)) / a0, b2 = b0;
+    const double a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
+    std::vector<double> x(samples.size() / 2);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = samples[i * 2];
+    for (int section = 0; section < 3; ++section) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = y;
+            v = y;
+        }
+    }
+    const size_t window = size_t(rate / 10);
+    std::vector<double> out;
+    for (size_t at = 0; window > 0 && at + window <= x.size(); at += window) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + window; ++i)
+            sum += x[i] * x[i];
+        out.push_back(std::sqrt(sum / double(window)));
+    }
+    return out;
+}
+
+class Sound_Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!display_for_test())
+            return;
+        std::filesystem::copy_file(QM_EXECUTABLE, dir_.file("quillmarn"));
+        std::filesystem::create_directory(dir_.file("Desktop"));
+    }
+
+    // The songs of the default playlist, where it looks for them: beside the working folder.
+    void add_songs()
+    {
+        std::filesystem::create_directories(dir_.file("data/music"));
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/data/music"))
+            if (entry.path().extension() == ".ogg")
+                std::filesystem::copy_file(entry.path(), dir_.file("data/music/" + entry.path().filename().string()));
+    }
+
+    // Runs the demonstration game for `seconds` with OpenAL Soft writing to `wave_file` (empty:
+    // the wave output has no file and no device opens), then closes the window.
+    std::unique_ptr<Program_Runner> run(const std::string& wave_file, double seconds)
+    {
+        write_text(dir_.file("alsoft.conf"), "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n"
+                                             "sample-type = int16\n[wave]\nfile = " + wave_file + "\n");
+        auto program = std::make_unique<Program_Runner>(
+            std::vector<std::string>{dir_.file("quillmarn")}, dir_.path(),
+            std::vector<std::string>{"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir_.file("Desktop"),
+                                     "ALSOFT_DRIVERS=", "ALSOFT_CONF=" + dir_.file("alsoft.conf")});
+        EXPECT_TRUE(program->wait_for_output("\n entering vantomel...", start_timeout)) << program->err();
+        const unsigned long window = x11_.wait_for_window(program->pid(), start_timeout);
+        EXPECT_NE(window, 0u);
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        x11_.send_delete_window(window);
+        EXPECT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+        EXPECT_EQ(program->exit_status(), 0);
+        return program;
+    }
+
+    Temp_Dir dir_;
+    X11_Client x11_;
+};
+
+} // namespace
+
+TEST_F(Sound_Program, TheDemonstrationsMusicAndSoundEventsAreHeard)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    add_songs();
+    auto program = run(dir_.file("music.wav"), 8.0);
+    int rate = 0;
+    const std::vector<int16_t> samples = wave_samples(dir_.file("music.wav"), rate);
+    const std::vector<double> level = levels(samples, rate);
+    ASSERT_EQ(rate, 44100);
+    ASSERT_GE(level.size(), 24u) << "at least 6 s recorded";
+    // The music starts within the first second; from then on no quarter second is quiet.
+    for (size_t i = 4; i + 1 < level.size(); ++i)
+        EXPECT_GT(level[i], 1000.0) << "quarter second " << i;
+    EXPECT_EQ(program->err().find("no song"), std::string::npos) << program->err();
+    // Over the music, the sound events: bursts above 17 kHz with nothing there between them. The
+    // first song (the music generator's first draw picks "Floating") has nothing up there.
+    const std::vector<double> high = high_levels(samples, rate);
+    int bursts = 0;
+    int quiet = 0;
+    for (size_t i = 1; i < high.size(); ++i) {
+        bursts += high[i] > 5.0 && high[i - 1] <= 5.0;
+        quiet += high[i] < 1.5;
+    }
+    EXPECT_GE(bursts, 3);
+    EXPECT_GE(quiet, 20);
+}
+
+TEST_F(Sound_Program, TheDemonstrationsSoundEventsComeAndGo)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    // No songs where the playlist names them: the effects alone, and the log says why.
+    auto program = run(dir_.file("effects.wav"), 8.0);
+    EXPECT_NE(program->err().find("\nno song of the playlist can be played: the music stops."), std::string::npos);
+    int rate = 0;
+    const std::vector<int16_t> samples = wave_samples(dir_.file("effects.wav"), rate);
+    const std::vector<double> level = levels(samples, rate);
+    ASSERT_GE(level.size(), 24u) << read_bytes(dir_.file("effects.wav")).size() << program->err();
+    // The first frame's sound, then the computer player's moves, locks and clears: bursts of
+    // sound with silence between them.
+    EXPECT_GT(level[0] + level[1], 300.0);
+    int bursts = 0;
+    int quiet = 0;
+    for (size_t i = 1; i < level.size(); ++i) {
+        bursts += level[i] > 300.0 && level[i - 1] <= 300.0;
+        quiet += level[i] < 5.0;
+    }
+    EXPECT_GE(bursts, 3);
+    EXPECT_GE(quiet, 5);
+}
+
+TEST_F(Sound_Program, WithoutAnAudioDeviceTheGameRunsSilent)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    add_songs();
+    auto program = run("", 2.0);
+    EXPECT_NE(program->err().find("\nno audio device: the game runs without sound."), std::string::npos)
+        << program->err();
+    EXPECT_NE(program->out().find("\nworld free'd"), std::string::npos);
+}
