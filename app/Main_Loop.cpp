@@ -83,7 +83,8 @@ bool run_main_loop()
 
     int ticks = 0;
     int frames = 0;
-    Uint32 caption_time = SDL_GetTicks();
+    // One clock for the steps and the caption: the frame timer.
+    float caption_time = world->frame_timer.elapsed_ms();
     Step_Accumulator steps;
     steps.start(world->frame_timer.elapsed_ms() * 0.001f);
     log_info("\n entering vantomel...");
@@ -103,8 +104,9 @@ bool run_main_loop()
         if (sleep_ms > 0.0f)
             SDL_Delay(static_cast<Uint32>(sleep_ms));
         ++frames;
-        if (SDL_GetTicks() - caption_time > 1000) {
-            caption_time = SDL_GetTicks();
+        const float now_ms = world->frame_timer.elapsed_ms();
+        if (now_ms - caption_time > 1000.0f) {
+            caption_time = now_ms;
             world->set_caption(frame_rate_caption(frames, ticks, world->game.field.effects.billboards.size()));
             frames = 0;
             ticks = 0;
