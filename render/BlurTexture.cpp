@@ -109,7 +109,9 @@ void BlurTexture::draw()
     const Blur_Pulse& pulse = pulses.back();
     const Blur_Layer layer = blur_layer(pulse);
 
-    glPushAttrib(GL_ENABLE_BIT);
+    // The blend factors, the texture binding and its mode are put back with the enables: the
+    // layer's colour modulates the picture whatever mode the scene left.
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_LIGHTING);
@@ -125,6 +127,7 @@ void BlurTexture::draw()
     glLoadIdentity();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     if (layer.drawn) {
         const float s = static_cast<float>(texture_size);
@@ -148,7 +151,6 @@ void BlurTexture::draw()
             glPopMatrix();
     }
 
-    glBindTexture(GL_TEXTURE_2D, 0);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

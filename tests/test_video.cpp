@@ -99,6 +99,18 @@ void expect_riff_structure(const std::string& path, int frames, bool indexed)
     }
 }
 
+// ffprobe reads the file without complaint and finds what was recorded.
+void expect_probed(const std::string& path, const char* codec, int width, int height, int frames)
+{
+    const Probed_Video v = probe_video(path);
+    EXPECT_TRUE(v.ok) << v.errors;
+    EXPECT_EQ(v.codec, codec);
+    EXPECT_EQ(v.width, width);
+    EXPECT_EQ(v.height, height);
+    EXPECT_EQ(v.rate, "25/1");
+    EXPECT_EQ(v.frames, frames);
+}
+
 bool choose(Avi_Codec chosen, Avi_Codec& codec)
 {
     codec = chosen;
@@ -132,13 +144,7 @@ TEST_F(Video, UncompressedFramesComeBackByteForByteAtAnyWidth)
         recorder.close();
         expect_riff_structure(name, 4, true);
 
-        const Probed_Video v = probe_video(name);
-        EXPECT_TRUE(v.ok) << v.errors;
-        EXPECT_EQ(v.codec, "rawvideo");
-        EXPECT_EQ(v.width, width);
-        EXPECT_EQ(v.height, height);
-        EXPECT_EQ(v.rate, "25/1");
-        EXPECT_EQ(v.frames, 4);
+        expect_probed(name, "rawvideo", width, height, 4);
         std::string errors;
         const auto decoded = decode_video(name, width, height, errors);
         EXPECT_EQ(errors, "");
@@ -159,13 +165,7 @@ TEST_F(Video, MotionJpegFramesDecodeTheRightWayUp)
     recorder.close();
     expect_riff_structure("mjpeg.avi", 5, true);
 
-    const Probed_Video v = probe_video("mjpeg.avi");
-    EXPECT_TRUE(v.ok) << v.errors;
-    EXPECT_EQ(v.codec, "mjpeg");
-    EXPECT_EQ(v.width, width);
-    EXPECT_EQ(v.height, height);
-    EXPECT_EQ(v.rate, "25/1");
-    EXPECT_EQ(v.frames, 5);
+    expect_probed("mjpeg.avi", "mjpeg", width, height, 5);
     std::string errors;
     const auto decoded = decode_video("mjpeg.avi", width, height, errors);
     EXPECT_EQ(errors, "");
@@ -198,10 +198,7 @@ TEST_F(Video, ACancelledChoiceRecordsUncompressedAndSaysSo)
     const std::vector<uint8_t> frame = pattern_frame(8, 8, 0);
     EXPECT_TRUE(recorder.write_frame(frame.data(), frame.size()));
     recorder.close();
-    const Probed_Video v = probe_video("cancel.avi");
-    EXPECT_TRUE(v.ok) << v.errors;
-    EXPECT_EQ(v.codec, "rawvideo");
-    EXPECT_EQ(v.frames, 1);
+    expect_probed("cancel.avi", "rawvideo", 8, 8, 1);
 }
 
 TEST_F(Video, OpeningNeverOverwritesAndFailsWithoutLeavingAFile)
@@ -274,9 +271,7 @@ TEST_F(Video, TheFilePlaysAtEveryMomentOfARecording)
     }
     write_bytes(dir_.file("snapshot.avi"), read_bytes(dir_.file("live.avi")));
     expect_riff_structure("snapshot.avi", 3, false);
-    const Probed_Video v = probe_video("snapshot.avi");
-    EXPECT_TRUE(v.ok) << v.errors;
-    EXPECT_EQ(v.frames, 3);
+    expect_probed("snapshot.avi", "mjpeg", 16, 8, 3);
 }
 
 TEST_F(Video, ARecorderThatEndsWhileOpenLeavesAFinishedFile)
@@ -288,7 +283,7 @@ TEST_F(Video, ARecorderThatEndsWhileOpenLeavesAFinishedFile)
         ASSERT_TRUE(recorder.write_frame(frame.data(), frame.size()));
     }
     expect_riff_structure("dropped.avi", 1, true);
-    EXPECT_EQ(probe_video("dropped.avi").frames, 1);
+    expect_probed("dropped.avi", "rawvideo", 8, 8, 1);
 }
 
 // A full disk, as the file-size limit of the process makes one: the frame that does not fit is
@@ -331,11 +326,8 @@ TEST_F(Video, AFullDiskEndsTheFileAtItsLastWholeFrame)
         EXPECT_EQ(written, c.frames);
         EXPECT_EQ(recorder.frame_index, c.frames);
         expect_riff_structure(name, c.frames, c.indexed);
-        if (c.frames > 0) {
-            const Probed_Video v = probe_video(name);
-            EXPECT_TRUE(v.ok) << v.errors;
-            EXPECT_EQ(v.frames, c.frames);
-        }
+        if (c.frames > 0)
+            expect_probed(name, "rawvideo", width, height, c.frames);
     }
     sigaction(SIGXFSZ, &previous, nullptr);
 }
