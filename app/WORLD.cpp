@@ -11,6 +11,7 @@
 #include "app/base/Shared_Helpers.h"
 #include "game/Game_Input.h"
 #include "gui/Glm_Console.h"
+#include "gui/Stats_Panel.h"
 #include "input/InputEvent.h"
 #include "render/Camera_BorderPush.h"
 #include "render/Camera_FPS.h"
@@ -21,7 +22,6 @@
 #include "render/Well_Mouse.h"
 #include "render/World_Gl_State.h"
 #include "render/World_Textures.h"
-#include "gui/Stats_Panel.h"
 #include "setup/Message_Box.h"
 
 namespace {

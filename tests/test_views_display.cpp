@@ -129,17 +129,13 @@ Extent projected_well(WORLD& world)
     glLoadIdentity();
     world.camera->apply();
     glTranslatef(-0.5f * g.width, -0.5f * g.height, -0.5f * g.depth);
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Gl_View view = current_gl_view();
     glPopMatrix();
     Extent e{100000, -100000, 100000, -100000};
     for (int corner = 0; corner < 8; ++corner) {
         GLdouble wx, wy, wz;
-        gluProject(corner & 1 ? g.width : 0, corner & 2 ? g.height : 0, corner & 4 ? g.depth : 0, modelview,
-                   projection, viewport, &wx, &wy, &wz);
+        gluProject(corner & 1 ? g.width : 0, corner & 2 ? g.height : 0, corner & 4 ? g.depth : 0, view.modelview,
+                   view.projection, view.viewport, &wx, &wy, &wz);
         e.x0 = std::min(e.x0, int(std::floor(wx)));
         e.x1 = std::max(e.x1, int(std::ceil(wx)));
         e.y0 = std::min(e.y0, int(std::floor(wy)));
@@ -237,6 +233,7 @@ TEST_F(Views, ThePanelShowsInTheUpperRightCorner)
     record.time = 75;
     record.level = 30;
     record.clear_statistics[1] = {5, 300}; // five clears of two lines
+    const int W = window_width, H = window_height;
     Piece_Rate& rates = world_->game.field.stats.rates;
     for (int i = 0; i < 250; ++i) {
         rates.raw.push_back(40.0f + i % 20);
@@ -245,11 +242,11 @@ TEST_F(Views, ThePanelShowsInTheUpperRightCorner)
     }
     const Frame with_panel = draw_frame();
     save(with_panel, "views_panel.png");
+    const int L = W - 220;
     profile().performance_preset = 0;
     const Frame without = draw_frame();
     save(without, "views_no_panel.png");
 
-    const int W = window_width, H = window_height;
     // The box: darker than the same place without it, away from its text and charts.
     for (auto [x, y] : {std::pair{W - 225, H - 180}, std::pair{W - 15, H - 15}, std::pair{W - 15, H - 180}}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
@@ -262,7 +259,6 @@ TEST_F(Views, ThePanelShowsInTheUpperRightCorner)
     EXPECT_EQ(count_if_in_box(without, W - 205, H - 60, W - 60, H - 12, white), 0);
 
     // The graph's green, blue and red rates right of its axis, at their heights above the base.
-    const int L = W - 220;
     int reddish = 0;
     for (int y = 0; y < H; ++y)
         for (int x = L + 1; x < L + 200; ++x) {
@@ -272,6 +268,18 @@ TEST_F(Views, ThePanelShowsInTheUpperRightCorner)
     EXPECT_GT(reddish, 150) << "the smoothed rates, 200 segments";
 
     // The bar of two-line clears: colour entry 2, 18 x 20 pixels over the base line.
+    // No stored results: no ranking table below the box.
+    const int below_box = count_if_in_box(with_panel, L, 0, L + 200, H - 190, white);
+    world_->stored_scores.resize(3);
+    for (size_t i = 0; i < 3; ++i) {
+        world_->stored_scores[i].set_name("champ");
+        world_->stored_scores[i].score = 1000 * int32_t(3 - i);
+    }
+    profile().performance_preset = 1;
+    const Frame ranked = draw_frame();
+    save(ranked, "views_panel_ranking.png");
+    EXPECT_GT(count_if_in_box(ranked, L, 0, L + 200, H - 190, white), below_box + 100) << "the ranking rows";
+
     const float* colour = profile().colors.rgba[2];
     EXPECT_FLOAT_EQ(colour[3], 0.6f) << "the bars leave their alpha in the colour table";
     int bar = 0;
@@ -437,4 +445,62 @@ TEST_F(Views, ARecordingEndsPlayableWhenTheWindowChangesOrTheWorldEnds)
     EXPECT_EQ(v.width, 500);
     EXPECT_EQ(v.height, 400);
     EXPECT_EQ(v.frames, 2);
+}
+
+// apply gives the transpose of the view's rotation, then the eye moved to the origin.
+TEST_F(Views, ApplyTurnsBackThenMovesTheEyeToTheOrigin)
+{
+    open_world();
+    Camera_base& camera = *world_->camera;
+    camera.set(1, 2, 3, 20, 30, 40, 8, 12, 3);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    camera.apply();
+    float got[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, got);
+    glPopMatrix();
+    // OpenGL's matrices are column-major: element (row r, column c) at c * 4 + r.
+    const Matrix4x4 inverse = camera.view.transposed();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c * 4 + r], inverse(r, c), 1e-6) << r << "," << c;
+        const float moved = -(inverse(r, 0) * 1 + inverse(r, 1) * 2 + inverse(r, 2) * 3);
+        EXPECT_NEAR(got[12 + r], moved, 1e-5) << "row " << r;
+    }
+}
+
+// The mouse-look camera's crosshair: white arms about the window's centre and black ones 5
+// pixels further out; the toggle camera draws it only in look mode.
+TEST_F(Views, TheCrosshairShowsWhileLookingAround)
+{
+    profile().skybox = 0;
+    profile().performance_preset = 0;
+    open_world();
+    world_->gui.visible = false;
+    // The horizontal arms lie on the line y = h / 2, which the rasteriser puts on one of the two
+    // rows beside it.
+    auto arms = [](const Frame& f, bool (*test)(const uint8_t*), int from, int to) {
+        int n = 0;
+        for (int y = window_height / 2 - 1; y <= window_height / 2; ++y)
+            for (int d = from; d <= to; ++d)
+                n += test(f.at(window_width / 2 - d, y)) + test(f.at(window_width / 2 + d, y));
+        return n;
+    };
+    auto black = [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) < 40; };
+    // The horizontal arms run from 0.01 w to 0.05 w (6 to 32 pixels) from the centre.
+    const Frame off = draw_frame();
+    EXPECT_EQ(arms(off, white, 8, 30), 0);
+
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    world_->handle_event(right);
+    const Frame on = draw_frame();
+    save(on, "views_crosshair.png");
+    // Stippled five on, five off: the black arms, 5 pixels further out, fill the white ones' gaps.
+    EXPECT_GT(arms(on, white, 8, 30), 16) << "white arms";
+    EXPECT_GT(arms(on, black, 8, 35), 16) << "black arms";
+    EXPECT_EQ(arms(on, white, 34, 60), 0) << "the white arms end at 0.05 w";
 }
