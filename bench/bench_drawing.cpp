@@ -2,11 +2,12 @@
 // (playfield, previews, heads-up text, popups, logo, statistics panel) and the playfield alone,
 // each drawn and finished (glFinish) per frame; then the frame without the slow extras (preset
 // 0: no panel, logo or intro), the panel alone, the frame with the blur texture (capturing, and
-// laying a pulse over it) and the frame while recording, uncompressed and as Motion JPEG. The game is a player's game of the first game profile from a
-// fixed seed, played by the scripted bot through the world's logic ticks until 40 pieces have
-// come, with the program's own data (textures, fonts, letter font). Block effects of clears are
-// emptied before measuring: they last a moment after a clear. Run it under an X server (Mesa's
-// software renderer with LIBGL_ALWAYS_SOFTWARE=1).
+// laying a pulse over it) and the frame while recording, uncompressed and as Motion JPEG. The
+// game is a player's game of the first game profile from a fixed seed, played by the scripted
+// bot through the world's logic ticks until 40 pieces have come, with the program's own data
+// (textures, fonts, letter font). Block effects of clears are emptied before measuring: they
+// last a moment after a clear. Run it under an X server (Mesa's software renderer with
+// LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>

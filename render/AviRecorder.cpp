@@ -49,7 +49,8 @@ bool AviRecorder::write_frame(const uint8_t* pixels, size_t size)
     const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     bool ok = writer.is_open() && pixels != nullptr && size == expected;
     if (ok && codec == Avi_Codec::motion_jpeg)
-        ok = encode_frame_jpeg(pixels, width, height, jpeg_quality, jpeg_) && writer.write_frame(jpeg_.data(), jpeg_.size());
+        ok = encode_frame_jpeg(pixels, width, height, jpeg_quality, jpeg_) &&
+             writer.write_frame(jpeg_.data(), jpeg_.size());
     else if (ok)
         ok = writer.write_frame(pixels, size);
     if (!ok) {

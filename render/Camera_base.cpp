@@ -77,9 +77,12 @@ void Camera_base::update()
     // Turning circles the eye around the world origin.
     struct Turn { int binding; float* angle; float sign; Matrix4x4 (*rotation)(float); };
     const Turn turns[] = {
-        {bind_camera_tilt_cw, &angle1, 1.0f, rotation_matrix_x}, {bind_camera_tilt_ccw, &angle1, -1.0f, rotation_matrix_x},
-        {bind_camera_pan_cw, &angle2, 1.0f, rotation_matrix_y},  {bind_camera_pan_ccw, &angle2, -1.0f, rotation_matrix_y},
-        {bind_camera_roll_cw, &angle3, 1.0f, rotation_matrix_z}, {bind_camera_roll_ccw, &angle3, -1.0f, rotation_matrix_z},
+        {bind_camera_tilt_cw, &angle1, 1.0f, rotation_matrix_x},
+        {bind_camera_tilt_ccw, &angle1, -1.0f, rotation_matrix_x},
+        {bind_camera_pan_cw, &angle2, 1.0f, rotation_matrix_y},
+        {bind_camera_pan_ccw, &angle2, -1.0f, rotation_matrix_y},
+        {bind_camera_roll_cw, &angle3, 1.0f, rotation_matrix_z},
+        {bind_camera_roll_ccw, &angle3, -1.0f, rotation_matrix_z},
     };
     bool turned = false;
     for (const Turn& turn : turns) {

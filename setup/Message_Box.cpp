@@ -16,7 +16,8 @@ Question_Handler& question_handler()
     return handler;
 }
 
-using Choice_Handler = std::function<int(const std::string&, const std::string&, const std::string&, const std::string&)>;
+using Choice_Handler =
+    std::function<int(const std::string&, const std::string&, const std::string&, const std::string&)>;
 
 Choice_Handler& choice_handler()
 {

@@ -15,10 +15,11 @@ const char* const ffmpeg = "/usr/bin/ffmpeg";
 Probed_Video probe_video(const std::string& path)
 {
     Probed_Video v;
-    const Run_Result r = run_program({ffprobe, "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                                      "stream=codec_name,width,height,r_frame_rate,nb_read_frames", "-of",
-                                      "default=noprint_wrappers=1", path},
-                                     ".");
+    const Run_Result r =
+        run_program({ffprobe, "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                     "stream=codec_name,width,height,r_frame_rate,nb_read_frames", "-of", "default=noprint_wrappers=1",
+                     path},
+                    ".");
     v.errors = r.err;
     v.ok = r.exit_status == 0 && r.err.empty();
     std::istringstream lines(r.out);
