@@ -348,8 +348,8 @@ struct Recording_Case {
 } // namespace
 
 // The record key starts a recording of the demonstration and stops it; ffprobe and ffmpeg
-// read the file: 12 frames of 640 x 480 at 25 per second, each the frame read back from the
-// window after it was drawn.
+// read the file: three seconds (75 frames) of 640 x 480 at 25 per second, each the frame read
+// back from the window after it was drawn.
 TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
 {
     const Recording_Case cases[] = {
@@ -370,7 +370,8 @@ TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
         ASSERT_TRUE(world_->recorder);
         EXPECT_NE(log.out.find("\nstarting recording..."), std::string::npos);
         std::vector<std::vector<uint8_t>> shown;
-        for (int i = 0; i < 12; ++i) {
+        constexpr int frames = 75;
+        for (int i = 0; i < frames; ++i) {
             ticks(3);
             world_->draw();
             std::vector<uint8_t> bgr;
@@ -389,7 +390,7 @@ TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
         EXPECT_EQ(v.width, window_width);
         EXPECT_EQ(v.height, window_height);
         EXPECT_EQ(v.rate, "25/1");
-        EXPECT_EQ(v.frames, 12);
+        EXPECT_EQ(v.frames, frames);
         std::string errors;
         const auto decoded = decode_video(name, window_width, window_height, errors);
         EXPECT_EQ(errors, "");
