@@ -204,10 +204,21 @@ TEST_F(Views, ACameraTurnedByItsKeysShowsTheWellFromTheSide)
     }
 }
 
-TEST_F(Views, SwitchingMouseCamerasKeepsTheMouseGrabbed)
+TEST_F(Views, MouseCamerasGrabTheMouseThroughSwitchesAndTurnWithIt)
 {
     open_world();
     world_->gui.visible = false;
+    // The first camera shows the pointer until the right button switches look mode on.
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    world_->handle_event(right);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    world_->handle_event(right);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
     SDL_Event f2 = key_event(SDL_KEYDOWN, SDLK_F2);
     world_->handle_event(f2);
     EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
@@ -215,6 +226,16 @@ TEST_F(Views, SwitchingMouseCamerasKeepsTheMouseGrabbed)
     world_->handle_event(f2);
     EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON) << "the old camera's end released the new one's grab";
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    // Mouse motion reaches the camera through the world and turns it.
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.type = SDL_MOUSEMOTION;
+    move.motion.xrel = 100;
+    move.motion.yrel = -40;
+    world_->handle_event(move);
+    EXPECT_NEAR(world_->camera->angle1, -0.5f, 1e-5);
+    EXPECT_NEAR(world_->camera->angle2, 0.2f, 1e-5);
+
     SDL_Event f5 = key_event(SDL_KEYDOWN, SDLK_F5);
     world_->handle_event(f5);
     EXPECT_FALSE(world_->camera);
