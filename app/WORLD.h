@@ -57,6 +57,9 @@ public:
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
     imgui::Gui gui;
+    // The stored results of the running game's variant, which the statistics panel ranks the
+    // game among (empty until the highscore table is read).
+    std::vector<Score_Record> stored_scores;
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).
@@ -67,16 +70,20 @@ private:
     // The frame's mouse play in a player's game, with the outline of the cell under the mouse.
     void play_mouse_frame(const Player_Profile& profile);
     void toggle_recording();
-    // Makes a new camera current and places it as the first camera.
-    void replace_camera(std::shared_ptr<Camera_base> new_camera);
+    // Finishes a running recording (its file plays) and logs it.
+    void stop_recording();
+    // Reads the frame back into the recording; a failed write or a resized window ends it.
+    void record_frame();
+    // Makes a new camera current, places it as the first camera and gives it the camera keys.
+    template <class Camera>
+    void replace_camera();
+    void place_camera();
+    void copy_camera_bindings();
     float view_factor() const;
 };
 
 // Starts a game: the demonstration game behind the menus (demo) or a player's game.
 void start_game(WORLD& world, bool demo);
-
-// The first "output<n>.avi" (n = 0, 1, ...) that cannot be opened for reading.
-std::string next_free_avi_name();
 
 // Whether the event ends a hold of the player's piece by the mouse: a key event (with a key
 // symbol). Mouse motion does not, or the held piece could never follow the mouse.

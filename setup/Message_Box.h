@@ -15,3 +15,14 @@ int ask_question(const std::string& text, const std::string& first_button, const
 void set_question_handler(
     std::function<int(const std::string& text, const std::string& first_button, const std::string& second_button)>
         handler);
+
+// The same with three buttons: 0, 1 or 2 for the button chosen; 0 also when the box is closed,
+// so the first button should be the one that cancels. Scripted runs (QM_QUESTION_ANSWER 0, 1
+// or 2) and runs without a display answer as ask_question does.
+int ask_choice(const std::string& text, const std::string& first_button, const std::string& second_button,
+               const std::string& third_button);
+
+// Replaces the three-button box (tests); an empty function restores it.
+void set_choice_handler(std::function<int(const std::string& text, const std::string& first_button,
+                                          const std::string& second_button, const std::string& third_button)>
+                            handler);
