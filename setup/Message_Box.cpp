@@ -16,6 +16,14 @@ Question_Handler& question_handler()
     return handler;
 }
 
+using Message_Handler = std::function<void(const std::string&)>;
+
+Message_Handler& message_handler()
+{
+    static Message_Handler handler;
+    return handler;
+}
+
 } // namespace
 
 int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button)
@@ -35,4 +43,20 @@ int ask_question(const std::string& text, const std::string& first_button, const
 void set_question_handler(Question_Handler handler)
 {
     question_handler() = std::move(handler);
+}
+
+void show_message(const std::string& text)
+{
+    if (message_handler()) {
+        message_handler()(text);
+        return;
+    }
+    if (!platform::environment_value("QM_QUESTION_ANSWER").empty() || platform::environment_value("DISPLAY").empty())
+        return;
+    fl_alert("%s", text.c_str());
+}
+
+void set_message_handler(Message_Handler handler)
+{
+    message_handler() = std::move(handler);
 }
