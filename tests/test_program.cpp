@@ -25,15 +25,6 @@ constexpr double start_timeout = 60.0; // generous: the sanitizer build starts s
 constexpr size_t profile0 = offsetof(Profiles_And_Settings, profiles);
 
 template <class T>
-T field_at(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    T value{};
-    if (offset + sizeof value <= bytes.size())
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-template <class T>
 void set_field(std::vector<uint8_t>& bytes, size_t offset, T value)
 {
     std::memcpy(bytes.data() + offset, &value, sizeof value);

@@ -29,15 +29,6 @@ constexpr size_t full_screen_at = profile0 + 95697;
 constexpr size_t width_at = profile0 + 95744;
 constexpr size_t height_at = profile0 + 95748;
 
-template <class T>
-T field_at(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    T value{};
-    if (offset + sizeof value <= bytes.size())
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 // The program's path along PATH; "" when it is not there.
 std::string find_in_path(const std::string& program)
 {

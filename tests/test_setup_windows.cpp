@@ -85,14 +85,6 @@ Field text_at(size_t offset, size_t size, const std::string& text)
     return field;
 }
 
-template <class T>
-T read_at(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    T value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 // The running game's side, recorded.
 struct Fake_World : Setup_World {
     void reopen_audio_device(const std::string& name) override { reopened.push_back(name); }
@@ -298,8 +290,8 @@ TEST_F(Setup_Windows, StandardResolutionsStoreAndShowTheirSizes)
         SCOPED_TRACE(item);
         pick_item(widgets().standard_resolution, item);
         const std::vector<uint8_t> bytes = bytes_of_block(*settings_);
-        EXPECT_EQ(read_at<int32_t>(bytes, width_at), sizes[item].width);
-        EXPECT_EQ(read_at<int32_t>(bytes, height_at), sizes[item].height);
+        EXPECT_EQ(field_at<int32_t>(bytes, width_at), sizes[item].width);
+        EXPECT_EQ(field_at<int32_t>(bytes, height_at), sizes[item].height);
         EXPECT_EQ(std::string(widgets().selected_resolution->value()),
                   std::to_string(sizes[item].width) + "x" + std::to_string(sizes[item].height));
     }
@@ -322,7 +314,7 @@ TEST_F(Setup_Windows, PresetsApplyToTheCurrentProfileAndMarkDisplayChanges)
         widgets().preset[preset]->do_callback();
 
         EXPECT_EQ(bytes_of_block(*settings_), bytes_of_block(*expected));
-        EXPECT_EQ(read_at<int32_t>(bytes_of_block(*settings_), preset_at), preset);
+        EXPECT_EQ(field_at<int32_t>(bytes_of_block(*settings_), preset_at), preset);
         // slow sets 640 x 480, high end anti-aliasing 2: both need a new window.
         EXPECT_EQ(ui_->profile_changed, preset == 0 || preset == 3 ? 1 : 0);
         // The other widgets show what the preset set.
@@ -514,7 +506,7 @@ TEST_F(Setup_Windows, LaunchMakesTheProfileCurrent)
 {
     std::strcpy(settings_->profiles[1].online.name, "Bo");
     ui_->launch_with_profile(1);
-    EXPECT_EQ(read_at<int32_t>(bytes_of_block(*settings_), current_profile_at), 1);
+    EXPECT_EQ(field_at<int32_t>(bytes_of_block(*settings_), current_profile_at), 1);
     ui_->launch_with_profile(4);
     ui_->launch_with_profile(-1);
     EXPECT_EQ(settings_->current_profile_index, 1) << "no profile outside the four";
@@ -544,10 +536,10 @@ TEST_F(Setup_Windows, ResetsAskFirst)
     widgets().reset->do_callback();
     const Player_Profile defaults;
     std::vector<uint8_t> after = bytes_of_block(*settings_);
-    EXPECT_EQ(read_at<float>(after, sleep_at), defaults.sleep_ms);
-    EXPECT_EQ(read_at<int32_t>(after, width_at), defaults.screen_width);
-    EXPECT_EQ(read_at<uint8_t>(after, full_screen_at), defaults.full_screen);
-    EXPECT_EQ(read_at<int32_t>(after, shortcut_at), -1);
+    EXPECT_EQ(field_at<float>(after, sleep_at), defaults.sleep_ms);
+    EXPECT_EQ(field_at<int32_t>(after, width_at), defaults.screen_width);
+    EXPECT_EQ(field_at<uint8_t>(after, full_screen_at), defaults.full_screen);
+    EXPECT_EQ(field_at<int32_t>(after, shortcut_at), -1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[name_at])), "Ann");
     EXPECT_EQ(profile().ghost_piece, 0);
     EXPECT_EQ(ui_->profile_changed, 1);
