@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
@@ -45,14 +47,14 @@ namespace {
 
 // A valuator's value as the widget itself can hold it: rounded to its step and inside its range
 // (a value set from outside may be neither, or not a number), so the conversion below is defined.
-double valuator_value(const Fl_Valuator& valuator)
+double valuator_value(Fl_Valuator& valuator)
 {
     double value = valuator.value();
     const double low = std::fmin(valuator.minimum(), valuator.maximum());
     const double high = std::fmax(valuator.minimum(), valuator.maximum());
     if (std::isnan(value))
         return low;
-    value = const_cast<Fl_Valuator&>(valuator).round(value);
+    value = valuator.round(value);
     return std::fmin(std::fmax(value, low), high);
 }
 
@@ -105,9 +107,11 @@ void Setup_UI::connect_settings_callbacks()
     });
     s.show_console->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).profile().show_console = checked(w); });
     s.create_shortcut->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).settings().shortcut_answer = checked(w); });
-    for (int preset = 0; preset < 4; ++preset)
-        s.preset[preset]->callback([](Fl_Widget* w, void* preset) { Setup_UI::of(w).apply_preset(static_cast<int>(reinterpret_cast<intptr_t>(preset))); },
-                                   reinterpret_cast<void*>(static_cast<intptr_t>(preset)));
+    // Each radio carries its preset number as its callback data.
+    for (intptr_t preset = 0; preset < 4; ++preset)
+        s.preset[preset]->callback(
+            [](Fl_Widget* w, void* data) { Setup_UI::of(w).apply_preset(static_cast<int>(reinterpret_cast<intptr_t>(data))); },
+            reinterpret_cast<void*>(preset));
 
     s.fullscreen->callback([](Fl_Widget* w, void*) {
         Setup_UI& ui = Setup_UI::of(w);
