@@ -67,11 +67,14 @@ protected:
         return result.out;
     }
 
-    // The settings window's id, waiting for it to be shown.
-    std::string settings_window()
+    // The program's settings window, waiting for it to be shown (other tests on the same X
+    // server may show theirs).
+    std::string settings_window(pid_t pid)
     {
         for (int i = 0; i < 3000; ++i) {
-            const Run_Result found = run_program({xdotool_, "search", "--onlyvisible", "--name", "^Game Settings$"}, dir_.path());
+            const Run_Result found = run_program({xdotool_, "search", "--all", "--onlyvisible", "--pid",
+                                                  std::to_string(pid), "--name", "^Game Settings$"},
+                                                 dir_.path());
             if (found.exit_status == 0 && !found.out.empty())
                 return found.out.substr(0, found.out.find('\n'));
             short_pause();
@@ -112,7 +115,7 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
         Program_Runner program({program_path()}, dir_.path(),
                                {"QM_QUESTION_ANSWER=0", "QM_OPEN_SETUP_WINDOW=settings"});
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
-        const std::string window = settings_window();
+        const std::string window = settings_window(program.pid());
         ASSERT_FALSE(window.empty()) << "the settings window is shown";
 
         click(window, 100, 12); // the "Display" tab

@@ -1,26 +1,25 @@
-// The settings window on the X server: every tab shown, drawn and saved as a picture for a person
-// to look at ("setup_settings_<tab>.png" in the working folder), with a few pixels checked.
+// The settings window drawn by the toolkit: every tab drawn into a picture (off the screen, so
+// that the windows of other tests on the same X server cannot cover it), saved for a person to
+// look at ("setup_settings_<tab>.png" in the working folder), with a few pixels checked.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <FL/Fl.H>
-#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Image_Surface.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Tabs.H>
-#include <FL/x.H>
+#include <FL/fl_draw.H>
 
 #include "app/settings/Profiles_And_Settings.h"
 #include "setup/Setup_UI.h"
 #include "setup/Setup_World.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
-#include "tests/X11_Client.h"
 
 namespace {
 
@@ -51,30 +50,32 @@ protected:
         };
         ui_ = std::make_unique<Setup_UI>(*settings_, restart_, [] { return std::string("/nonexistent"); }, seams);
         ui_->refresh(&world_);
-        ui_->open_settings_window();
-    }
-    void TearDown() override
-    {
-        if (ui_)
-            ui_->settings_window->hide();
-        Fl::check();
     }
 
-    // Lets the toolkit draw the window, then reads it from the X server (rows top first).
+    // The window as the toolkit draws it (R, G, B, rows top first).
     std::vector<uint8_t> window_pixels(int& width, int& height)
     {
         Fl_Double_Window& window = *ui_->settings_window;
-        for (int i = 0; i < 50 && !window.visible(); ++i) {
-            Fl::check();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        window.redraw();
-        for (int i = 0; i < 5; ++i) {
-            Fl::check();
-            Fl::flush();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return x11_.pixels_rgb(fl_xid(&window), width, height);
+        width = window.w();
+        height = window.h();
+        Fl_Image_Surface surface(width, height);
+        surface.set_current();
+        // The window is not shown (the toolkit would draw nothing of it): its background, then
+        // each of its widgets in its place.
+        fl_color(window.color());
+        fl_rectf(0, 0, width, height);
+        for (int i = 0; i < window.children(); ++i)
+            surface.draw(window.child(i), window.child(i)->x(), window.child(i)->y());
+        Fl_Display_Device::display_device()->set_current();
+        std::unique_ptr<Fl_RGB_Image> image(surface.image());
+        std::vector<uint8_t> rgb(size_t(width) * height * 3);
+        if (!image || image->w() != width || image->h() != height || image->d() != 3)
+            return {};
+        const uint8_t* pixels = reinterpret_cast<const uint8_t*>(image->data()[0]);
+        const int line = image->ld() ? image->ld() : width * 3;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&rgb[size_t(y) * width * 3], pixels + size_t(y) * line, size_t(width) * 3);
+        return rgb;
     }
 
     void save(const std::vector<uint8_t>& rgb, int width, int height, const std::string& name)
@@ -92,10 +93,9 @@ protected:
     uint8_t restart_ = 0;
     Listing_World world_;
     std::unique_ptr<Setup_UI> ui_;
-    X11_Client x11_;
 };
 
-// Dark pixels (text, marks) in a rectangle of the window.
+// Pixels in a rectangle of the window that are dark (text, marks) or the toolkit's grey.
 int dark_pixels(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1)
 {
     int count = 0;
@@ -103,6 +103,16 @@ int dark_pixels(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int 
         for (int x = x0; x < x1; ++x) {
             const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
             count += p[0] < 80 && p[1] < 80 && p[2] < 80;
+        }
+    return count;
+}
+int grey_pixels(const std::vector<uint8_t>& rgb, int width, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+            count += p[0] == p[1] && p[1] == p[2] && p[0] > 150 && p[0] < 230;
         }
     return count;
 }
@@ -125,8 +135,10 @@ TEST_F(Setup_Screens, EveryTabIsDrawn)
         ASSERT_EQ(width, 750);
         ASSERT_EQ(height, 465);
         save(rgb, width, height, t.name);
-        // The bold "OK" label below the tabs, text in the tab's upper part.
+        // The toolkit's grey below the tabs, with the bold "OK" label; text in the tab.
+        EXPECT_GT(grey_pixels(rgb, width, 0, 430, width, height), width * (height - 430) / 2);
         EXPECT_GT(dark_pixels(rgb, width, 340, 440, 410, 458), 20);
+        EXPECT_LT(dark_pixels(rgb, width, 340, 440, 410, 458), 70 * 18 / 2);
         EXPECT_GT(dark_pixels(rgb, width, 5, 40, 745, 200), 100);
     }
 }
