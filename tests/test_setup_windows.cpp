@@ -491,12 +491,14 @@ TEST_F(Setup_Windows, ProfileEditorOkLaunchesANamedProfile)
         ui_->profile_changed = c.changed;
         ui_->setup_open = 1;
         restart_ = 0;
+        const bool launched = c.profile_name[0] != '\0';
         Log_Capture log;
         ui_->profile_editor.ok->do_callback();
+        EXPECT_EQ(ui_->setup_window->shown(), !launched) << "the editor stays open for a name";
+        ui_->setup_window->hide();
         EXPECT_EQ(read_bytes(settings_file_).size(), block_size);
         EXPECT_NE(log.out.find(c.log_line), std::string::npos) << log.out;
         EXPECT_EQ(restart_, c.restarts);
-        const bool launched = c.profile_name[0] != '\0';
         EXPECT_EQ(ui_->setup_open, launched ? 0 : 1);
         EXPECT_EQ(ui_->profile_changed, launched ? 0 : c.changed);
     }
