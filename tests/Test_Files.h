@@ -38,7 +38,7 @@ void write_text(const std::string& path, const std::string& text);
 std::vector<uint8_t> read_bytes(const std::string& path);
 std::vector<uint8_t> bytes_of(const std::string& text);
 
-// The value stored at a byte offset (as the program stores it); zero past the end.
+// A little-endian field of a byte image; zero when it lies past the end.
 template <class T>
 T field_at(const std::vector<uint8_t>& bytes, size_t offset)
 {
@@ -46,6 +46,12 @@ T field_at(const std::vector<uint8_t>& bytes, size_t offset)
     if (offset + sizeof value <= bytes.size())
         std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
+}
+
+template <class T>
+void set_field(std::vector<uint8_t>& bytes, size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
 struct Run_Result {

@@ -24,12 +24,6 @@ namespace {
 constexpr double start_timeout = 60.0; // generous: the sanitizer build starts slowly
 constexpr size_t profile0 = offsetof(Profiles_And_Settings, profiles);
 
-template <class T>
-void set_field(std::vector<uint8_t>& bytes, size_t offset, T value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
 // A copy of the program in a folder of its own, so that its settings file lies there.
 class Program : public ::testing::Test {
 protected:
