@@ -34,6 +34,14 @@ int scripted_answer(int last)
     return -1;
 }
 
+using Message_Handler = std::function<void(const std::string&)>;
+
+Message_Handler& message_handler()
+{
+    static Message_Handler handler;
+    return handler;
+}
+
 } // namespace
 
 int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button)
@@ -72,4 +80,20 @@ int ask_choice(const std::string& text, const std::string& first_button, const s
 void set_choice_handler(Choice_Handler handler)
 {
     choice_handler() = std::move(handler);
+}
+
+void show_message(const std::string& text)
+{
+    if (message_handler()) {
+        message_handler()(text);
+        return;
+    }
+    if (!platform::environment_value("QM_QUESTION_ANSWER").empty() || platform::environment_value("DISPLAY").empty())
+        return;
+    fl_alert("%s", text.c_str());
+}
+
+void set_message_handler(Message_Handler handler)
+{
+    message_handler() = std::move(handler);
 }

@@ -11,6 +11,10 @@
 // showing the box (scripted runs of the program). Without a display the answer is 0.
 int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button);
 
+// Tells the user something in a box with one button and waits until it is closed. Scripted runs
+// (QM_QUESTION_ANSWER set) and runs without a display show no box.
+void show_message(const std::string& text);
+
 // Replaces the box (tests); an empty function restores it.
 void set_question_handler(
     std::function<int(const std::string& text, const std::string& first_button, const std::string& second_button)>
@@ -26,3 +30,6 @@ int ask_choice(const std::string& text, const std::string& first_button, const s
 void set_choice_handler(std::function<int(const std::string& text, const std::string& first_button,
                                           const std::string& second_button, const std::string& third_button)>
                             handler);
+
+// Replaces the message box (tests); an empty function restores it.
+void set_message_handler(std::function<void(const std::string& text)> handler);
