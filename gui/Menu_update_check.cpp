@@ -38,11 +38,10 @@ void Menu_update_check::run(Gui* gui, float gui_alpha, int x, int y, SDL_Event* 
     // The previous frame's panel width, at least the minimum: the first frame has none yet.
     const int column = std::max(panel_width, minimum_panel_width) - 3 * lh;
     int text_height = 0;
+    // The Gui runs inside the menu font's begin and end already: no second bracket here.
     gfx.texturing(true);
     gfx.color(1.0f, 1.0f, 1.0f, a);
-    gfx.font_begin(font);
     Rich_Text(gfx, font, x + 2 * lh, y - lh, column, about_text, text_height);
-    gfx.font_end(font);
 
     navigate(*gui, *event);
     const int item_x = x + 2 * lh;
