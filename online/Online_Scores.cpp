@@ -104,13 +104,19 @@ bool upload_score_record(Score_Record& record, Highscore_List& list, const Profi
     if (!sent)
         log_error("\nscore upload failed: " + reply.error);
     // Only a real answer of the server is its result; an error page is not.
-    if (sent && reply.body.size() > 4) {
-        const char* text = reinterpret_cast<const char*>(reply.body.data()) + 4;
-        list.upload_result = std::string(text, strnlen(text, reply.body.size() - 4));
+    if (sent && upload_result_text(reply.body, list.upload_result))
         log_info("\nscore upload result:" + list.upload_result);
-    }
     download_online_scores(list, record.key, server);
     return sent;
+}
+
+bool upload_result_text(const std::vector<uint8_t>& reply, std::string& text)
+{
+    if (reply.size() <= 4)
+        return false;
+    const char* start = reinterpret_cast<const char*>(reply.data()) + 4;
+    text.assign(start, strnlen(start, reply.size() - 4));
+    return true;
 }
 
 namespace {

@@ -64,6 +64,10 @@ bool build_score_upload_form(Score_Record& record, const Profile_online& profile
 bool upload_score_record(Score_Record& record, Highscore_List& list, const Profiles_And_Settings& settings,
                          const Avatar_Encoder& encode, const Online_Server& server);
 
+// The result text of the server's answer to an upload: the bytes after the first 4, up to a NUL.
+// False for an answer of 4 bytes or less (the old text stays).
+bool upload_result_text(const std::vector<uint8_t>& reply, std::string& text);
+
 // Decodes a reply into fresh records carrying the list marker, appended to out. A reply that
 // breaks a limit (count, marker, a negative length, a pair index outside 0..255, an entry that
 // runs past the end) is refused whole: false with a log line, out unchanged.

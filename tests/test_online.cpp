@@ -5,6 +5,11 @@
 // fixtures of every limit.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -578,4 +583,63 @@ TEST(Online_Values, ServerAddressFromTheEnvironment)
     platform::set_environment(server_environment_variable, saved);
     EXPECT_EQ(Online_Server().url(score_upload_path),
               std::string(default_server_address) + "/savescore_quillmarn_alpha09.php");
+}
+
+TEST(Online_Values, UploadResultTextAfterFourBytesUpToANul)
+{
+    struct Case {
+        std::string reply;
+        bool taken;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", false, "old"},
+        {std::string("\0\0\0\0", 4), false, "old"},
+        {std::string("\0\0\0\0x", 5), true, "x"},
+        {std::string("abcdscore saved\0junk", 20), true, "score saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.size());
+        std::string text = "old";
+        EXPECT_EQ(upload_result_text(bytes_of(c.reply), text), c.taken);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+// A server whose queue of connections is full drops the connection request: the connect limit
+// ends the wait, well before the overall limit.
+TEST(Online_Values, ConnectLimitEndsAConnectionThatNeverOpens)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // Fill the queue (it holds one more than the backlog) with connections nobody accepts.
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(s);
+    }
+    usleep(200000);
+
+    Online_Server server;
+    server.base = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    server.connect_timeout_ms = 1000;
+    server.timeout_ms = 30000;
+    float latest = 0.0f;
+    Log_Capture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(get_latest_version(latest, server));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0) << "the connect limit, not the overall one";
+    EXPECT_NE(log.err.find("version check error"), std::string::npos);
+    for (int s : fillers)
+        close(s);
+    close(listener);
 }
