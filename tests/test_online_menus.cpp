@@ -300,10 +300,11 @@ TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
     };
     const Case cases[] = {
         {"", "20090305", true, "score saved", 1},
-        {"404", "20090309", true, upload_failed_text, 2},
-        {"hang", "20090309", true, upload_failed_text, 3},
-        {"refused", "20090309", true, upload_failed_text, 3},
-        {"", "20090309", false, upload_refused_text, 3},
+        {"", "20080101", true, "score saved", 2},
+        {"404", "20090309", true, upload_failed_text, 3},
+        {"hang", "20090309", true, upload_failed_text, 4},
+        {"refused", "20090309", true, upload_failed_text, 4},
+        {"", "20090309", false, upload_refused_text, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.own_record ? "" : " another profile's record"));
