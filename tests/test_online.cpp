@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -642,4 +643,44 @@ TEST(Online_Values, ConnectLimitEndsAConnectionThatNeverOpens)
     for (int s : fillers)
         close(s);
     close(listener);
+}
+
+// Replies damaged at random (bytes changed, ends cut) are refused or decoded within their limits;
+// under the sanitizers no byte outside a reply is read.
+TEST(Online_Decoder, DamagedRepliesStayWithinTheirLimits)
+{
+    Bytes list;
+    list.u32(0).u32(2).i32(4);
+    entry(list, 1, "Ann", "hi", {{3, 1, 2}}, std::string(24, 'q'));
+    entry(list, 9, "Bob", std::string(40, 'c'));
+    Bytes update;
+    update.u32(0).u32(20090401).counted("text").counted("http://a/full").counted("https://a/patch");
+    std::mt19937 random(7);
+    for (int round = 0; round < 4000; ++round) {
+        const std::vector<uint8_t>& good = round % 2 ? list.b : update.b;
+        std::vector<uint8_t> damaged = good;
+        for (uint32_t n = random() % 4 + 1; n > 0; --n)
+            damaged[random() % damaged.size()] = static_cast<uint8_t>(random() % 4 == 0 ? 0xFF : random());
+        damaged.resize(random() % 3 == 0 ? random() % (damaged.size() + 1) : damaged.size());
+        const std::vector<uint8_t> exact(damaged.begin(), damaged.end()); // no spare capacity
+        Log_Capture quiet;
+        if (round % 2) {
+            std::vector<Score_Record> out;
+            if (decode_online_score_list(exact.data(), exact.size(), out)) {
+                ASSERT_LE(out.size(), 100u);
+                for (const Score_Record& r : out) {
+                    ASSERT_EQ(r.name[15], 0);
+                    ASSERT_EQ(r.comment[255], 0);
+                }
+            }
+        } else {
+            Update_Check_Reply reply;
+            updatecheck_callback(exact.data(), exact.size(), reply);
+            if (reply.update_info_present) {
+                ASSERT_LE(reply.description.size(), 1024u);
+                ASSERT_TRUE(reply.full_update_link.empty() || platform::is_web_address(reply.full_update_link));
+                ASSERT_TRUE(reply.patch_link.empty() || platform::is_web_address(reply.patch_link));
+            }
+        }
+    }
 }
