@@ -15,10 +15,12 @@
 #include "gui/Globals.h"
 #include "gui/Sdl_Glm.h"
 #include "app/World_Game_Events.h"
+#include "app/World_Menu_Host.h"
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"
 #include "gui/Gui.h"
 #include "gui/Logo_Intro.h"
+#include "gui/Menu_Flow.h"
 #include "online/Highscore_List.h"
 #include "render/AviRecorder.h"
 #include "render/Camera_base.h"
@@ -57,6 +59,8 @@ public:
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
     imgui::Gui gui;
+    World_Menu_Host menu_host;
+    imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).
