@@ -13,6 +13,7 @@
 
 #include "Event_Recorder.h"
 #include "Gui_Recorder.h"
+#include "Hover_Watch.h"
 #include "Test_Events.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
@@ -530,29 +531,23 @@ TEST(Menu_Flow, HoveringProfilesOfOtherWellSizesWhileTheDemonstrationRuns)
     // is short in the small well, so it restarts often under a changing current profile.
     f.settings.profiles[1].current_game_profile_index = 3;
     f.settings.profiles[2].current_game_profile_index = 9;
-    // Low wells fill up soon: the demonstration restarts often, each time under another profile.
-    f.settings.profiles[0].game_profiles[0].height = 7;
-    f.settings.profiles[1].game_profiles[3].height = 6;
-    f.settings.profiles[2].game_profiles[9].height = 8;
+    // Low wells fill up sooner: the demonstration restarts within the run, under whichever
+    // profile is current then.
+    f.settings.profiles[0].game_profiles[0].height = 4;
+    f.settings.profiles[1].game_profiles[3].height = 4;
+    f.settings.profiles[2].game_profiles[9].height = 4;
     f.host.start_game(true);
     const int32_t keys[] = {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP};
-    int restarts_seen = 0;
-    int32_t seed = f.game.field.replay.seed;
-    for (int step = 0; step < 1000; step += 5) {
+    Hover_Watch watch(f.game, f.settings);
+    for (int step = 0; step < 1000; ++step) {
         const int32_t sym = keys[(step / 5) % 4];
-        f.window_event(key_down(sym));
+        if (step % 5 < 2)
+            f.window_event(step % 5 == 0 ? key_down(sym) : key_up(sym));
         f.steps(1);
-        f.window_event(key_up(sym));
-        f.steps(4);
-        const Playfield& field = f.game.field;
-        ASSERT_EQ(field.grid.width, field.game_profile.width);
-        ASSERT_EQ(field.grid.height, field.game_profile.height);
-        if (field.replay.seed != seed) {
-            ++restarts_seen;
-            seed = field.replay.seed;
-        }
+        ASSERT_TRUE(watch.step()) << "step " << step;
     }
-    EXPECT_GT(restarts_seen, 0) << "the demonstration ended and restarted at least once";
+    EXPECT_GE(watch.restarts, 1) << "the demonstration ended and restarted under another profile";
+    EXPECT_GE(watch.profile_changes, 100);
     EXPECT_TRUE(f.game.demonstration);
 }
 

@@ -88,15 +88,24 @@ protected:
         const Run_Result r = run_program(args, dir_.path());
         ASSERT_EQ(r.exit_status, 0) << r.err;
     }
-    // A key pressed and released through the X server's test extension, to the window that has
-    // the pointer (and so the input focus).
+    // The program's window on top with the input focus, whatever other windows the X server
+    // shows (there is no window manager to keep it so).
+    void to_front()
+    {
+        const std::string window = std::to_string(window_);
+        run_program({xdotool_, "windowraise", window}, dir_.path());
+        run_program({xdotool_, "windowfocus", window}, dir_.path());
+    }
+    // A key pressed and released through the X server's test extension, to the focused window.
     void key(const std::string& name, double pause = 0.4)
     {
+        to_front();
         xdotool({"key", "--delay", "60", name});
         sleep(pause);
     }
     void click(int x, int y)
     {
+        to_front();
         xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
         sleep(0.3);
         xdotool({"click", "1"});
@@ -164,6 +173,7 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
     key("Return");
     ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
     sleep(1.0);
+    to_front();
     xdotool({"type", "--delay", "80", "Ann"});
     wait_for("name_box", [](const Shot&) { return true; }, 0.5);
     key("Return", 1.0);
