@@ -1,7 +1,7 @@
 // The menu flow driven headless, key by key, with the real game driver behind it: from the first
 // start to a player's game and back, pause, resume and stop, "Repeat last", one to three players
 // with their own input rows, a new profile named through the box, Escape in every menu, the
-// hover previews, and damaged settings.
+// hover previews, damaged settings, the how-to-play picture and the avatars' uploads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "game/Game_Input.h"
 #include "gui/Globals.h"
 #include "gui/Menu_Flow.h"
+#include "render/World_Textures.h"
 #include "tests/Test_Files.h"
 
 namespace {
@@ -584,4 +585,69 @@ TEST(Menu_Flow, DamagedSettingsNeverIndexPastProfilesOrBindingSets)
     f.steps(5);
     EXPECT_EQ(f.flow.start_game_menu.item_count, 9);
     EXPECT_FALSE(f.printed("Input Player 3:   Expert"));
+}
+
+TEST(Menu_Flow, HowToPlayPictureOnlyBesideTheFirstItemWithBindingSetOne)
+{
+    Flow f;
+    choose_new_profile(f);
+    f.keys({SDLK_RETURN, SDLK_RETURN});
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    world_texture_names()[texture_how_to_play] = 42;
+    struct Case {
+        const char* name;
+        int hot;
+        int32_t binding_set;
+        uint32_t texture;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"start highlighted, expert keys", 0, 1, 42, true},
+        {"goal highlighted", 1, 1, 42, false},
+        {"another binding set", 0, 0, 42, false},
+        {"the picture did not load", 0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.flow.start_game_menu.hot = c.hot;
+        f.profile().current_binding_set_index = c.binding_set;
+        world_texture_names()[texture_how_to_play] = c.texture;
+        f.steps(2);
+        ASSERT_EQ(f.draw.quads.size(), c.drawn ? 1u : 0u);
+        if (c.drawn) {
+            const Recording_Draw::Quad& q = f.draw.quads[0];
+            const imgui::Start_game_menu& menu = f.flow.start_game_menu;
+            EXPECT_EQ(q.texture, 42u);
+            EXPECT_EQ(q.x0, static_cast<float>(41 + menu.panel_width + 10)) << "beside the panel";
+            EXPECT_EQ(q.x1 - q.x0, 512.0f);
+            const int top = 728 - static_cast<int>((1.0f - menu.alpha) * 768.0f); // still sliding in
+            EXPECT_EQ(q.y1, static_cast<float>(top - 10)) << "10 below the menu's top";
+            EXPECT_EQ(q.y1 - q.y0, 256.0f);
+        }
+    }
+    world_texture_names()[texture_how_to_play] = 0;
+}
+
+TEST(Menu_Flow, AvatarsAreUploadedWhenTheShownProfileChangesAndAfterANewContext)
+{
+    Flow f;
+    for (int slot : {0, 1}) {
+        Player_Profile& p = f.settings.profiles[slot];
+        stamp_profile_creation(p);
+        p.online.avatar_present = 1;
+        imgui::set_profile_name(slot, slot ? "Bo" : "Ann");
+    }
+    f.steps(10);
+    EXPECT_EQ(f.draw.uploads, std::vector<const uint8_t*>{f.settings.profiles[0].online.avatar});
+    EXPECT_EQ(f.draw.quads.size(), 1u) << "the avatar beside the details";
+    f.steps(50);
+    EXPECT_EQ(f.draw.uploads.size(), 1u) << "no upload while the same profile shows";
+    f.key(SDLK_DOWN);
+    f.key(SDLK_DOWN); // the empty slot 2: no avatar
+    f.key(SDLK_UP);
+    EXPECT_EQ(f.draw.uploads.size(), 2u);
+    EXPECT_EQ(f.draw.uploads.back(), f.settings.profiles[1].online.avatar);
+    f.flow.profile_menu.forget_textures(); // a new OpenGL context
+    f.steps(2);
+    EXPECT_EQ(f.draw.uploads.size(), 3u);
 }
