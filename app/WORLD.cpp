@@ -47,8 +47,9 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
              const std::string& caption_text)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
       highscores(profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }),
-      game(profiles_and_settings(), &game_events, nullptr), gui(*this)
+      game(profiles_and_settings(), &game_events, nullptr), gui(*this), menu_host(*this), menus(gui, menu_host, game)
 {
+    menus.about_menu = &about_menu;
     window = this;
     picking.window = this;
     picking.world = this;
@@ -129,6 +130,8 @@ void WORLD::set_up_gl()
     Player_Profile& profile = current_profile();
     log_info("\ninit opengl (loading textures, fonts etc)");
     delete_world_textures();
+    // A new context after a resize: the menus' own textures went with the old one.
+    menus.profile_menu.forget_textures();
 
     setup_gl_state(profile, width, height);
     // A resized window keeps its size at the next start.
@@ -307,12 +310,8 @@ void WORLD::handle_event(SDL_Event& e)
         game.field.mouse_play.hold = 0;
     // The game's pausing, recording and players; it also keeps the mouse events for the frame's
     // mouse play.
-    if (!demo && handle_game_escape(game, e) == escape_paused) {
-        gui.visible = true;
-        SDL_EnableKeyRepeat(500, 30);
-        // TODO: the start-game menu opens with the running game's items (game_active, first
-        // item highlighted) once the menus exist.
-    }
+    if (!demo && handle_game_escape(game, e) == escape_paused)
+        menus.show_paused_game();
 }
 
 void WORLD::play_mouse_frame(const Player_Profile& profile)

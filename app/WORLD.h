@@ -15,10 +15,13 @@
 #include "gui/Globals.h"
 #include "gui/Sdl_Glm.h"
 #include "app/World_Game_Events.h"
+#include "app/World_Menu_Host.h"
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"
 #include "gui/Gui.h"
 #include "gui/Logo_Intro.h"
+#include "gui/Menu_Flow.h"
+#include "gui/Menu_update_check.h"
 #include "online/Highscore_List.h"
 #include "render/AviRecorder.h"
 #include "render/Camera_base.h"
@@ -60,6 +63,9 @@ public:
     // The stored results of the running game's variant, which the statistics panel ranks the
     // game among (empty until the highscore table is read).
     std::vector<Score_Record> stored_scores;
+    World_Menu_Host menu_host;
+    imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
+    imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).

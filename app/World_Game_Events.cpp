@@ -61,7 +61,7 @@ void World_Game_Events::grab_input(uint8_t on)
 
 void World_Game_Events::show_menus()
 {
-    world_.gui.visible = true;
+    world_.menus.return_from_game();
 }
 
 void World_Game_Events::game_started(uint8_t /*demonstration*/)
@@ -71,8 +71,9 @@ void World_Game_Events::game_started(uint8_t /*demonstration*/)
 
 void World_Game_Events::push_highscore(const Score_Record& record)
 {
-    // TODO: the highscore screen opens here and stores the record with the player's comment;
-    // until the menus exist it is stored at once, without one.
+    // TODO: the highscore screen opens here (Menu_Flow::return_from_game has just shown the
+    // menus) and stores the record with the player's comment; until it exists the record is
+    // stored at once, without one.
     world_.highscores.enter_score(record);
     world_.highscores.add_record("");
 }

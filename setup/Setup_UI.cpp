@@ -137,6 +137,12 @@ void Setup_UI::open_profile_editor()
     refresh(world_);
 }
 
+void Setup_UI::hide_profile_editor()
+{
+    if (setup_window)
+        setup_window->hide();
+}
+
 void centred_in_work_area(const Work_Area& area, int w, int h, int& x, int& y)
 {
     // The work area starts at (area.x, area.y) and is area.w x area.h large.

@@ -101,6 +101,8 @@ public:
     void open_settings_window();
     // The "Edit Profile" entry of the start menu: the profile editor, centred and refreshed.
     void open_profile_editor();
+    // A game starts from the menus: the profile editor goes out of the way.
+    void hide_profile_editor();
 
     // The running game's side, or null while there is no world. Changing it lets the next
     // refresh fill the machine's lists again.

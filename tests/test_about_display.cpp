@@ -43,6 +43,14 @@ public:
     void font_begin(glFont& font) override { gl_gui_draw().font_begin(font); }
     void font_end(glFont& font) override { gl_gui_draw().font_end(font); }
     void vector_text_mode(bool on) override { gl_gui_draw().vector_text_mode(on); }
+    void textured_quad(uint32_t texture, float x0, float y0, float x1, float y1) override
+    {
+        gl_gui_draw().textured_quad(texture, x0, y0, x1, y1);
+    }
+    void upload_rgb(uint32_t& texture, const uint8_t* rgb, int width, int height) override
+    {
+        gl_gui_draw().upload_rgb(texture, rgb, width, height);
+    }
 
     const Text* find(const std::string& text) const
     {

@@ -170,6 +170,9 @@ TEST_F(Views, ACameraTurnedByItsKeysShowsTheWellFromTheSide)
     world_->game.next_seed = 77;
     start_game(*world_, true);
     world_->gui.visible = false;
+    // The intro caption's strokes would cross the background this test looks at.
+    world_->intro.ending = 1;
+    world_->intro.alpha = 0.0f;
     ticks(20);
     SDL_Event f4 = key_event(SDL_KEYDOWN, SDLK_F4);
     world_->handle_event(f4);
