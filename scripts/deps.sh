@@ -12,6 +12,8 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # asset tools (tools/make_data.sh): fonts, pictures, Ogg Vorbis encoding, voices
   libfreetype-dev libgif-dev libogg-dev fonts-dejavu-core espeak-ng sox vorbis-tools
 )
