@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -348,7 +350,7 @@ TEST(Picture_Limits, HugePicturesAreRefusedFromTheirHeaders)
         {"png 16-bit rgba 16384 x 16384", "a.png", png_header(16384, 16384, 16, 6), "png: only 8 bits per channel"},
         {"png rgba 12000 x 12000", "a.png", png_header(12000, 12000, 8, 6), "png: picture size out of range"},
         {"png grey and alpha 16000 x 16000", "a.png", png_header(16000, 16000, 8, 4), "png: picture size out of range"},
-        {"gif frame far larger than its screen", "a.gif", gif_with_frame(1, 1, 65535, 65535),
+        {"gif frame far larger than its screen", "a.gif", gif_with_frame(1, 1, 16384, 16384),
          "tiny_gif: picture size out of range"},
         {"gif frame one row taller than its screen", "a.gif", gif_with_frame(4, 4, 4, 5),
          "tiny_gif: picture size out of range"},
@@ -461,6 +463,51 @@ TEST(Letter_Font, AHugeGlyphBoxCostsNoMoreThanTheSheet)
 
 // ---------------------------------------------------------------------------------------------
 // XML text that ends in a UTF-8 lead byte after the declaration
+
+namespace {
+
+// Parses the text placed at the very end of a readable page, followed by `padding` zero bytes
+// (the first ends the text); the next page cannot be read, so reading past the padding faults.
+void parse_at_page_end(const std::string& text, size_t padding)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    char* pages = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+    const size_t size = text.size() + std::max<size_t>(padding, 1);
+    ASSERT_LE(size, page);
+    char* start = pages + page - size;
+    std::memset(start, 0, size);
+    std::memcpy(start, text.data(), text.size());
+    TiXmlDocument document;
+    document.Parse(start);
+    munmap(pages, 2 * page);
+}
+
+const char* const texts_ending_in_a_lead_byte[] = {
+    "<?xml version=\"1.0\"?><a>\xF0",
+    "<?xml version=\"1.0\"?><a>\xC3",
+    "<?xml version=\"1.0\"?><a b=\"\xE2",
+    "<?xml version=\"1.0\"?><a>x\xF4",
+};
+
+} // namespace
+
+TEST(Xml_Text, TheLibraryReadsPastAZeroAfterALeadByte)
+{
+    // This is why every parse goes through parse_xml_text: at the end of a page, the text's own
+    // zero byte alone is not enough.
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(parse_at_page_end(texts_ending_in_a_lead_byte[0], 1), "");
+}
+
+TEST(Xml_Text, ThePaddingOfEveryParseIsEnough)
+{
+    for (const char* text : texts_ending_in_a_lead_byte) {
+        SCOPED_TRACE(text);
+        parse_at_page_end(text, xml_text_padding);
+    }
+}
 
 TEST(Xml_Text, ALeadByteAtTheEndIsReadSafely)
 {

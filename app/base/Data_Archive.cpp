@@ -261,9 +261,7 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
 
 bool parse_xml_text(TiXmlDocument& document, const std::string& text)
 {
-    // A UTF-8 lead byte is at most four bytes long: after it the parser meets a zero byte.
-    constexpr size_t padding = 8;
-    std::vector<char> padded(text.size() + padding, '\0');
+    std::vector<char> padded(text.size() + xml_text_padding, '\0');
     std::memcpy(padded.data(), text.data(), text.size());
     document.Parse(padded.data());
     if (document.Error()) {
