@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a normal build and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer. Display tests use one Xvfb server
-# started here, with Mesa's software renderer; sound tests use OpenAL Soft's null output.
+# started here, with Mesa's software renderer; sound tests use OpenAL Soft's null output. The
+# fuzz targets (fuzz/, built with clang in build-fuzz) replay every committed corpus file.
 #   QM_NO_SANITIZERS=1 ./test.sh   skips the sanitizer build (quicker local runs)
+#   QM_NO_FUZZ=1 ./test.sh         skips the fuzz targets
 #   ./test.sh -R Program           passes its arguments on to ctest
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,6 +16,11 @@ cmake --build build -j"$jobs"
 if [ -z "${QM_NO_SANITIZERS:-}" ]; then
   cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON -DQM_BENCH=OFF -DQM_ASSET_TOOLS=ON >/dev/null
   cmake --build build-san -j"$jobs"
+fi
+if [ -z "${QM_NO_FUZZ:-}" ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_TESTS=OFF \
+    -DQM_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 fi
 
 # One X server for every display test, up before the first test starts.
@@ -59,5 +66,8 @@ if [ -z "${QM_NO_SANITIZERS:-}" ]; then
   (cd build-san &&
     LD_PRELOAD="$PWD/tests/libqm_keep_gl_driver.so" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
       ctest -j"$jobs" --output-on-failure --timeout 1200 "${retry[@]}" "$@") || status=1
+fi
+if [ -z "${QM_NO_FUZZ:-}" ]; then
+  (cd build-fuzz && ctest -j"$jobs" --output-on-failure -L fuzz "$@") || status=1
 fi
 exit $status

@@ -119,8 +119,6 @@ void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base&
 void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const Piece_Base& held_piece,
                     bool shown)
 {
-    if (!shown)
-        return;
     // The beam runs between the two pieces, whichever is higher.
     const float a = player_piece.position.y + 0.5f;
     const float b = held_piece.position.y + 0.5f;
@@ -130,8 +128,10 @@ void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const
     const float x = player_piece.position.x + 0.5f;
     const float z = player_piece.position.z + 0.5f;
     for (float y = std::min(a, b); y < top;) {
+        // Drawn whether shown or not: the billboards switch must not change the game's course.
         const float fade = static_cast<float>(draw_unit() * 1.2 + 0.8);
-        append(effects, player_piece.color, Vec3(), Vec3(x, y, z), 0.4f, 0.0f, 0.0f, fade);
+        if (shown)
+            append(effects, player_piece.color, Vec3(), Vec3(x, y, z), 0.4f, 0.0f, 0.0f, fade);
         y += static_cast<float>(draw_unit() * 0.6 + 0.2);
     }
 }

@@ -50,7 +50,8 @@ void spawn_particles_by_kind(Game_Effects& effects, int32_t kind, int count, int
 // No draws.
 void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base& piece);
 // The gravity gun's beam between the player's piece and the held piece: a particle every
-// 0.2..0.8 cells, two draws each. Only when `shown` (the profile's billboards switch).
+// 0.2..0.8 cells, two draws each. The particles are kept only when `shown` (the profile's
+// billboards switch); the draws are made either way, so the switch does not change a game.
 void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const Piece_Base& held_piece,
                     bool shown);
 

@@ -124,6 +124,10 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     field.landed_pieces.clear();
     field.pending_pieces.clear();
     field.stats.reset();
+    // The level counter starts at the start level, so the first piece and every later one
+    // count on from there.
+    field.stats.record.level = rules.start_level;
+    field.stats.record.level_integer = rules.start_level;
     field.level_counter = field.stats.record.level;
     field.stats.record.set_name(p.online.name);
     field.stats.record.key.start_level = rules.start_level;
@@ -270,9 +274,10 @@ void Game_Driver::update_game()
     if (classic)
         f.collapse_empty_rows();
 
-    // 12. Locked pieces are followed by the next ones.
+    // 12. Locked pieces are followed by the next ones. A piece locks once it has landed: with a
+    // lock delay of 0 its timer is 0 from the spawn on, while it still falls into the well.
     for (uint32_t i = 0; i < f.player_pieces.size(); ++i)
-        if (f.player_pieces[i].lock_timer <= 0.0f)
+        if (f.player_pieces[i].lock_timer <= 0.0f && f.player_pieces[i].landed)
             f.spawn_next_or_end(i);
 
     // 13. and 14.

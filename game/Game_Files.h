@@ -13,7 +13,8 @@ public:
     virtual ~Game_Files() = default;
 
     // Writes the whole file, replacing an older one. False when it could not be opened or
-    // written completely; the caller logs what failed.
+    // written completely; the caller logs what failed. In a directory the file is written as
+    // the settings file is: to a temporary file that is renamed over the old one.
     virtual bool write(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
 };
 

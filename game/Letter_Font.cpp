@@ -14,8 +14,7 @@ const char* const letter_font_file = "data/font/silkscreen_5x5pt.tga";
 bool parse_letter_font_descriptor(const std::string& xml, Letter_Font& font)
 {
     TiXmlDocument document;
-    document.Parse(xml.c_str());
-    if (document.Error()) {
+    if (!parse_xml_text(document, xml)) {
         log_error(std::string("\nletter font descriptor: ") + document.ErrorDesc());
         return false;
     }

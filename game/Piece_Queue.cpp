@@ -110,22 +110,18 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
         // trunc(0.5 w) and trunc(-0.5 h): the top row gets the highest y.
         const int64_t shift_x = static_cast<int64_t>(0.5 * static_cast<double>(w));
         const int64_t shift_y = static_cast<int64_t>(-0.5 * static_cast<double>(h));
-        bool outside = false;
+        // Only the part of the box on the sheet is visited: a damaged descriptor's huge box costs
+        // no more than the sheet.
+        const int64_t i_begin = std::clamp<int64_t>(-int64_t(glyph.y), 0, std::max<int64_t>(h, 0));
+        const int64_t i_end = std::clamp<int64_t>(sheet_rows - glyph.y, i_begin, std::max<int64_t>(h, i_begin));
+        const int64_t j_begin = std::clamp<int64_t>(-int64_t(glyph.x), 0, std::max<int64_t>(w, 0));
+        const int64_t j_end = std::clamp<int64_t>(scale_w - glyph.x, j_begin, std::max<int64_t>(w, j_begin));
+        bool outside = (h > 0 && w > 0) && (i_begin > 0 || i_end < h || j_begin > 0 || j_end < w);
         bool too_many = false;
-        for (int64_t i = 0; i < h && !too_many; ++i) {
+        for (int64_t i = i_begin; i < i_end && !too_many; ++i) {
             const int64_t row = glyph.y + i;
-            if (row < 0 || row >= sheet_rows) {
-                outside = true;
-                continue;
-            }
-            for (int64_t j = 0; j < w; ++j) {
+            for (int64_t j = j_begin; j < j_end; ++j) {
                 const int64_t column = glyph.x + j;
-                if (column < 0 || column >= scale_w) {
-                    outside = true;
-                    if (column >= scale_w)
-                        break;
-                    continue;
-                }
                 if (font->pixels[static_cast<size_t>(row * row_bytes + column * static_cast<int64_t>(bytes_per_pixel))] == 0)
                     continue;
                 if (piece.cube_count >= piece_max_cubes) {

@@ -224,8 +224,12 @@ bool Playfield::clear_color_strides()
                     const Vec3 at = cell.piece->cube_position(*cell.cube);
                     add_clear_block(*cell.cube, at);
                     mark_cleared(*cell.cube, *cell.piece, duration);
-                    if (billboards)
-                        cube_particles(effect_style, color, at);
+                    // The particles' draws are made whether they are shown or not: the
+                    // billboards switch is not in the replay, so it must not steer the game.
+                    const size_t shown = effects.billboards.size();
+                    cube_particles(effect_style, color, at);
+                    if (!billboards)
+                        effects.billboards.resize(shown);
                     cell.solid = 0;
                     ++marked;
                 }

@@ -230,9 +230,11 @@ bool decode_gif(const uint8_t* data, size_t size, Image& image)
             screen_width = left + frame_width;
             screen_height = top + frame_height;
         }
+        // The frame's indices take frame_width x frame_height bytes and as many loop turns: a
+        // frame larger than its screen is refused before anything is taken.
         Image out;
-        if (!out.allocate(screen_width, screen_height, 3) || frame_width > Image::max_side ||
-            frame_height > Image::max_side) {
+        if (frame_width > screen_width || frame_height > screen_height ||
+            !out.allocate(screen_width, screen_height, 3)) {
             log_error("\ntiny_gif: picture size out of range.");
             return false;
         }

@@ -94,7 +94,10 @@ bool decompress(jpeg_decompress_struct& info, Jpeg_Error& error, jpeg_source_mgr
     // Grey pictures are converted to RGB by the library, so that the three channels that every
     // JPEG image is marked with are really there; CMYK cannot be converted and fails.
     info.out_color_space = JCS_RGB;
-    if (info.image_width > JDIMENSION(Image::max_side) || info.image_height > JDIMENSION(Image::max_side)) {
+    // The library takes its buffers (for a progressive picture, all of its coefficients) when
+    // decompression starts: the size is checked against the limits first.
+    if (info.image_width > JDIMENSION(Image::max_side) || info.image_height > JDIMENSION(Image::max_side) ||
+        size_t(info.image_width) * size_t(info.image_height) * 3 > Image::max_bytes) {
         log_error("\njpeg: picture size out of range.");
         return false;
     }

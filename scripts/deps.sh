@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool python3 openssl
   # recordings are checked with a real player's tools
   ffmpeg
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # asset tools (tools/make_data.sh): fonts, pictures, Ogg Vorbis encoding, voices
   libfreetype-dev libgif-dev libogg-dev fonts-dejavu-core espeak-ng sox vorbis-tools
 )

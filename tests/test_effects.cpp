@@ -173,7 +173,6 @@ TEST(Effects, DrawsPerCall)
         {"kind 1 is a ring", [&] { spawn_particles_by_kind(fx, 1, 5, 1, 0.0f, Vec3(), 9.81f); }, 0},
         {"kind 2 is a sparkle", [&] { spawn_particles_by_kind(fx, 2, 5, 1, 0.0f, Vec3(), 9.81f); }, 20},
         {"drop trail", [&] { spawn_drop_trail(fx, Vec3(2.0f, 9.0f, 0.0f), low); }, 0},
-        {"gun beam hidden", [&] { spawn_gun_beam(fx, high, low, false); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,6 +185,10 @@ TEST(Effects, DrawsPerCall)
     EXPECT_EQ(draws, static_cast<int>(2 * made));
     EXPECT_GE(made, 10u);
     EXPECT_LE(made, 40u);
+    // Hidden (billboards off), it draws the same and keeps no particle: the switch, which the
+    // replay does not hold, cannot change the game.
+    EXPECT_EQ(draws_made([&] { spawn_gun_beam(fx, high, low, false); }), draws);
+    EXPECT_EQ(fx.billboards.size(), before + made);
 }
 
 TEST(Effects, BurstParticles)

@@ -1,7 +1,12 @@
 // The replay and the cell log: file images, reading them back, writing and its failures.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include "game/Cell_Cache.h"
 #include "game/Game_Files.h"
@@ -151,10 +156,25 @@ TEST(Replay, SaveIntoADirectoryAndFailures)
 
 TEST(Replay, WriteErrorsAreReported)
 {
-    // The device that is always full: opening works, writing fails.
-    Directory_Files devices("/dev");
+    // A file size limit below the file: creating works, writing fails (as on a full disk). The
+    // old file stays and no temporary file is left behind.
+    Temp_Dir dir;
+    write_bytes(dir.file("replay_last.dat"), {1, 2, 3});
+    Directory_Files here(dir.path());
     const std::vector<uint8_t> bytes(1 << 16, 1);
-    EXPECT_FALSE(devices.write("full", bytes));
+    const auto previous_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = here.write("replay_last.dat", bytes);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_signal);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read_bytes(dir.file("replay_last.dat")), (std::vector<uint8_t>{1, 2, 3}));
+    const std::filesystem::directory_iterator listing(dir.path());
+    EXPECT_EQ(std::distance(begin(listing), end(listing)), 1);
 }
 
 TEST(CellLog, ImageAndParse)

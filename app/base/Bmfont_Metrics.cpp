@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/base/Log.h"
+#include "app/base/Tga_Picture.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ int32_t int_attribute(const TiXmlElement* e, const char* name)
     if (e->QueryIntAttribute(name, &value) != TIXML_SUCCESS)
         return 0;
     return int32_t(value);
+}
+
+// A value of a descriptor lies within the largest sheet a picture may have, either way: then the
+// sums the glyph quads and texture coordinates are made of cannot overflow.
+bool in_range(int32_t value)
+{
+    return value >= -picture_max_side && value <= picture_max_side;
 }
 
 } // namespace
@@ -35,6 +43,10 @@ bool parse_bmfont(const TiXmlDocument& document, Bmfont_Metrics& out)
     m.line_height = int_attribute(common, "lineHeight");
     m.scale_w = int_attribute(common, "scaleW");
     m.scale_h = int_attribute(common, "scaleH");
+    if (!in_range(m.size) || !in_range(m.line_height) || !in_range(m.scale_w) || !in_range(m.scale_h)) {
+        log_error("\nfont descriptor: size, line height or sheet size out of range");
+        return false;
+    }
     m.glyphs.assign(256, Font_Glyph{});
     const float sw = m.scale_w > 0 ? float(m.scale_w) : 1.0f;
     const float sh = m.scale_h > 0 ? float(m.scale_h) : 1.0f;
@@ -44,7 +56,7 @@ bool parse_bmfont(const TiXmlDocument& document, Bmfont_Metrics& out)
             log_error("\nfont descriptor: char id " + std::to_string(id) + " skipped");
             continue;
         }
-        Font_Glyph& g = m.glyphs[size_t(id)];
+        Font_Glyph g;
         g.x = int_attribute(c, "x");
         g.y = int_attribute(c, "y");
         g.width = int_attribute(c, "width");
@@ -53,6 +65,11 @@ bool parse_bmfont(const TiXmlDocument& document, Bmfont_Metrics& out)
         g.yoffset = int_attribute(c, "yoffset");
         g.xadvance = int_attribute(c, "xadvance");
         g.page = int_attribute(c, "page");
+        if (!in_range(g.x) || !in_range(g.y) || !in_range(g.width) || !in_range(g.height) || !in_range(g.xoffset) ||
+            !in_range(g.yoffset) || !in_range(g.xadvance)) {
+            log_error("\nfont descriptor: char " + std::to_string(id) + " with values out of range skipped");
+            continue;
+        }
         g.s0 = float(g.x) / sw;
         g.t0 = float(g.y) / sh;
         g.s1 = float(g.x + g.width) / sw;
@@ -61,14 +78,16 @@ bool parse_bmfont(const TiXmlDocument& document, Bmfont_Metrics& out)
         g.qy0 = m.line_height - g.yoffset;
         g.qx1 = g.xoffset + g.width;
         g.qy1 = m.line_height - g.yoffset - g.height;
+        m.glyphs[size_t(id)] = g;
     }
     const TiXmlElement* k = font->FirstChildElement("kerning");
     if (k != nullptr) {
         m.kerning.assign(256 * 256, 0);
         for (; k != nullptr; k = k->NextSiblingElement("kerning")) {
             const int32_t a = int_attribute(k, "first"), b = int_attribute(k, "second");
-            if (a >= 0 && a <= 255 && b >= 0 && b <= 255)
-                m.kerning[size_t(a) * 256 + size_t(b)] = int_attribute(k, "amount");
+            const int32_t amount = int_attribute(k, "amount");
+            if (a >= 0 && a <= 255 && b >= 0 && b <= 255 && in_range(amount))
+                m.kerning[size_t(a) * 256 + size_t(b)] = amount;
         }
     }
     out = std::move(m);

@@ -24,6 +24,7 @@ struct Bmfont_Metrics {
 };
 
 // Reads font/info, font/common, font/chars/char and font/kerning. False when one of the first
-// four elements or the first char is missing. Ids (each with a log line) and kerning codes
-// outside 0..255 are skipped.
+// four elements or the first char is missing, or when size, line height or sheet size lies
+// outside +-picture_max_side. Ids outside 0..255 and chars with a value outside that range are
+// skipped (each with a log line), as are kerning pairs with such codes or amounts.
 bool parse_bmfont(const TiXmlDocument& document, Bmfont_Metrics& out);

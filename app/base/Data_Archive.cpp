@@ -242,16 +242,23 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
     return true;
 }
 
-bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name)
+bool parse_xml_text(TiXmlDocument& document, const std::string& text)
 {
-    std::string text;
-    if (!archive.read_text(name, text))
-        return false;
-    document.Parse(text.c_str());
+    std::vector<char> padded(text.size() + xml_text_padding, '\0');
+    std::memcpy(padded.data(), text.data(), text.size());
+    document.Parse(padded.data());
     if (document.Error()) {
         std::printf("Error in %s: %s\n", document.Value(), document.ErrorDesc());
         std::fflush(stdout);
         return false;
     }
     return true;
+}
+
+bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name)
+{
+    std::string text;
+    if (!archive.read_text(name, text))
+        return false;
+    return parse_xml_text(document, text);
 }

@@ -66,5 +66,10 @@ bool bzip2_decompress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
 // Packs the bytes as one bzip2 stream (block size 9).
 bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
 
-// Parses an archive entry as XML; logs the parser's error and returns false when it fails.
+// Parses the text as XML from a copy followed by xml_text_padding zero bytes: the XML library
+// steps over a whole UTF-8 sequence (up to four bytes) at a lead byte, so a text that ends in one
+// would be read past its end. Logs the parser's error and returns false when it fails.
+constexpr size_t xml_text_padding = 8;
+bool parse_xml_text(TiXmlDocument& document, const std::string& text);
+// Parses an archive entry as XML (parse_xml_text).
 bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name);

@@ -1,0 +1,27 @@
+// The XML lists of the data: file lists (textures, music, avatars) and the sky's picture list,
+// read from a loose file as the archive reads one.
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/Resource_Loaders.h"
+#include "app/base/Data_Archive.h"
+#include "fuzz/Fuzz_Input.h"
+#include "render/Skybox.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = fuzz_scratch_path("list.xml");
+    if (!write_scratch_file(path, data, size))
+        return 0;
+    Data_Archive loose_files;
+    File_List list;
+    if (read_file_list_xml(loose_files, path, list) && list.descriptions.size() > list.file_names.size())
+        __builtin_trap();
+    TiXmlDocument sky;
+    if (load_xml_from_archive(sky, loose_files, path) && sky_picture_names(sky).size() > 6)
+        __builtin_trap();
+    return 0;
+}
