@@ -13,6 +13,7 @@
 #include "gui/Glm_Console.h"
 #include "gui/Stats_Panel.h"
 #include "input/InputEvent.h"
+#include "input/Joysticks.h"
 #include "render/Camera_BorderPush.h"
 #include "render/Camera_FPS.h"
 #include "render/Camera_FPS_toggle.h"
@@ -66,8 +67,9 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     Player_Profile& profile = current_profile();
     grab_input(profile.grab_mouse != 0);
     SDL_EnableKeyRepeat(0, 0);
-    // TODO: the joysticks open here (unless the binding set switches them off) once joystick
-    // set-up exists.
+    // Joystick events flow from here on; the description is for the setup window, not kept here.
+    if (!profile.current_binding_set().joysticks_off)
+        init_joysticks(joysticks, true);
     audio.master_effect_volume = profile.effects_volume;
     log_info("\nworld initialized");
 }
