@@ -146,6 +146,20 @@ TEST_F(Controls, RowLabelsFollowTheChosenSet)
     EXPECT_EQ(m.profile().current_binding_set_index, 4);
 }
 
+TEST_F(Controls, SetIndexOutsideTheSetsShowsTheLast)
+{
+    for (const int32_t index : {40, -3}) {
+        SCOPED_TRACE(index);
+        m.profile().current_binding_set_index = index;
+        m.gui.stack = {&menu};
+        m.frame();
+        const int32_t shown = index < 0 ? 0 : binding_set_count - 1;
+        EXPECT_EQ(m.profile().current_binding_set_index, shown);
+        EXPECT_NE(m.draw.find_print(std::string("profile:  ") + option_tables().layout_names[static_cast<size_t>(shown)]),
+                  nullptr);
+    }
+}
+
 TEST_F(Controls, ColumnsStartRightOfTheWidestLabelEverShown)
 {
     m.profile().current_binding_set_index = 3;
