@@ -3,6 +3,7 @@
 // window's event handling lands in the shown set, and the stick then moves a player's piece.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "app/settings/Profiles_And_Settings.h"
 #include "game/Logic_Step.h"
 #include "gui/Config_player_menu.h"
+#include "gui/Menu_sport.h"
+#include "gui/New_game_menu.h"
 #include "platform/Clock.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
@@ -59,6 +62,20 @@ protected:
         world.draw();
         world.handle_event(up);
         world.draw();
+    }
+
+    // Saves the frame and checks that the menus darken the scene near their anchor (the panels'
+    // deep blue or the items' tabs change it).
+    static void menu_is_shown(const Frame& scene, const std::string& png)
+    {
+        const Frame shown = read_back_frame(640, 480);
+        save_png(shown, png);
+        int changed = 0;
+        for (int y = 250; y < 400; y += 5)
+            for (int x = 60; x < 200; x += 5)
+                for (int c = 0; c < 3; ++c)
+                    changed += std::abs(shown.at(x, y)[c] - scene.at(x, y)[c]) > 30 ? 1 : 0;
+        EXPECT_GT(changed, 100) << png;
     }
 
     Temp_Dir dir_;
@@ -123,5 +140,46 @@ TEST_F(Controls_Display, VirtualJoystickIsOpenedListedCapturedAndMovesThePiece)
     stick.axis(0, 0);
     pump(*world);
     EXPECT_EQ(world->game.field.player_pieces.at(0).position.x, x - 1.0f);
+    world.reset();
+}
+
+TEST_F(Controls_Display, PlanetMenuAndQuestionnairePageAreDrawn)
+{
+    profiles_and_settings().menu_x = 40;
+    profiles_and_settings().menu_y = 400;
+    auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 640, 480, false, 0, "");
+    ASSERT_TRUE(world->has_surface());
+    world->camera.reset();
+    frames(*world, 5);
+    const Frame scene = read_back_frame(640, 480);
+
+    imgui::Select_environment_menu planets;
+    imgui::New_game_menu new_game(planets);
+    imgui::push_new_game_menu(world->gui, new_game);
+    frames(*world, 30);
+    menu_is_shown(scene, "new_game_menu.png");
+    new_game.hot = 0;
+    key(*world, SDLK_RETURN);
+    ASSERT_EQ(world->gui.stack.back(), &planets);
+    frames(*world, 30);
+    menu_is_shown(scene, "planet_menu.png");
+
+    imgui::Menu_sport_fragebogen1 questionnaire;
+    imgui::Menu_sport_start study(questionnaire);
+    world->gui.stack = {&study};
+    frames(*world, 30);
+    menu_is_shown(scene, "study_start_menu.png");
+    {
+        Scoped_Cwd cwd(dir_.path());
+        write_bytes(dir_.file(imgui::questionnaire_file),
+                    read_bytes(std::string(QM_SOURCE_DIR) + "/" + imgui::questionnaire_file));
+        study.hot = 0;
+        key(*world, SDLK_RETURN);
+    }
+    ASSERT_EQ(world->gui.stack.back(), &questionnaire);
+    ASSERT_EQ(questionnaire.questions.size(), 5u);
+    frames(*world, 40);
+    menu_is_shown(scene, "questionnaire_page.png");
+    world->gui.stack.clear();
     world.reset();
 }
