@@ -125,7 +125,7 @@ protected:
 
 TEST_F(Controls, FirstShowListsTheDevicesWithoutAClick)
 {
-    m.gui.push(&menu);
+    imgui::push_controls_menu(m.gui, menu);
     m.frame();
     EXPECT_EQ(menu.device_text, "* Keyboard\n* Joysticks: 0");
     EXPECT_NE(m.draw.find_print("Configure Controls for " + field_text(m.profile().online.name)), nullptr);
