@@ -3,6 +3,7 @@
 
 #include "app/WORLD.h"
 #include "app/settings/Profiles_And_Settings.h"
+#include "input/Joysticks.h"
 #include "sound/AudioEngine.h"
 
 void Setup_Link::reopen_audio_device(const std::string& name)
@@ -26,9 +27,7 @@ std::string Setup_Link::audio_devices_html()
 
 std::string Setup_Link::joysticks_html()
 {
-    // TODO: describe the joysticks once the joystick set-up (re)opens them; until then the world
-    // opens none.
-    return "";
+    return init_joysticks(world_.joysticks, true);
 }
 
 void Setup_Link::set_effects_volume(float volume)

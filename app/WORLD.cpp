@@ -13,6 +13,7 @@
 #include "gui/Glm_Console.h"
 #include "gui/Stats_Panel.h"
 #include "input/InputEvent.h"
+#include "input/Joysticks.h"
 #include "render/Camera_BorderPush.h"
 #include "render/Camera_FPS.h"
 #include "render/Camera_FPS_toggle.h"
@@ -50,6 +51,9 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
       game(profiles_and_settings(), &game_events, nullptr), gui(*this), menu_host(*this), menus(gui, menu_host, game)
 {
     menus.about_menu = &about_menu;
+    menus.controls_menu = &controls_menu;
+    planet_menu.start_game_menu = &menus.start_game_menu;
+    new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     window = this;
     picking.window = this;
     picking.world = this;
@@ -67,8 +71,9 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     Player_Profile& profile = current_profile();
     grab_input(profile.grab_mouse != 0);
     SDL_EnableKeyRepeat(0, 0);
-    // TODO: the joysticks open here (unless the binding set switches them off) once joystick
-    // set-up exists.
+    // Joystick events flow from here on; the description is for the setup window, not kept here.
+    if (!profile.current_binding_set().joysticks_off)
+        init_joysticks(joysticks, true);
     audio.master_effect_volume = profile.effects_volume;
     log_info("\nworld initialized");
 }

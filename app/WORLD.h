@@ -21,7 +21,10 @@
 #include "gui/Gui.h"
 #include "gui/Logo_Intro.h"
 #include "gui/Menu_Flow.h"
+#include "gui/Config_player_menu.h"
+#include "gui/Menu_sport.h"
 #include "gui/Menu_update_check.h"
+#include "gui/New_game_menu.h"
 #include "online/Highscore_List.h"
 #include "render/AviRecorder.h"
 #include "render/Camera_base.h"
@@ -66,6 +69,13 @@ public:
     World_Menu_Host menu_host;
     imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
     imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
+    imgui::Config_player_menu controls_menu{menu_system, joysticks}; // "Controls" of the start menu
+    // Pushed by no item, as the game gives them: the new-game menu with its planets, and the
+    // study's questionnaire.
+    imgui::Select_environment_menu planet_menu;
+    imgui::New_game_menu new_game_menu{planet_menu};
+    imgui::Menu_sport_fragebogen1 questionnaire_menu;
+    imgui::Menu_sport_start study_menu{questionnaire_menu};
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).

@@ -5,7 +5,12 @@
 #include <SDL.h>
 
 #include "app/Startup.h"
+#include "input/Wiimote.h"
 #include "render/Sdl_Gl_Window.h"
+
+// The Wii Remote driver, built before the program runs and released at its end; nothing
+// connects it.
+Wiimote wiimote;
 
 int main(int argc, char** argv)
 {

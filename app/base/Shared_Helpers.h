@@ -63,3 +63,7 @@ Vec3 round_vec3(const Vec3& v);
 float clampf(float value, float low, float high);
 // The vector divided by its length; a zero vector is returned unchanged.
 Vec3 normalize(const Vec3& v);
+
+// The text with "&", "<", ">" and the double quote written as HTML entities, so that it shows as
+// text in a page and is never read as markup.
+std::string html_escaped(const std::string& text);

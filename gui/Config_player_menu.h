@@ -1,0 +1,52 @@
+#pragma once
+// imgui::Config_player_menu: the controls menu. It chooses which of the current profile's binding
+// sets is used, lists the input devices (re-opening the joysticks), and rebinds each of the 22
+// game actions of the chosen set through the key-capture box.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "gui/Gui.h"
+#include "gui/Menu_Items.h"
+#include "input/InputEvent.h"
+
+class Glm_Menu_System;
+
+namespace imgui {
+
+class Config_player_menu : public Menu_vertical_base {
+public:
+    // The capture boxes open in `boxes`; the joysticks are (re)opened into `joysticks`.
+    Config_player_menu(Glm_Menu_System& boxes, std::vector<SDL_Joystick*>& joysticks);
+
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    // Opens the joysticks afresh and describes the devices in device_text.
+    void refresh_device_list(Gui& gui);
+
+    std::string device_text; // the tooltip of "refresh Device List"
+    // One width per column of binding rows, grown to the widest label ever shown, never shrunk.
+    std::array<int, 3> column_widths{};
+
+private:
+    void draw_frame_lines(Gui& gui, int left, int right, int top, int bottom, int second_x, int third_x) const;
+
+    Glm_Menu_System& boxes_;
+    std::vector<SDL_Joystick*>& joysticks_;
+    int32_t selector_hot_ = 0;
+    Menu_Widget_State selector_, refresh_, back_;
+    std::vector<Menu_Widget_State> rows_ = std::vector<Menu_Widget_State>(23);
+    bool drag_ = false;
+};
+
+// The capture box's answer for the binding record it was opened for: the captured input
+// replaces the record whole. An empty capture (Return before any input, or after Escape cleared
+// it) leaves the record as it was.
+void store_binding(InputEvent& record, const InputEvent& captured);
+
+// Pushes the controls menu, which becomes the active one.
+void push_controls_menu(Gui& gui, Config_player_menu& menu);
+
+} // namespace imgui

@@ -1,0 +1,51 @@
+#pragma once
+// imgui::New_game_menu and imgui::Select_environment_menu: a second way into a game. The
+// new-game menu lists the game modes (one: classic mode, game profile 0) and opens the planet
+// menu, where the player picks the gravity environment of the current game profile before the
+// start-game menu.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <SDL.h>
+
+#include "gui/Gui.h"
+#include "gui/Menu_Items.h"
+
+namespace imgui {
+
+// The planets and "Back"; a planet writes its environment into the current game profile.
+class Select_environment_menu : public Menu_vertical_base {
+public:
+    Select_environment_menu();
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+
+    // The start-game menu a planet opens; while it is not connected a planet only logs a line.
+    Menu_base* start_game_menu = nullptr;
+
+private:
+    Menu_Widget_State items_[6];
+};
+
+class New_game_menu : public Menu_vertical_base {
+public:
+    explicit New_game_menu(Select_environment_menu& planet_menu);
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    // Draws the mode entries and acts on them.
+    void draw_description(Gui& gui, float alpha, int x, int y, SDL_Event& event);
+
+    int32_t mode_count = 1;
+    std::vector<Menu_Widget_State> entries = std::vector<Menu_Widget_State>(1);
+    // Starts the demonstration game behind the menus anew with the current rules.
+    std::function<void()> restart_demo;
+
+private:
+    Select_environment_menu& planet_menu_;
+    bool drag_ = false;
+};
+
+// Pushes the new-game menu, which becomes the active one.
+void push_new_game_menu(Gui& gui, New_game_menu& menu);
+
+} // namespace imgui
