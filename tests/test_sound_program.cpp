@@ -4,6 +4,8 @@
 // game runs silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -180,8 +182,9 @@ TEST_F(Sound_Program, TheDemonstrationsSoundEventsComeAndGo)
     const std::vector<double> level = levels(samples, rate);
     ASSERT_GE(level.size(), 24u) << read_bytes(dir_.file("effects.wav")).size() << program->err();
     // The first frame's sound, then the computer player's moves, locks and clears: bursts of
-    // sound with silence between them.
-    EXPECT_GT(level[0] + level[1], 300.0);
+    // sound with silence between them. The first frame comes within two seconds of the device
+    // opening, later on a slow or loaded machine (a sanitizer build loads its data slowly).
+    EXPECT_GT(*std::max_element(level.begin(), level.begin() + 8), 300.0);
     int bursts = 0;
     int quiet = 0;
     for (size_t i = 1; i < level.size(); ++i) {
