@@ -5,10 +5,10 @@
 // menu (default settings, a fixed seed, 60 seconds of play) and its swap. Both run in the same
 // window, one after the other in each iteration, so that a busy machine slows both alike; the
 // figures are processor seconds of the whole process (the software renderer draws in threads of
-// its own), not wall time. A third measurement draws the frame pass by pass with glFinish
-// after each (sky, well and guides, pieces and previews, effects, text, panel, menus): the
-// passes lose the renderer's overlap that way, so their sum is a little above the frame.
-// Counters are milliseconds per frame; `ratio` is frame / floor. Run it under an X server with
+// its own), not wall time. The passes (sky, well and guides, pieces and previews, effects, text,
+// panel, menus) are measured as differences: the frame is drawn again and again in the same
+// iteration, each time with one pass more, from only the clear and the swap (clear_swap_ms) to
+// the whole frame. Counters are milliseconds per frame; `ratio` is frame / floor. Run it under an X server with
 // LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
@@ -141,71 +141,70 @@ enum Pass { sky, well, pieces, effects, text, panel, menus, pass_count };
 const char* const pass_names[pass_count] = {"sky_ms", "well_ms", "pieces_ms", "effects_ms",
                                             "text_ms", "panel_ms", "menus_ms"};
 
-// The WORLD's frame drawn pass by pass in its order, each pass finished and timed on its own.
-void draw_frame_by_passes(WORLD& world, std::array<double, pass_count>& totals)
+// The WORLD's frame in its order up to (not including) pass `upto`, then swapped: the frame
+// without its last passes. A pass costs the difference between the frames up to it and up to
+// the next; finishing each pass on its own instead would add the renderer's threads' waking.
+void draw_frame_up_to(WORLD& world, int upto)
 {
     Player_Profile& profile = profiles_and_settings().current_profile();
     Playfield& field = world.game.field;
-    double mark = process_cpu_ms();
-    auto close = [&](Pass pass) {
-        glFinish();
-        const double now = process_cpu_ms();
-        totals[pass] += now - mark;
-        mark = now;
-    };
+    auto pass = [upto](Pass p) { return int(p) < upto; };
     begin_world_frame();
     world.camera->apply();
-    if (profile.skybox)
+    if (pass(sky) && profile.skybox)
         with_rotation_about_y(world.sky_angle, [&] { world.skybox.draw(); });
-    close(sky);
-
     glPushMatrix();
     glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));
     const uint32_t players = world.game.players();
-    const Name_Lines names{&world.popups, world.width};
-    draw_previews(field, profile, players, names);
-    close(pieces);
-    if (profile.draw_well_walls)
-        draw_well_walls(field.grid.width, field.grid.height, field.grid.depth, world_texture_names()[texture_wall]);
-    draw_log_gauge(field.grid.width, field.settle_wait);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, world_texture_names()[texture_tile]);
-    draw_well_grid(field, profile, players);
-    close(well);
-    draw_playfield_pieces(field, profile, players);
-    close(pieces);
-    draw_effect_list(field.effects, profile);
-    if (profile.draw_billboards)
-        draw_billboards(field.effects.billboards, world_texture_names()[texture_star]);
+    if (pass(pieces))
+        draw_previews(field, profile, players, Name_Lines{&world.popups, world.width});
+    if (pass(well)) {
+        if (profile.draw_well_walls)
+            draw_well_walls(field.grid.width, field.grid.height, field.grid.depth,
+                            world_texture_names()[texture_wall]);
+        draw_log_gauge(field.grid.width, field.settle_wait);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, world_texture_names()[texture_tile]);
+        draw_well_grid(field, profile, players);
+    }
+    if (pass(pieces))
+        draw_playfield_pieces(field, profile, players);
+    if (pass(effects)) {
+        draw_effect_list(field.effects, profile);
+        if (profile.draw_billboards)
+            draw_billboards(field.effects.billboards, world_texture_names()[texture_star]);
+    }
     glPopMatrix();
-    close(effects);
 
     begin_ortho_2d();
-    if (profile.performance_preset != 0) {
-        draw_opengl_logo(world_texture_names()[texture_logo]);
-        world.intro.draw(world.width, world.height);
-        if (profile.show_console)
-            glm_console().draw();
+    if (pass(text)) {
+        if (profile.performance_preset != 0) {
+            draw_opengl_logo(world_texture_names()[texture_logo]);
+            world.intro.draw(world.width, world.height);
+            if (profile.show_console)
+                glm_console().draw();
+        }
+        draw_heads_up_text(world.big_font, world.game, world.width, world.height);
+        world.popups.font->begin();
+        world.popups.draw();
+        world.popups.font->end();
     }
-    draw_heads_up_text(world.big_font, world.game, world.width, world.height);
-    world.popups.font->begin();
-    world.popups.draw();
-    world.popups.font->end();
-    close(text);
     with_saved_modelview([&] {
         world.menu_font.begin();
-        if (profile.performance_preset != 0) {
+        if (pass(panel) && profile.performance_preset != 0) {
             Stats_Panel_View view{world.width, world.height, &world.menu_font, &world.big_font, &profile.colors,
                                   &world.stored_scores};
             draw_game_stats_panel(field.stats, view);
         }
-        close(panel);
-        world.gui.run();
-        world.menu_system.draw(world.menu_font, 1.0f);
+        if (pass(menus)) {
+            world.gui.run();
+            world.menu_system.draw(world.menu_font, 1.0f);
+        }
         world.menu_font.end();
     });
     end_ortho_2d();
-    close(menus);
+    world.swap_buffers();
+    glFinish();
 }
 
 // Arguments: window width and height.
@@ -217,7 +216,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         return;
     WORLD& world = *scene->world;
     double floor_ms = 0, frame_ms = 0;
-    std::array<double, pass_count> passes{};
+    std::array<double, pass_count + 1> prefixes{};
     for (auto _ : state) {
         double start = process_cpu_ms();
         draw_floor_frame(*scene);
@@ -232,14 +231,19 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         end = process_cpu_ms();
         frame_ms += end - start;
 
-        draw_frame_by_passes(world, passes);
+        for (int upto = 0; upto <= pass_count; ++upto) {
+            start = process_cpu_ms();
+            draw_frame_up_to(world, upto);
+            prefixes[size_t(upto)] += process_cpu_ms() - start;
+        }
     }
     const double n = double(state.iterations());
     state.counters["floor_ms"] = floor_ms / n;
     state.counters["frame_ms"] = frame_ms / n;
     state.counters["ratio"] = frame_ms / floor_ms;
     for (int p = 0; p < pass_count; ++p)
-        state.counters[pass_names[p]] = passes[size_t(p)] / n;
+        state.counters[pass_names[p]] = (prefixes[size_t(p) + 1] - prefixes[size_t(p)]) / n;
+    state.counters["clear_swap_ms"] = prefixes[0] / n;
     glDeleteTextures(1, &scene->floor_texture);
     scene->world.reset();
     platform::set_clock_ms_source({});
