@@ -37,6 +37,8 @@ constexpr int window_height = 480;
 // once less where the same geometry now reaches the renderer by another path.
 constexpr int channel_tolerance = 2;
 
+constexpr int frames_per_scene = 3;
+
 struct Scene_Case {
     const char* name;
     bool demo;
@@ -116,7 +118,10 @@ protected:
         }
         if (c.until)
             EXPECT_TRUE(c.until(world->game.field)) << "the scene never came";
-        world->draw();
+        // Three frames of the same moment: meshes that repeat are kept from the second frame on
+        // and replayed in the third.
+        for (int i = 0; i < frames_per_scene; ++i)
+            world->draw();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         Frame frame = read_back_frame(window_width, window_height);
         world.reset();
