@@ -5,7 +5,7 @@
 // menu (default settings, a fixed seed, 60 seconds of play) and its swap. Both run in the same
 // window, one after the other in each iteration, so that a busy machine slows both alike; the
 // figures are processor seconds of the whole process (the software renderer draws in threads of
-// its own), not wall time. The passes (sky, well and guides, pieces and previews, effects, text,
+// its own), not wall time. The passes (sky, pieces and previews, well and guides, effects, text,
 // panel, menus) are measured as differences: the frame is drawn again and again in the same
 // iteration, each time with one pass more, from only the clear and the swap (clear_swap_ms) to
 // the whole frame. Counters are milliseconds per frame; `ratio` is frame / floor. Run it under an X server with
@@ -137,8 +137,8 @@ void draw_floor_frame(Demo_Scene& scene)
     world.swap_buffers();
 }
 
-enum Pass { sky, well, pieces, effects, text, panel, menus, pass_count };
-const char* const pass_names[pass_count] = {"sky_ms", "well_ms", "pieces_ms", "effects_ms",
+enum Pass { sky, pieces, well, effects, text, panel, menus, pass_count };
+const char* const pass_names[pass_count] = {"sky_ms", "pieces_ms", "well_ms", "effects_ms",
                                             "text_ms", "panel_ms", "menus_ms"};
 
 // The WORLD's frame in its order up to (not including) pass `upto`, then swapped: the frame
@@ -156,8 +156,13 @@ void draw_frame_up_to(WORLD& world, int upto)
     glPushMatrix();
     glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));
     const uint32_t players = world.game.players();
-    if (pass(pieces))
-        draw_previews(field, profile, players, Name_Lines{&world.popups, world.width});
+    // In the playfield's order: the landed pieces come before the walls when they hide them.
+    const bool landed_first = landed_pieces_hide_walls(field, profile, glIsEnabled(GL_CULL_FACE) == GL_TRUE);
+    if (pass(pieces)) {
+        draw_previews(field, profile, players, Name_Lines{&world.popups, world.width}, &world.block_lists);
+        if (landed_first)
+            draw_landed_pieces(field, profile, &world.block_lists);
+    }
     if (pass(well)) {
         if (profile.draw_well_walls)
             draw_well_walls(field.grid.width, field.grid.height, field.grid.depth,
@@ -167,14 +172,18 @@ void draw_frame_up_to(WORLD& world, int upto)
         glBindTexture(GL_TEXTURE_2D, world_texture_names()[texture_tile]);
         draw_well_grid(field, profile, players);
     }
-    if (pass(pieces))
-        draw_playfield_pieces(field, profile, players);
+    if (pass(pieces)) {
+        if (!landed_first)
+            draw_landed_pieces(field, profile, &world.block_lists);
+        draw_player_pieces(field, profile, players, &world.block_lists);
+    }
     if (pass(effects)) {
         draw_effect_list(field.effects, profile);
         if (profile.draw_billboards)
             draw_billboards(field.effects.billboards, world_texture_names()[texture_star]);
     }
     glPopMatrix();
+    world.block_lists.end_frame();
 
     begin_ortho_2d();
     if (pass(text)) {
@@ -188,6 +197,8 @@ void draw_frame_up_to(WORLD& world, int upto)
         world.popups.font->begin();
         world.popups.draw();
         world.popups.font->end();
+    } else {
+        world.popups.one_frame.clear(); // the piece names line that the previews asked for
     }
     with_saved_modelview([&] {
         world.menu_font.begin();

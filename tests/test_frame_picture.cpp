@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -124,11 +125,13 @@ protected:
             world->draw();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         Frame frame = read_back_frame(window_width, window_height);
+        kept_meshes_ = world->block_lists.list_count();
         world.reset();
         return frame;
     }
 
     uint32_t now_ = 1000;
+    size_t kept_meshes_ = 0; // display lists the world's last frame kept
     Temp_Dir dir_;
 };
 
@@ -152,6 +155,10 @@ TEST_F(Frame_Picture, FramesOfFixedScenesMatchTheirReferences)
         ASSERT_EQ(reference.height, frame.height);
         const Difference d = difference(reference, frame);
         EXPECT_EQ(d.changed, 0) << "largest channel difference " << d.largest;
+        std::printf("%s: largest channel difference %d, %zu meshes replayed from lists\n", c.name, d.largest,
+                    kept_meshes_);
+        // The third frame replays the landed pieces from lists: they are compared above.
+        EXPECT_GT(kept_meshes_, 0u);
     }
 }
 
