@@ -8,7 +8,9 @@
 // its own), not wall time. The passes (sky, pieces and previews, well and guides, effects, text,
 // panel, menus) are measured as differences: the frame is drawn again and again in the same
 // iteration, each time with one pass more, from only the clear and the swap (clear_swap_ms) to
-// the whole frame. Counters are milliseconds per frame; `ratio` is frame / floor. Run it under an X server with
+// the whole frame. one_pixel_ms is the frame with a scissor box of one pixel: the cost that
+// does not grow with the pixels shaded. Counters are milliseconds per frame; `ratio` is
+// frame / floor. Run it under an X server with
 // LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
@@ -226,7 +228,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     if (!scene)
         return;
     WORLD& world = *scene->world;
-    double floor_ms = 0, frame_ms = 0;
+    double floor_ms = 0, frame_ms = 0, scissored = 0;
     std::array<double, pass_count + 1> prefixes{};
     for (auto _ : state) {
         double start = process_cpu_ms();
@@ -242,6 +244,18 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         end = process_cpu_ms();
         frame_ms += end - start;
 
+        {
+            // The same frame shading one pixel only: what is left is the work per vertex and
+            // per state change, and the swap.
+            start = process_cpu_ms();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            world.draw();
+            world.swap_buffers();
+            glFinish();
+            glDisable(GL_SCISSOR_TEST);
+            scissored += process_cpu_ms() - start;
+        }
         for (int upto = 0; upto <= pass_count; ++upto) {
             start = process_cpu_ms();
             draw_frame_up_to(world, upto);
@@ -252,6 +266,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["floor_ms"] = floor_ms / n;
     state.counters["frame_ms"] = frame_ms / n;
     state.counters["ratio"] = frame_ms / floor_ms;
+    state.counters["one_pixel_ms"] = scissored / double(state.iterations());
     for (int p = 0; p < pass_count; ++p)
         state.counters[pass_names[p]] = (prefixes[size_t(p) + 1] - prefixes[size_t(p)]) / n;
     state.counters["clear_swap_ms"] = prefixes[0] / n;
