@@ -163,7 +163,7 @@ void draw_frame_up_to(WORLD& world, int upto)
     if (pass(pieces)) {
         draw_previews(field, profile, players, Name_Lines{&world.popups, world.width}, &world.block_lists);
         if (landed_first)
-            draw_landed_pieces(field, profile, &world.block_lists);
+            draw_opaque_landed_pieces(field, profile, &world.block_lists);
     }
     if (pass(well)) {
         if (profile.draw_well_walls)

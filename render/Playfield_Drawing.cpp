@@ -121,7 +121,7 @@ void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t pl
     // seen stays the same.
     const bool landed_first = landed_pieces_hide_walls(field, profile, glIsEnabled(GL_CULL_FACE) == GL_TRUE);
     if (landed_first)
-        draw_landed_pieces(field, profile, lists);
+        draw_opaque_landed_pieces(field, profile, lists);
     if (profile.draw_well_walls)
         draw_well_walls(w, h, d, world_texture_names()[texture_wall]);
     draw_log_gauge(w, field.settle_wait);
@@ -219,6 +219,16 @@ void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_L
     const Block_Context context{profile, field.game_profile.overall_style, lists};
     for (const Piece_Base& piece : field.landed_pieces)
         draw_block_object(context, piece, profile.block_style, 0.0f);
+}
+
+void draw_opaque_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists)
+{
+    // Blending an opaque cube would only give back what it is given.
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    glDisable(GL_BLEND);
+    draw_landed_pieces(field, profile, lists);
+    if (blending)
+        glEnable(GL_BLEND);
 }
 
 void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,

@@ -55,6 +55,8 @@ void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint
                            Block_List_Cache* lists = nullptr);
 // Step 7 alone, and steps 8 and 9.
 void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
+// Step 7 when landed_pieces_hide_walls holds: the same picture without blending.
+void draw_opaque_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
 void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
                         Block_List_Cache* lists = nullptr);
 // Whether the landed pieces may be drawn before the walls with the same picture: back faces
