@@ -3,7 +3,8 @@
 
 #include <GL/gl.h>
 
-#include <cstring>
+#include <algorithm>
+#include <initializer_list>
 
 #include "game/Piece_Base.h"
 #include "render/Block_Mesh.h"
@@ -43,8 +44,14 @@ void Block_List_Cache::draw(Profile_Colors& colors, const Piece_Base& object, co
     append_bytes(key_, style.alpha_factor);
     append_bytes(key_, colors);
     append_bytes(key_, count);
-    const auto* cubes = reinterpret_cast<const uint8_t*>(object.cubes);
-    key_.insert(key_.end(), cubes, cubes + sizeof(Cube) * count);
+    // Field by field: the padding after the two flags holds no value.
+    for (uint32_t i = 0; i < count; ++i) {
+        const Cube& c = object.cubes[i];
+        for (const auto value : {uint32_t(c.alive), uint32_t(c.clearing), c.flags, c.color})
+            append_bytes(key_, value);
+        for (const float value : {c.x, c.y, c.z, c.scale, c.clear_timer})
+            append_bytes(key_, value);
+    }
     const uint64_t hash = fnv1a(key_);
 
     Entry* entry = nullptr;

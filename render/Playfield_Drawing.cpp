@@ -95,6 +95,9 @@ bool landed_pieces_hide_walls(const Playfield& field, const Player_Profile& prof
     for (const Piece_Base& piece : field.landed_pieces) {
         if (piece.display_angles.x != 0.0f || piece.display_angles.y != 0.0f || piece.display_angles.z != 0.0f)
             return false;
+        // The 3D style draws a piece that is not at rest at 0.8 of its strength.
+        if (!piece.landed && field.game_profile.overall_style == style_3d)
+            return false;
         for (uint32_t i = 0; i < std::min<uint32_t>(piece.cube_count, uint32_t(piece_max_cubes)); ++i) {
             const Cube& c = piece.cubes[i];
             if (c.clearing || c.scale * piece.scale < 1.0f)

@@ -61,7 +61,8 @@ void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_
                         Block_List_Cache* lists = nullptr);
 // Whether the landed pieces may be drawn before the walls with the same picture: back faces
 // are culled (only the box's far sides show), the walls are drawn, every landed cube is opaque
-// (joined solid style, full size, not clearing, not turning) and inside the well's box.
+// (joined solid style, full size, not clearing, not turning, at rest in the 3D style) and
+// inside the well's box.
 bool landed_pieces_hide_walls(const Playfield& field, const Player_Profile& profile, bool culling);
 
 void draw_well_walls(int32_t width, int32_t height, int32_t depth, uint32_t wall_texture);

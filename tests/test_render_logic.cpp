@@ -283,6 +283,14 @@ TEST(Playfield_Order, LandedPiecesGoFirstOnlyWhenOpaqueAndInsideTheBox)
          false},
         {"a turning piece", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('b').display_angles.y = 3; },
          false},
+        {"moving in the 3D style",
+         [](Well_Fixture& w, Player_Profile&, bool&) {
+             w.field.game_profile.overall_style = style_3d;
+             w.piece('a').landed = 0;
+         },
+         false},
+        {"at rest in the 3D style",
+         [](Well_Fixture& w, Player_Profile&, bool&) { w.field.game_profile.overall_style = style_3d; }, true},
         {"above the top", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('a').display_position.y = 5; },
          false},
         {"left of the well", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('b').display_position.x = -1; },
