@@ -10,8 +10,9 @@
 // iteration, each time with one pass more, from only the clear and the swap (clear_swap_ms) to
 // the whole frame. one_pixel_ms is the frame with a scissor box of one pixel: the cost that
 // does not grow with the pixels shaded. Counters are milliseconds per frame; `ratio` is
-// frame / floor. Run it under an X server with
-// LIBGL_ALWAYS_SOFTWARE=1.
+// frame / floor. Run it under an X server with LIBGL_ALWAYS_SOFTWARE=1; on a busy machine
+// LP_NUM_THREADS=0 (the renderer in the calling thread) gives steadier figures, without the
+// waking of the renderer's threads that each frame otherwise pays.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
