@@ -95,6 +95,7 @@ WORLD::~WORLD()
     // objects are freed here while the context still exists.
     delete_world_textures();
     skybox.release();
+    block_lists.release();
     fixed_font.release();
     menu_font.release();
     big_font.release();
@@ -137,6 +138,7 @@ void WORLD::set_up_gl()
     delete_world_textures();
     // A new context after a resize: the menus' own textures went with the old one.
     menus.profile_menu.forget_textures();
+    block_lists.release();
 
     setup_gl_state(profile, width, height);
     // A resized window keeps its size at the next start.
@@ -195,7 +197,8 @@ void WORLD::draw()
         play_mouse_frame(profile);
     if (profile.motion_blur)
         blur.draw();
-    draw_playfields(game, current_profile(), false, Name_Lines{&popups, width});
+    draw_playfields(game, current_profile(), false, Name_Lines{&popups, width}, &block_lists);
+    block_lists.end_frame();
     if (profile.motion_blur)
         blur.capture();
 

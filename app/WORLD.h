@@ -27,6 +27,7 @@
 #include "gui/New_game_menu.h"
 #include "online/Highscore_List.h"
 #include "render/AviRecorder.h"
+#include "render/Block_List_Cache.h"
 #include "render/Camera_base.h"
 #include "render/Mouse_Picking.h"
 #include "render/Skybox.h"
@@ -49,6 +50,7 @@ public:
     std::unique_ptr<AviRecorder> recorder; // null while not recording
     std::vector<uint8_t> frame_buffer;     // the frame read back for the recorder
     Skybox skybox;
+    Block_List_Cache block_lists;          // the pieces' meshes that repeat from frame to frame
     float sky_angle = 110.0f;              // degrees, advanced by every logic step
     std::vector<SDL_Joystick*> joysticks;
     std::string exe_path;                  // saves the settings on the boss key

@@ -8,6 +8,7 @@
 #include "game/Piece.h"
 #include "game/Playfield.h"
 #include "game/Special_Effects.h"
+#include "render/Block_List_Cache.h"
 #include "render/Block_Mesh.h"
 #include "render/Gl_Vertex_Sink.h"
 
@@ -34,8 +35,6 @@ void draw_block_object(const Block_Context& context, const Piece_Base& object, i
     glRotatef(-object.display_angles.x, 1, 0, 0);
     glTranslatef(c.x - 0.5f, c.y - 0.5f, c.z - 0.5f);
 
-    Cube_Lookup& lookup = drawing_lookup();
-    lookup.insert(object);
     Block_Style how;
     how.style = style;
     how.bevel = profile.bevel;
@@ -47,12 +46,20 @@ void draw_block_object(const Block_Context& context, const Piece_Base& object, i
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
     }
-    Gl_Vertex_Sink sink;
-    emit_block_object(sink, profile.colors, object, lookup, how);
+    auto emit = [&] {
+        Cube_Lookup& lookup = drawing_lookup();
+        lookup.insert(object);
+        Gl_Vertex_Sink sink;
+        emit_block_object(sink, profile.colors, object, lookup, how);
+        lookup.remove(object);
+    };
+    if (context.lists != nullptr)
+        context.lists->draw(profile.colors, object, how, emit);
+    else
+        emit();
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
-    lookup.remove(object);
     glPopMatrix();
 }
 

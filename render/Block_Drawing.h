@@ -8,6 +8,7 @@
 #include "app/base/Vec3.h"
 
 struct BLOCK_Object;
+class Block_List_Cache;
 struct Player_Profile;
 class Piece_Base;
 class Piece;
@@ -17,6 +18,7 @@ class Playfield;
 struct Block_Context {
     Player_Profile& profile;      // colour table (its alphas are written), style, bevel, border flag
     int32_t overall_style = 0;    // the running game's overall style (3: 3D)
+    Block_List_Cache* lists = nullptr; // replays repeating meshes; null sends every mesh anew
 };
 
 // Places the object (display position, pivot, display angles) and draws its cubes in the style

@@ -72,24 +72,59 @@ private:
 
 } // namespace
 
-void draw_playfields(const Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names)
+void draw_playfields(const Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names,
+                     Block_List_Cache* lists)
 {
     if (hidden)
         return;
     const Playfield& field = game.field;
     glPushMatrix();
     glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));
-    draw_playfield(field, profile, game.players(), names);
+    draw_playfield(field, profile, game.players(), names, lists);
     draw_effect_list(field.effects, profile);
     if (profile.draw_billboards)
         draw_billboards(field.effects.billboards, world_texture_names()[texture_star]);
     glPopMatrix();
 }
 
-void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
+bool landed_pieces_hide_walls(const Playfield& field, const Player_Profile& profile, bool culling)
+{
+    const Well_Grid& g = field.grid;
+    if (!culling || !profile.draw_well_walls || profile.block_style != 3 || g.depth <= 0)
+        return false;
+    for (const Piece_Base& piece : field.landed_pieces) {
+        if (piece.display_angles.x != 0.0f || piece.display_angles.y != 0.0f || piece.display_angles.z != 0.0f)
+            return false;
+        // The 3D style draws a piece that is not at rest at 0.8 of its strength.
+        if (!piece.landed && field.game_profile.overall_style == style_3d)
+            return false;
+        for (uint32_t i = 0; i < std::min<uint32_t>(piece.cube_count, uint32_t(piece_max_cubes)); ++i) {
+            const Cube& c = piece.cubes[i];
+            if (c.clearing || c.scale * piece.scale < 1.0f)
+                return false;
+            const float x = piece.display_position.x + float(cube_cell_coordinate(c.x));
+            const float y = piece.display_position.y + float(cube_cell_coordinate(c.y));
+            const float z = piece.display_position.z + float(cube_cell_coordinate(c.z));
+            if (x < 0.0f || y < 0.0f || z < 0.0f || x + 1.0f > float(g.width) || y + 1.0f > float(g.height) ||
+                z + 1.0f > float(g.depth))
+                return false;
+        }
+    }
+    return true;
+}
+
+void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names,
+                    Block_List_Cache* lists)
 {
     const int32_t w = field.grid.width, h = field.grid.height, d = field.grid.depth;
-    draw_previews(field, profile, players, names);
+    draw_previews(field, profile, players, names, lists);
+    // With back faces culled, the walls that show are the far sides of the well's box: every
+    // landed cube inside the box lies in front of them. Opaque cubes drawn first keep the
+    // renderer from texturing and blending the wall and its guide lines behind them; what is
+    // seen stays the same.
+    const bool landed_first = landed_pieces_hide_walls(field, profile, glIsEnabled(GL_CULL_FACE) == GL_TRUE);
+    if (landed_first)
+        draw_opaque_landed_pieces(field, profile, lists);
     if (profile.draw_well_walls)
         draw_well_walls(w, h, d, world_texture_names()[texture_wall]);
     draw_log_gauge(w, field.settle_wait);
@@ -100,12 +135,15 @@ void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t pl
         glDisable(GL_TEXTURE_2D);
     }
     draw_well_grid(field, profile, players);
-    draw_playfield_pieces(field, profile, players);
+    if (!landed_first)
+        draw_landed_pieces(field, profile, lists);
+    draw_player_pieces(field, profile, players, lists);
 }
 
-void draw_previews(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names)
+void draw_previews(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names,
+                   Block_List_Cache* lists)
 {
-    const Block_Context context{profile, field.game_profile.overall_style};
+    const Block_Context context{profile, field.game_profile.overall_style, lists};
     const float w = float(field.grid.width), h = float(field.grid.height), d = float(field.grid.depth);
     if (profile.draw_previews) {
         glPushMatrix();
@@ -172,11 +210,34 @@ void draw_piece_queue(const Block_Context& context, const Playfield& field, cons
     }
 }
 
-void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players)
+void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
+                           Block_List_Cache* lists)
 {
-    const Block_Context context{profile, field.game_profile.overall_style};
+    draw_landed_pieces(field, profile, lists);
+    draw_player_pieces(field, profile, players, lists);
+}
+
+void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists)
+{
+    const Block_Context context{profile, field.game_profile.overall_style, lists};
     for (const Piece_Base& piece : field.landed_pieces)
         draw_block_object(context, piece, profile.block_style, 0.0f);
+}
+
+void draw_opaque_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists)
+{
+    // Blending an opaque cube would only give back what it is given.
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    glDisable(GL_BLEND);
+    draw_landed_pieces(field, profile, lists);
+    if (blending)
+        glEnable(GL_BLEND);
+}
+
+void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
+                        Block_List_Cache* lists)
+{
+    const Block_Context context{profile, field.game_profile.overall_style, lists};
     const uint32_t count = std::min<uint32_t>(players, uint32_t(field.player_pieces.size()));
     for (uint32_t i = 0; i < count; ++i)
         draw_player_piece(context, field.player_pieces[i], field.lock_delay_cap);

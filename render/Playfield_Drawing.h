@@ -19,6 +19,7 @@ class Piece_Queue;
 class Playfield;
 class Vertex_Sink;
 struct Block_Context;
+class Block_List_Cache;
 
 // Where the piece queues' name lines go: the popup list, whose font measures them, and the width
 // of the window they are placed in. Without a list no names are shown.
@@ -29,12 +30,15 @@ struct Name_Lines {
 
 // Draws the driver's playfield, its effects and (when the profile shows them) its billboards.
 // A hidden game draws nothing.
-void draw_playfields(const Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names = {});
+void draw_playfields(const Game_Driver& game, Player_Profile& profile, bool hidden, const Name_Lines& names = {},
+                     Block_List_Cache* lists = nullptr);
 // The previews, the well and its pieces, uncentred (cell (0, 0, 0) at the origin).
-void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names = {});
+void draw_playfield(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names = {},
+                    Block_List_Cache* lists = nullptr);
 // Every player's queue of coming pieces (when the profile shows them) and, with one player, the
 // extra preview: the next piece once more, large, left of the well and nearer the viewer.
-void draw_previews(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names);
+void draw_previews(const Playfield& field, Player_Profile& profile, uint32_t players, const Name_Lines& names,
+                   Block_List_Cache* lists = nullptr);
 // One player's queue: the names of the pieces handed out so far as a one-frame text along the
 // bottom of the window, and the queued pieces in a column above the middle of the well, the next
 // one lowest and at full size, each higher one smaller, none from 10 cells above the well's top.
@@ -47,7 +51,19 @@ float queued_piece_scale(float y, int32_t well_height);
 // text would otherwise pass 10 pixels before the right edge.
 int32_t name_line_x(int32_t text_width, int32_t window_width);
 // Steps 7 to 9: landed pieces, the players' pieces, their landing previews.
-void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players);
+void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
+                           Block_List_Cache* lists = nullptr);
+// Step 7 alone, and steps 8 and 9.
+void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
+// Step 7 when landed_pieces_hide_walls holds: the same picture without blending.
+void draw_opaque_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
+void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
+                        Block_List_Cache* lists = nullptr);
+// Whether the landed pieces may be drawn before the walls with the same picture: back faces
+// are culled (only the box's far sides show), the walls are drawn, every landed cube is opaque
+// (joined solid style, full size, not clearing, not turning, at rest in the 3D style) and
+// inside the well's box.
+bool landed_pieces_hide_walls(const Playfield& field, const Player_Profile& profile, bool culling);
 
 void draw_well_walls(int32_t width, int32_t height, int32_t depth, uint32_t wall_texture);
 // A logarithmic scale at x = width + 0.75 with a bar for the waiting time in seconds.

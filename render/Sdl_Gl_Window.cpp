@@ -88,6 +88,9 @@ Sdl_Gl_Window::Sdl_Gl_Window(int32_t x, int32_t y, int32_t w, int32_t h, const s
         video_flags |= SDL_FULLSCREEN;
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // A swap interval of 1 where the driver offers one: the buffer swap then waits for the
+    // display, and drawing stops at its refresh rate instead of taking the processor.
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
     if (multisample_count != 0) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample_count);

@@ -25,6 +25,19 @@ const Sky_Face sky_faces[6] = {
 };
 const float corner_uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
+void send_sky_faces(const uint32_t (&textures)[6])
+{
+    for (const Sky_Face& face : sky_faces) {
+        glBindTexture(GL_TEXTURE_2D, textures[face.picture]);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2fv(corner_uv[k]);
+            glVertex3fv(face.corners[k]);
+        }
+        glEnd();
+    }
+}
+
 } // namespace
 
 std::vector<std::string> sky_picture_names(const TiXmlDocument& list)
@@ -78,6 +91,12 @@ bool Skybox::load(Data_Archive& archive, const std::string& list_name, bool with
         }
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    faces_list = glGenLists(1);
+    if (faces_list != 0) {
+        glNewList(faces_list, GL_COMPILE);
+        send_sky_faces(textures);
+        glEndList();
+    }
     loaded = 1;
     return true;
 }
@@ -108,15 +127,10 @@ void Skybox::draw() const
     glLoadMatrixf(view);
     glTranslatef(-5.0f, -5.0f, -5.0f);
     glColor3f(1.0f, 1.0f, 1.0f);
-    for (const Sky_Face& face : sky_faces) {
-        glBindTexture(GL_TEXTURE_2D, textures[face.picture]);
-        glBegin(GL_QUADS);
-        for (int k = 0; k < 4; ++k) {
-            glTexCoord2fv(corner_uv[k]);
-            glVertex3fv(face.corners[k]);
-        }
-        glEnd();
-    }
+    if (faces_list != 0)
+        glCallList(faces_list);
+    else
+        send_sky_faces(textures);
     glPopMatrix();
     glDepthMask(GL_TRUE);
     glPopAttrib();
@@ -135,6 +149,10 @@ void Skybox::release()
         const GLuint texture = cube_map;
         glDeleteTextures(1, &texture);
         cube_map = 0;
+    }
+    if (faces_list != 0) {
+        glDeleteLists(faces_list, 1);
+        faces_list = 0;
     }
     loaded = 0;
 }

@@ -28,5 +28,6 @@ public:
 
     uint32_t textures[6] = {0, 0, 0, 0, 0, 0};
     uint32_t cube_map = 0;
+    uint32_t faces_list = 0; // the six faces with their textures, built once at loading
     uint8_t loaded = 0;
 };

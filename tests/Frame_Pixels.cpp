@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 
 #include "app/settings/Player_Profile.h"
@@ -44,6 +45,31 @@ void save_png(const Frame& f, const std::string& path)
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
+
+bool load_png(const std::string& path, Frame& f)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8) {
+            f.width = int(png_get_image_width(png, info));
+            f.height = int(png_get_image_height(png, info));
+            f.rgb.assign(size_t(f.width) * size_t(f.height) * 3, 0);
+            for (int y = f.height - 1; y >= 0; --y)
+                png_read_row(png, &f.rgb[size_t(y) * size_t(f.width) * 3], nullptr);
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return ok;
 }
 
 int nearest_piece_color(const Profile_Colors& colors, const uint8_t* p)

@@ -23,6 +23,9 @@ Frame read_back_frame(int width, int height);
 // Saves the frame as a PNG, top row first.
 void save_png(const Frame& frame, const std::string& path);
 
+// Reads an 8-bit RGB PNG that save_png wrote; false when the file is missing or of another kind.
+bool load_png(const std::string& path, Frame& frame);
+
 // Which of the seven piece colours of the table the pixel's hue is nearest to. The grey part
 // that light and its highlight add is taken away first.
 int nearest_piece_color(const Profile_Colors& colors, const uint8_t* pixel);

@@ -26,6 +26,8 @@
 #include "game/Special_Effects.h"
 #include "platform/Random.h"
 #include "render/Billboard_Drawing.h"
+#include "render/Block_Drawing.h"
+#include "render/Block_List_Cache.h"
 #include "render/Gl_Strings.h"
 #include "render/Image.h"
 #include "render/Playfield_Drawing.h"
@@ -466,4 +468,63 @@ TEST_F(Drawing, TheSkyTurnsWithTheCameraButNeverComesNearer)
     const Frame up = draw_sky([] { glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); });
     expect_centre_shows(up, 2); // looking along +y
     sky.release();
+}
+
+// A piece's mesh drawn in two frames running is kept as a display list: replaying it gives the
+// same pixels and leaves the colour table's alphas as sending it does. A mesh that changes
+// every frame (a shrinking cube) is never kept, and a kept mesh goes once it is not drawn for
+// two frames.
+TEST_F(Drawing, RepeatingPieceMeshesReplayFromListsWithTheSamePicture)
+{
+    Piece_Base piece;
+    for (int i = 0; i < 3; ++i) {
+        Cube cube;
+        cube.x = float(i);
+        cube.y = float(i % 2);
+        cube.color = uint32_t(2 + i);
+        piece.add_cube(cube);
+    }
+    piece.update_bounds();
+    piece.landed = 1;
+    piece.display_position = Vec3(-1.5f, -1, 0);
+    Block_List_Cache lists;
+    auto frame_of = [&](Block_List_Cache* cache) {
+        begin_world_frame();
+        apply_default_view(0.4f);
+        const Block_Context context{profile(), 0, cache};
+        draw_block_object(context, piece, profile().block_style, 0.0f);
+        if (cache != nullptr)
+            cache->end_frame();
+        return read_frame();
+    };
+    Profile_Colors& colors = profile().colors;
+    const Frame sent = frame_of(nullptr);
+    const float alpha_sent = colors.rgba[3][3];
+    EXPECT_EQ(frame_of(&lists).rgb, sent.rgb);
+    EXPECT_EQ(lists.list_count(), 0u); // first sight: sent as it comes
+    colors.rgba[3][3] = 0.25f;         // the table as another piece left it...
+    EXPECT_EQ(frame_of(&lists).rgb, sent.rgb);
+    EXPECT_EQ(lists.list_count(), 0u); // ...is another mesh
+    colors.rgba[3][3] = alpha_sent;
+    EXPECT_EQ(frame_of(&lists).rgb, sent.rgb);
+    EXPECT_EQ(lists.list_count(), 1u); // seen again: kept
+    colors.rgba[3][3] = alpha_sent;
+    const Frame replayed = frame_of(&lists);
+    EXPECT_EQ(replayed.rgb, sent.rgb);
+    EXPECT_EQ(colors.rgba[3][3], alpha_sent);
+    save_png(replayed, "drawing_replayed_piece.png");
+
+    // Unused for two frames: the list goes.
+    lists.end_frame();
+    lists.end_frame();
+    EXPECT_EQ(lists.list_count(), 0u);
+
+    // A cube shrinking frame by frame is a new mesh each time.
+    for (int frame = 0; frame < 4; ++frame) {
+        piece.cubes[0].scale = 1.0f - 0.1f * float(frame);
+        frame_of(&lists);
+    }
+    EXPECT_EQ(lists.list_count(), 0u);
+    lists.release();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/settings/Player_Profile.h"
 #include "render/Skybox.h"
 #include "render/Builtin_Fonts.h"
 #include "render/Gl_Strings.h"
@@ -16,6 +17,7 @@
 #include "render/Playfield_Drawing.h"
 #include "render/glFont.h"
 #include "tests/Recording_Sink.h"
+#include "tests/Well_Fixture.h"
 
 namespace {
 
@@ -257,4 +259,52 @@ TEST(Sky, ListGivesAtMostSixPicturesUnderData)
     TiXmlDocument other;
     other.Parse("<files><image file=\"x.jpg\"/></files>");
     EXPECT_TRUE(sky_picture_names(other).empty());
+}
+
+// The landed pieces go before the walls only where the picture cannot change: every landed
+// cube opaque and inside the well's box, back faces culled, the walls drawn. One row per
+// reason to keep the old order.
+TEST(Playfield_Order, LandedPiecesGoFirstOnlyWhenOpaqueAndInsideTheBox)
+{
+    struct Order_Case {
+        const char* name;
+        std::function<void(Well_Fixture&, Player_Profile&, bool& culling)> change;
+        bool first;
+    };
+    const Order_Case cases[] = {
+        {"opaque cubes inside", [](Well_Fixture&, Player_Profile&, bool&) {}, true},
+        {"no culling: near walls are drawn", [](Well_Fixture&, Player_Profile&, bool& c) { c = false; }, false},
+        {"no walls", [](Well_Fixture&, Player_Profile& p, bool&) { p.draw_well_walls = 0; }, false},
+        {"boxes style (textured)", [](Well_Fixture&, Player_Profile& p, bool&) { p.block_style = 2; }, false},
+        {"a clearing cube", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('a').cubes[0].clearing = 1; },
+         false},
+        {"a shrunk piece", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('a').scale = 0.9f; }, false},
+        {"a shrunk cube", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('b').cubes[1].scale = 0.5f; },
+         false},
+        {"a turning piece", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('b').display_angles.y = 3; },
+         false},
+        {"moving in the 3D style",
+         [](Well_Fixture& w, Player_Profile&, bool&) {
+             w.field.game_profile.overall_style = style_3d;
+             w.piece('a').landed = 0;
+         },
+         false},
+        {"at rest in the 3D style",
+         [](Well_Fixture& w, Player_Profile&, bool&) { w.field.game_profile.overall_style = style_3d; }, true},
+        {"above the top", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('a').display_position.y = 5; },
+         false},
+        {"left of the well", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('b').display_position.x = -1; },
+         false},
+        {"in front of the well", [](Well_Fixture& w, Player_Profile&, bool&) { w.piece('a').display_position.z = 1; },
+         false},
+    };
+    for (const Order_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Well_Fixture well({"....", "a...", "aabb"});
+        Player_Profile profile;
+        profile.set_defaults();
+        bool culling = true;
+        c.change(well, profile, culling);
+        EXPECT_EQ(landed_pieces_hide_walls(well.field, profile, culling), c.first);
+    }
 }
