@@ -1,8 +1,13 @@
 // The built program with its settings window, driven with real mouse clicks and key strokes
-// (xdotool), sent to the settings window itself so that other windows on the same X server
+// (xdotool): the settings window opened from the profile menu with key presses, then clicks and
+// typing sent to the settings window itself so that other windows on the same X server
 // cannot take them: typed sizes and the full-screen flag are saved by "OK", and the game's
 // window opens again at the new size.
 #include <gtest/gtest.h>
+
+#include <thread>
+
+#include <chrono>
 
 #include <unistd.h>
 
@@ -112,9 +117,21 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
     } cases[] = {{"windowed", false, 640, 400}, {"full screen", true, 800, 600}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Program_Runner program({program_path()}, dir_.path(),
-                               {"QM_QUESTION_ANSWER=0", "QM_OPEN_SETUP_WINDOW=settings"});
+        Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
+        // The profile menu's "Setup", as a player reaches it: Up from the first slot wraps to
+        // "Quit", Up once more is "Setup"; the keys go through the X server to the game window.
+        const unsigned long game = x11_.wait_for_window(program.pid(), start_timeout);
+        ASSERT_NE(game, 0u);
+        const std::string game_id = std::to_string(game);
+        xdotool({"mousemove", "--window", game_id, "5", "5"});
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // the menu fades in
+        for (const char* key : {"Up", "Up", "Return"}) {
+            run_program({xdotool_, "windowraise", game_id}, dir_.path());
+            run_program({xdotool_, "windowfocus", game_id}, dir_.path());
+            xdotool({"key", "--delay", "60", key});
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
         const std::string window = settings_window(program.pid());
         ASSERT_FALSE(window.empty()) << "the settings window is shown";
 
