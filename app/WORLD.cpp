@@ -40,7 +40,8 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
              const std::string& caption_text)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
       highscores(profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }),
-      game(profiles_and_settings(), &game_events, nullptr), gui(*this)
+      game(profiles_and_settings(), &game_events, nullptr), gui(*this),
+      highscore_screen(highscores, [this] { start_game(*this, false); })
 {
     window = this;
     picking.window = this;

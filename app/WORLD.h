@@ -18,6 +18,7 @@
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"
 #include "gui/Gui.h"
+#include "gui/HIGHSCORE.h"
 #include "gui/Logo_Intro.h"
 #include "online/Highscore_List.h"
 #include "render/AviRecorder.h"
@@ -57,6 +58,7 @@ public:
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
     imgui::Gui gui;
+    imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).
