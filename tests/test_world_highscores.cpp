@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Test_Files.h"
+#include "tests/Program_Runner.h"
+#include "tests/X11_Client.h"
 
 namespace {
 
@@ -225,4 +228,69 @@ TEST_F(World_Highscores, TheScreenIsDrawnWithTheListAndTheCommentEntry)
     // Below the five rows nothing is listed.
     EXPECT_LT(turned(before, after, 37, row(9), 537, row(5), is_white), 0.002);
     EXPECT_EQ(world_->highscore_screen.comment_entry.text, "hi");
+}
+
+TEST_F(World_Highscores, ACommentTypedWithRealKeysIsThereAfterARestart)
+{
+    // A player's game (as the start-game menu starts one) left alone until the well overflows.
+    world_->game.next_seed = 31;
+    start_game(*world_, false);
+    world_->gui.visible = false;
+    ASSERT_TRUE(run_to_end(200000)) << "the game never ended";
+    const Score_Record played = world_->game.field.stats.record;
+    ASSERT_EQ(world_->gui.stack.back(), &world_->highscore_screen);
+
+    // The keys go to the window through the X server and come back through SDL's own queue.
+    X11_Client x11;
+    ASSERT_TRUE(x11.connected());
+    const unsigned long window = x11.wait_for_window(getpid(), 10.0);
+    ASSERT_NE(window, 0ul);
+    auto pump = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            short_pause();
+            world_->poll_events();
+            now_ += 20;
+            physics_tick(*world_);
+            world_->draw();
+        }
+    };
+    pump(5);
+    for (const char* key : {"n", "i", "c", "e", "space", "1", "BackSpace", "2"})
+        x11.send_key(window, key);
+    pump(40);
+    EXPECT_EQ(world_->highscore_screen.comment_entry.text, "nice 2");
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("highscore.dat")));
+    x11.send_key(window, "Return");
+    pump(10);
+    ASSERT_EQ(records_in_file().size(), 1u);
+
+    // The program ends and starts again: the file, the page and the screen show the score.
+    world_.reset();
+    open_world(640, 480);
+    std::vector<Score_Record> records = records_in_file();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].score, played.score);
+    EXPECT_STREQ(records[0].comment, "nice 2");
+    const std::vector<uint8_t> page = read_bytes(dir_.file("highscore.html"));
+    EXPECT_NE(std::string(page.begin(), page.end()).find("<td align=\"right\">" + std::to_string(played.score) + "</td>"),
+              std::string::npos);
+
+    profiles_and_settings().menu_x = 20;
+    profiles_and_settings().menu_y = 440;
+    world_->camera.reset();
+    world_->draw();
+    const Frame before = read_back_frame(640, 480);
+    world_->highscore_screen.open_list(world_->gui);
+    world_->highscore_screen.details_open = 1;
+    for (int i = 0; i < 40; ++i) {
+        world_->gui.update();
+        world_->draw();
+    }
+    const Frame after = read_back_frame(640, 480);
+    save_png(after, shot_dir_ + "/highscore_screen_restart.png");
+    ASSERT_EQ(world_->highscore_screen.selected, 0);
+    ASSERT_EQ(world_->highscores.shown.size(), 1u);
+    EXPECT_STREQ(world_->highscores.shown[0].comment, "nice 2");
+    // The one row (y 400 to 416) is drawn in white.
+    EXPECT_GT(turned(before, after, 37, 400, 537, 416, is_white), 0.02);
 }
