@@ -199,15 +199,20 @@ void HIGHSCORE::move_selection(int32_t to)
     follow_selection();
 }
 
-void HIGHSCORE::follow_selection()
+void HIGHSCORE::keep_within_list()
 {
     const int32_t count = static_cast<int32_t>(list_.shown.size());
     selected = std::clamp(selected, 0, std::max(0, count - 1));
+    first_visible = std::clamp(first_visible, 0, std::max(0, count - rows_per_page));
+}
+
+void HIGHSCORE::follow_selection()
+{
+    keep_within_list();
     if (selected < first_visible)
         first_visible = selected;
     else if (selected >= first_visible + rows_per_page)
         first_visible = selected - rows_per_page + 1;
-    first_visible = std::clamp(first_visible, 0, std::max(0, count - rows_per_page));
 }
 
 void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int list_top)
@@ -269,7 +274,9 @@ void HIGHSCORE::run(Gui* gui_pointer, float gui_alpha, int x, int y, SDL_Event* 
     SDL_Event& event = *event_pointer;
     const float a = alpha * gui_alpha;
     const int lh = gui.font->line_height();
-    follow_selection(); // the list may have changed since the last frame
+    // The list may have changed since the last frame; the scroll bar may have moved the rows
+    // away from the selection, and they stay where it put them.
+    keep_within_list();
 
     // The comment entry takes the frame's event first and alone, so that letters bound to menu
     // keys type and Return does not also choose a button.

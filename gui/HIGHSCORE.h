@@ -68,6 +68,9 @@ private:
     void discard_and_leave(Gui& gui);
     void handle_list_event(Gui& gui, SDL_Event& event, int list_x, int list_top);
     void move_selection(int32_t to);
+    // The selection within the list, and the first visible row within the rows there are.
+    void keep_within_list();
+    // keep_within_list, then the rows scroll so that the selection shows.
     void follow_selection();
     const Score_Record* selected_record() const;
 

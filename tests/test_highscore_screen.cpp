@@ -349,6 +349,39 @@ TEST_F(Highscore_Screen, KeysAndWheelMoveTheSelectionAndTheListFollows)
     }
 }
 
+TEST_F(Highscore_Screen, TheScrollBarMovesTheRowsAwayFromTheSelection)
+{
+    for (int i = 0; i < 30; ++i) {
+        Score_Record r = game_record(1000 - i);
+        r.entry_time = i;
+        list->stored.push_back(r);
+    }
+    screen->open_list(gui);
+    frames();
+    // The thumb: the scroll bar's quad in its resting colour.
+    const Recorded_Shape* thumb = nullptr;
+    for (const Recorded_Shape& shape : draw.shapes)
+        if (shape.primitive == Gui_Primitive::quads && shape.color == std::array<float, 4>{0.5f, 0.5f, 1.0f, 0.6f})
+            thumb = &shape;
+    ASSERT_NE(thumb, nullptr);
+    const uint16_t x = static_cast<uint16_t>((thumb->points[0][0] + thumb->points[2][0]) / 2);
+    const uint16_t y = static_cast<uint16_t>(window_h - 1 - (thumb->points[0][1] + thumb->points[2][1]) / 2);
+    forward(mouse_motion(x, y));
+    // Half the track down: half the rows (the track is 10 rows less 8 pixels high).
+    forward(mouse_motion(x, y, SDL_BUTTON_LMASK, 0, 76));
+    forward(mouse_button(SDL_MOUSEBUTTONUP, 1, x, y));
+    frames(3);
+    EXPECT_EQ(screen->first_visible, 15);
+    EXPECT_EQ(screen->selected, 0) << "the selection stays";
+    EXPECT_NE(draw.find_print("16."), nullptr);
+    EXPECT_EQ(draw.find_print("1."), nullptr);
+    // A key brings the selection back into view.
+    forward_key(SDLK_DOWN);
+    frames();
+    EXPECT_EQ(screen->selected, 1);
+    EXPECT_EQ(screen->first_visible, 1);
+}
+
 TEST_F(Highscore_Screen, DetailsOfTheSelectedEntry)
 {
     store(300, "well played");
