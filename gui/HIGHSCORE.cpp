@@ -150,12 +150,19 @@ void HIGHSCORE::open(Gui& gui)
     follow_selection();
 }
 
-void HIGHSCORE::open_list(Gui& gui)
+void HIGHSCORE::select_list()
 {
     list_.select_variant_scores(nullptr);
     comment_entry.set_visible(false);
     selected = 0;
     first_visible = 0;
+    hot = item_list;
+    details_open = 0;
+}
+
+void HIGHSCORE::open_list(Gui& gui)
+{
+    select_list();
     open(gui);
 }
 

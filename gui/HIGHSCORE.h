@@ -49,6 +49,8 @@ public:
     // Opens the list of the current variant, the best entry selected (the start-game menu's
     // "Highscore List").
     void open_list(Gui& gui);
+    // The same without the push, for a menu that pushes the screen itself.
+    void select_list();
     // Opens the screen for the finished game's record that waits in the list (entered there with
     // Highscore_List::enter_score): the new entry selected and the comment entry open. Without a
     // waiting record it opens the list alone.

@@ -505,4 +505,22 @@ TEST_F(Highscore_Screen, OpenedForAGameWithoutAWaitingRecordShowsTheList)
     // Opening twice keeps one entry on the stack.
     screen->open_list(gui);
     EXPECT_EQ(std::count(gui.stack.begin(), gui.stack.end(), screen.get()), 1);
+
+    // A menu that pushes the screen itself has the list selected first: an entered record that
+    // was left unstored is gone, the best entry selected.
+    store(100);
+    list->enter_score(game_record(50));
+    screen->open_entry(gui);
+    frames();
+    forward_key(SDLK_ESCAPE); // hides the entry
+    forward_key(SDLK_END);
+    frames();
+    EXPECT_EQ(screen->selected, 2);
+    gui.pop();
+    screen->select_list();
+    gui.push(screen.get());
+    frames();
+    EXPECT_EQ(screen->selected, 0);
+    EXPECT_EQ(list->shown.size(), 2u);
+    EXPECT_FALSE(screen->comment_entry.visible);
 }
