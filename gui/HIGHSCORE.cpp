@@ -179,6 +179,10 @@ void HIGHSCORE::open_entry(Gui& gui)
 
 void HIGHSCORE::leave(Gui& gui)
 {
+    // A record whose comment entry was closed without Return is not stored: it leaves the shown
+    // list too, or the page written at the next save would list it.
+    if (list_.entry_waiting())
+        list_.select_variant_scores(nullptr);
     if (!gui.stack.empty() && gui.stack.back() == this)
         gui.pop();
     active = 0;

@@ -300,6 +300,29 @@ TEST_F(Highscore_Screen, EscapeTwiceDiscardsTheRecord)
     EXPECT_EQ(read_bytes(dir.file("highscore.dat")), before);
 }
 
+TEST_F(Highscore_Screen, LeavingByAButtonWithoutACommentDropsTheRecord)
+{
+    for (const char* button : {"close", "repeat"}) {
+        SCOPED_TRACE(button);
+        gui.visible = 1;
+        gui.alpha = 1.0f;
+        list->enter_score(game_record(400));
+        screen->open_entry(gui);
+        frames();
+        forward_key(SDLK_ESCAPE);
+        frames();
+        ASSERT_TRUE(on_top());
+        click_on(button);
+        EXPECT_FALSE(on_top());
+        EXPECT_FALSE(list->entry_waiting());
+        EXPECT_TRUE(list->shown.empty());
+        EXPECT_TRUE(list->stored.empty());
+    }
+    reopen_files(); // the save at the program's end: the page lists nothing
+    const std::vector<uint8_t> page = read_bytes(dir.file("highscore.html"));
+    EXPECT_EQ(std::string(page.begin(), page.end()).find("400"), std::string::npos);
+}
+
 struct Navigation_Case {
     const char* name;
     int count;
