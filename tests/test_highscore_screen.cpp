@@ -495,6 +495,7 @@ TEST_F(Highscore_Screen, ButtonsRepeatCloseUploadRefresh)
     }
     {
         SCOPED_TRACE("repeat");
+        SDL_EnableKeyRepeat(500, 30);
         screen->open_list(gui);
         frames(2);
         click_on("repeat");
@@ -502,6 +503,10 @@ TEST_F(Highscore_Screen, ButtonsRepeatCloseUploadRefresh)
         EXPECT_FALSE(screen->active);
         EXPECT_EQ(games_started, 1);
         EXPECT_FALSE(gui.visible) << "the menus hide for the game";
+        int delay = -1, interval = -1;
+        SDL_GetKeyRepeat(&delay, &interval);
+        EXPECT_EQ(delay, 0) << "no key repeat in a game";
+        EXPECT_EQ(interval, 0);
     }
     {
         SCOPED_TRACE("a button chosen with the keys after the mouse moved over it");
