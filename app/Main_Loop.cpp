@@ -11,11 +11,13 @@
 #include "app/base/Program_Context.h"
 #include "app/base/Shared_Helpers.h"
 #include "app/base/Version.h"
+#include "app/Setup_Link.h"
 #include "app/WORLD.h"
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
 #include "platform/Random.h"
+#include "setup/Setup_UI.h"
 #include "setup/Toolkit_Events.h"
 
 namespace {
@@ -74,6 +76,8 @@ bool run_main_loop()
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
                                          profile.full_screen != 0, profile.antialiasing, "");
     const bool window_opened = world->has_surface();
+    Setup_Link setup_link(*world);
+    setup_ui().set_world(&setup_link);
     world->draw();
     world->swap_buffers();
 
@@ -88,6 +92,7 @@ bool run_main_loop()
     Step_Accumulator steps;
     steps.start(world->frame_timer.elapsed_ms() * 0.001f);
     log_info("\n entering vantomel...");
+    open_setup_window_for_scripted_run();
 
     while (!world->quit_requested && !restart_flag()) {
         process_toolkit_events();
@@ -113,6 +118,7 @@ bool run_main_loop()
         }
     }
 
+    setup_ui().set_world(nullptr);
     profiles_and_settings().save(settings_file_name());
     world.reset();
     return window_opened;

@@ -11,6 +11,7 @@
 #include "app/base/Shared_Helpers.h"
 #include "game/Game_Input.h"
 #include "gui/Glm_Console.h"
+#include "gui/Stats_Panel.h"
 #include "input/InputEvent.h"
 #include "render/Camera_BorderPush.h"
 #include "render/Camera_FPS.h"
@@ -21,6 +22,7 @@
 #include "render/Well_Mouse.h"
 #include "render/World_Gl_State.h"
 #include "render/World_Textures.h"
+#include "setup/Message_Box.h"
 
 namespace {
 
@@ -29,10 +31,15 @@ Player_Profile& current_profile()
     return profiles_and_settings().current_profile();
 }
 
-// Camera parameters: maximum speed, rate and damping.
-constexpr float camera_max_speed = 8.0f;
-constexpr float camera_rate = 12.0f;
-constexpr float camera_damping = 3.0f;
+// Asks for the recording's codec; cancelling records uncompressed.
+bool ask_video_codec(Avi_Codec& codec)
+{
+    const int answer = ask_choice("Record the video with which codec?", "Cancel", "Uncompressed", "Motion JPEG");
+    if (answer == 0)
+        return false;
+    codec = answer == 2 ? Avi_Codec::motion_jpeg : Avi_Codec::uncompressed;
+    return true;
+}
 
 } // namespace
 
@@ -40,13 +47,17 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
              const std::string& caption_text)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
       highscores(profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }),
-      game(profiles_and_settings(), &game_events, nullptr), gui(*this),
-      highscore_screen(highscores, [this] { start_game(*this, false); })
+      game(profiles_and_settings(), &game_events, nullptr), gui(*this), menu_host(*this), menus(gui, menu_host, game),
+      highscore_screen(highscores, [this] { menus.start_players_game(); })
 {
+    menus.about_menu = &about_menu;
+    menus.highscore_menu = &highscore_screen;
+    menus.select_variant_scores = [this] { highscore_screen.select_list(); };
     window = this;
     picking.window = this;
     picking.world = this;
-    replace_camera(std::make_shared<Camera_FPS_toggle>());
+    camera = std::make_shared<Camera_FPS_toggle>();
+    place_camera();
     intro.font = &stroke_font;
     exe_path = exe;
     world_texture_names().fill(0);
@@ -77,10 +88,7 @@ WORLD::~WORLD()
     game.release();
     joysticks.clear();
     // A recording still running is finished, so that its file plays.
-    if (recorder) {
-        recorder->close();
-        recorder.reset();
-    }
+    stop_recording();
     // The window, and with it the OpenGL context, goes before the shared data: their OpenGL
     // objects are freed here while the context still exists.
     delete_world_textures();
@@ -97,10 +105,27 @@ float WORLD::view_factor() const
     return view_distance_factor(game.field.grid.width, game.field.grid.height);
 }
 
-void WORLD::replace_camera(std::shared_ptr<Camera_base> new_camera)
+void WORLD::place_camera()
 {
-    camera = std::move(new_camera);
     camera->set(0.0f, 0.0f, 21.0f * view_factor(), 0.0f, 0.0f, 0.0f, camera_max_speed, camera_rate, camera_damping);
+}
+
+template <class Camera>
+void WORLD::replace_camera()
+{
+    // The old camera goes first: a mouse camera's end releases the grab, which the new one takes.
+    camera.reset();
+    camera = std::make_shared<Camera>();
+    place_camera();
+    // Steerable at once, not only from the next game on.
+    copy_camera_bindings();
+}
+
+void WORLD::copy_camera_bindings()
+{
+    const Binding_Set& bindings = current_profile().current_binding_set();
+    for (int i = 0; i < binding_camera_count; ++i)
+        camera->bindings[i] = bindings.bindings[binding_camera_first + i];
 }
 
 void WORLD::set_up_gl()
@@ -108,6 +133,8 @@ void WORLD::set_up_gl()
     Player_Profile& profile = current_profile();
     log_info("\ninit opengl (loading textures, fonts etc)");
     delete_world_textures();
+    // A new context after a resize: the menus' own textures went with the old one.
+    menus.profile_menu.forget_textures();
 
     setup_gl_state(profile, width, height);
     // A resized window keeps its size at the next start.
@@ -187,8 +214,10 @@ void WORLD::draw()
         popups.font->end();
     with_saved_modelview([this, &profile] {
         menu_font.begin();
-        // TODO: the statistics panel is drawn here (performance preset not 0) once the game
-        // driver exists.
+        if (profile.performance_preset != 0) {
+            Stats_Panel_View panel{width, height, &menu_font, &big_font, &current_profile().colors, &stored_scores};
+            draw_game_stats_panel(game.field.stats, panel);
+        }
         gui.run();
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes())
@@ -197,33 +226,44 @@ void WORLD::draw()
     });
     end_ortho_2d();
 
-    if (recorder) {
-        // Read at the recorder's own size: the window may have been resized since it started.
-        read_frame_bgr(recorder->width, recorder->height, frame_buffer);
-        if (!recorder->write_frame(frame_buffer.data()))
-            log_error(" recerr ");
+    if (recorder)
+        record_frame();
+}
+
+void WORLD::record_frame()
+{
+    // A recording keeps the size it started with: a frame of the resized window would not fit it.
+    if (recorder->width != width || recorder->height != height) {
+        log_error("\nthe window size changed: recording stopped.");
+        stop_recording();
+        return;
+    }
+    read_frame_bgr(width, height, frame_buffer);
+    if (!recorder->write_frame(frame_buffer.data(), frame_buffer.size())) {
+        // The file ends at the last whole frame; the next would fail the same way (disk full).
+        log_error(" recerr ");
+        stop_recording();
     }
 }
 
-std::string next_free_avi_name()
+void WORLD::stop_recording()
 {
-    for (int n = 0;; ++n) {
-        const std::string name = "output" + to_string(n) + ".avi";
-        if (!file_opens(name))
-            return name;
-    }
+    if (!recorder)
+        return;
+    recorder->close();
+    log_info("\n finished recording.");
+    recorder.reset();
 }
 
 void WORLD::toggle_recording()
 {
     if (recorder) {
-        recorder->close();
-        log_info("\n finished recording.");
-        recorder.reset();
+        stop_recording();
         return;
     }
     frame_buffer.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     recorder = std::make_unique<AviRecorder>(width, height);
+    recorder->choose_codec = ask_video_codec;
     if (recorder->open(next_free_avi_name())) {
         log_info("\nstarting recording...");
     } else {
@@ -248,8 +288,7 @@ void WORLD::handle_event(SDL_Event& e)
         const InputEvent pressed = InputEvent::from_sdl_event(e);
         if (bindings.bindings[bind_boss_key].matches(pressed)) {
             profiles_and_settings().save(exe_path + ".dat");
-            if (recorder)
-                recorder->close();
+            stop_recording();
             // Leaving on purpose is a normal end of the program.
             std::exit(0);
         }
@@ -258,9 +297,9 @@ void WORLD::handle_event(SDL_Event& e)
         if (gui.is_visible())
             return;
         switch (e.key.keysym.sym) {
-        case SDLK_F2: replace_camera(std::make_shared<Camera_FPS>()); break;
-        case SDLK_F3: replace_camera(std::make_shared<Camera_BorderPush>()); break;
-        case SDLK_F4: replace_camera(std::make_shared<Camera_base>()); break;
+        case SDLK_F2: replace_camera<Camera_FPS>(); break;
+        case SDLK_F3: replace_camera<Camera_BorderPush>(); break;
+        case SDLK_F4: replace_camera<Camera_base>(); break;
         case SDLK_F5: camera.reset(); break;
         default: break;
         }
@@ -274,12 +313,8 @@ void WORLD::handle_event(SDL_Event& e)
         game.field.mouse_play.hold = 0;
     // The game's pausing, recording and players; it also keeps the mouse events for the frame's
     // mouse play.
-    if (!demo && handle_game_escape(game, e) == escape_paused) {
-        gui.visible = true;
-        SDL_EnableKeyRepeat(500, 30);
-        // TODO: the start-game menu opens with the running game's items (game_active, first
-        // item highlighted) once the menus exist.
-    }
+    if (!demo && handle_game_escape(game, e) == escape_paused)
+        menus.show_paused_game();
 }
 
 void WORLD::play_mouse_frame(const Player_Profile& profile)
@@ -306,9 +341,7 @@ void WORLD::aim_camera_at_game()
     const Game_Profile& rules = profile.current_game_profile();
     camera->set(rules.camera_position[0], rules.camera_position[1], rules.camera_position[2], rules.camera_angles[0],
                 rules.camera_angles[1], rules.camera_angles[2], camera_max_speed, camera_rate, camera_damping);
-    const Binding_Set& bindings = profile.current_binding_set();
-    for (int i = 0; i < binding_camera_count; ++i)
-        camera->bindings[i] = bindings.bindings[binding_camera_first + i];
+    copy_camera_bindings();
 }
 
 void start_game(WORLD& world, bool demo)

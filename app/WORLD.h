@@ -15,11 +15,14 @@
 #include "gui/Globals.h"
 #include "gui/Sdl_Glm.h"
 #include "app/World_Game_Events.h"
+#include "app/World_Menu_Host.h"
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"
 #include "gui/Gui.h"
 #include "gui/HIGHSCORE.h"
 #include "gui/Logo_Intro.h"
+#include "gui/Menu_Flow.h"
+#include "gui/Menu_update_check.h"
 #include "online/Highscore_List.h"
 #include "render/AviRecorder.h"
 #include "render/Camera_base.h"
@@ -58,6 +61,12 @@ public:
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
     imgui::Gui gui;
+    // The stored results of the running game's variant, which the statistics panel ranks the
+    // game among (empty until the highscore table is read).
+    std::vector<Score_Record> stored_scores;
+    World_Menu_Host menu_host;
+    imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
+    imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
     imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
@@ -69,16 +78,20 @@ private:
     // The frame's mouse play in a player's game, with the outline of the cell under the mouse.
     void play_mouse_frame(const Player_Profile& profile);
     void toggle_recording();
-    // Makes a new camera current and places it as the first camera.
-    void replace_camera(std::shared_ptr<Camera_base> new_camera);
+    // Finishes a running recording (its file plays) and logs it.
+    void stop_recording();
+    // Reads the frame back into the recording; a failed write or a resized window ends it.
+    void record_frame();
+    // Makes a new camera current, places it as the first camera and gives it the camera keys.
+    template <class Camera>
+    void replace_camera();
+    void place_camera();
+    void copy_camera_bindings();
     float view_factor() const;
 };
 
 // Starts a game: the demonstration game behind the menus (demo) or a player's game.
 void start_game(WORLD& world, bool demo);
-
-// The first "output<n>.avi" (n = 0, 1, ...) that cannot be opened for reading.
-std::string next_free_avi_name();
 
 // Whether the event ends a hold of the player's piece by the mouse: a key event (with a key
 // symbol). Mouse motion does not, or the held piece could never follow the mouse.

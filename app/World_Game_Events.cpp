@@ -61,7 +61,7 @@ void World_Game_Events::grab_input(uint8_t on)
 
 void World_Game_Events::show_menus()
 {
-    world_.gui.visible = true;
+    world_.menus.return_from_game();
 }
 
 void World_Game_Events::game_started(uint8_t /*demonstration*/)
@@ -71,7 +71,8 @@ void World_Game_Events::game_started(uint8_t /*demonstration*/)
 
 void World_Game_Events::push_highscore(const Score_Record& record)
 {
-    // The record waits in the list until the player's comment on the screen stores it.
+    // Menu_Flow::return_from_game has just shown the menus; the screen goes on top of them, and
+    // the record waits in the list until the player's comment on the screen stores it.
     world_.highscores.enter_score(record);
     world_.highscore_screen.open_entry(world_.gui);
 }

@@ -1,10 +1,13 @@
 // Frames per second of the game view at 1024 x 768 with a real game state: the WORLD's frame
-// (playfield, previews, heads-up text, popups, logo) and the playfield alone, each drawn and
-// finished (glFinish) per frame. The game is a player's game of the first game profile from a
-// fixed seed, played by the scripted bot through the world's logic ticks until 40 pieces have
-// come, with the program's own data (textures, fonts, letter font). Block effects of clears are
-// emptied before measuring: they last a moment after a clear. Run it under an X server (Mesa's
-// software renderer with LIBGL_ALWAYS_SOFTWARE=1).
+// (playfield, previews, heads-up text, popups, logo, statistics panel) and the playfield alone,
+// each drawn and finished (glFinish) per frame; then the frame without the slow extras (preset
+// 0: no panel, logo or intro), the panel alone, the frame with the blur texture (capturing, and
+// laying a pulse over it) and the frame while recording, uncompressed and as Motion JPEG. The
+// game is a player's game of the first game profile from a fixed seed, played by the scripted
+// bot through the world's logic ticks until 40 pieces have come, with the program's own data
+// (textures, fonts, letter font). Block effects of clears are emptied before measuring: they
+// last a moment after a clear. Run it under an X server (Mesa's software renderer with
+// LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -20,9 +23,12 @@
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "platform/Clock.h"
+#include "gui/Stats_Panel.h"
 #include "render/Playfield_Drawing.h"
+#include "setup/Message_Box.h"
 #include "tests/Scripted_Player.h"
 #include "game/Logic_Step.h"
+#include "tests/Test_Files.h"
 
 namespace {
 
@@ -121,3 +127,98 @@ void BM_PlayfieldOnly(benchmark::State& state)
 BENCHMARK(BM_PlayfieldOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
+
+void BM_GameViewFramePresetZero(benchmark::State& state)
+{
+    std::unique_ptr<Game_Scene> scene = make_scene(state);
+    if (!scene)
+        return;
+    profiles_and_settings().current_profile().performance_preset = 0;
+    for (auto _ : state) {
+        scene->world->draw();
+        glFinish();
+    }
+    finish(state, std::move(scene));
+}
+BENCHMARK(BM_GameViewFramePresetZero)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_StatsPanelOnly(benchmark::State& state)
+{
+    std::unique_ptr<Game_Scene> scene = make_scene(state);
+    if (!scene)
+        return;
+    WORLD& world = *scene->world;
+    Stats_Panel_View panel{world.width, world.height, &world.menu_font, &world.big_font,
+                           &profiles_and_settings().current_profile().colors, &world.stored_scores};
+    for (auto _ : state) {
+        begin_ortho_2d();
+        world.menu_font.begin();
+        draw_game_stats_panel(world.game.field.stats, panel);
+        world.menu_font.end();
+        end_ortho_2d();
+        glFinish();
+    }
+    finish(state, std::move(scene));
+}
+BENCHMARK(BM_StatsPanelOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Argument 0: the blur texture captures every frame (no pulse, as in every game); 1: a zoom
+// pulse is laid over each frame too.
+void BM_GameViewFrameWithBlur(benchmark::State& state)
+{
+    std::unique_ptr<Game_Scene> scene = make_scene(state);
+    if (!scene)
+        return;
+    WORLD& world = *scene->world;
+    profiles_and_settings().current_profile().motion_blur = 1;
+    world.blur.resize(world.width, world.height);
+    if (state.range(0) == 1) {
+        Blur_Pulse zoom;
+        zoom.kind = 1;
+        zoom.speed = 1.0f;
+        zoom.alpha = 0.5f;
+        world.blur.pulses.push_back(zoom);
+    }
+    for (auto _ : state) {
+        world.draw();
+        glFinish();
+    }
+    profiles_and_settings().current_profile().motion_blur = 0;
+    finish(state, std::move(scene));
+}
+BENCHMARK(BM_GameViewFrameWithBlur)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Argument: the codec box's answer, 1 uncompressed, 2 Motion JPEG. Each frame is read back and
+// written to a file in a temporary folder.
+void BM_GameViewFrameRecording(benchmark::State& state)
+{
+    std::unique_ptr<Game_Scene> scene = make_scene(state);
+    if (!scene)
+        return;
+    WORLD& world = *scene->world;
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    const int answer = static_cast<int>(state.range(0));
+    set_choice_handler([answer](const std::string&, const std::string&, const std::string&, const std::string&) {
+        return answer;
+    });
+    SDL_Event record{};
+    record.type = SDL_KEYDOWN;
+    record.key.type = SDL_KEYDOWN;
+    record.key.keysym.sym = static_cast<SDLKey>(
+        profiles_and_settings().current_profile().current_binding_set().bindings[bind_record_video].key.sym);
+    world.handle_event(record);
+    if (!world.recorder) {
+        state.SkipWithError("the recording did not start");
+        return;
+    }
+    for (auto _ : state) {
+        world.draw();
+        glFinish();
+    }
+    state.counters["frames_written"] = double(world.recorder ? world.recorder->frame_index : -1);
+    world.handle_event(record);
+    set_choice_handler({});
+    finish(state, std::move(scene));
+}
+BENCHMARK(BM_GameViewFrameRecording)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

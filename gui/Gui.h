@@ -23,7 +23,8 @@ namespace imgui {
 
 class Gui;
 
-// The root of every menu. Menus are members of the Gui and never deleted through this base.
+// The root of every menu. Menus are members of the objects that push them (the Menu_Flow and
+// the like), live as long as the Gui and are never deleted through this base.
 class Menu_base {
 public:
     // Once per logic step: fades towards visible while active.

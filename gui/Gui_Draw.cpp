@@ -45,6 +45,40 @@ public:
             end_vector_text(saved_);
     }
 
+    void textured_quad(uint32_t texture, float x0, float y0, float x1, float y1) override
+    {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(x0, y1);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(x1, y1);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(x1, y0);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(x0, y0);
+        glEnd();
+    }
+    void upload_rgb(uint32_t& texture, const uint8_t* rgb, int width, int height) override
+    {
+        if (texture == 0) {
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            texture = name;
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+
 private:
     Saved_Blend saved_;
 };

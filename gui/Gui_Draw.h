@@ -3,6 +3,7 @@
 // and printing with a font). The window draws through OpenGL; tests hand in a recorder, so that
 // the menus run without a context.
 
+#include <cstdint>
 #include <string>
 
 class glFont;
@@ -25,6 +26,11 @@ public:
     virtual void font_end(glFont& font) = 0;
     // Smoothed lines blended additively for the stroke font, on and back off.
     virtual void vector_text_mode(bool on) = 0;
+    // A quad showing the whole texture, upright, from (x0, y0) (lower left) to (x1, y1), in the
+    // current colour.
+    virtual void textured_quad(uint32_t texture, float x0, float y0, float x1, float y1) = 0;
+    // Uploads RGB pixels (rows in order) into the texture, generating its name when it is 0.
+    virtual void upload_rgb(uint32_t& texture, const uint8_t* rgb, int width, int height) = 0;
 };
 
 // The blend factors in use before the stroke font's additive blending.

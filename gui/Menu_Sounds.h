@@ -6,6 +6,8 @@ class AudioEngine;
 
 // Entries of the profile's sound table the menus play.
 enum Menu_Sound : int {
+    sound_menu_back = 2,      // Escape leaves a menu ("cant move, blocked sound")
+    sound_menu_stop_game = 31, // Escape ends a paused game ("game over, failed sound")
     sound_menu_choose = 39,   // the hot item changes under the mouse
     sound_menu_enter = 40,    // an item is chosen
     sound_menu_keypress = 41, // keyboard navigation, selector changes

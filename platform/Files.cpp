@@ -119,17 +119,20 @@ bool rename_file(const std::string& from, const std::string& to)
 
 namespace {
 
-bool write_all(int fd, const void* data, size_t size)
+// Writes everything, at `offset` when it is not negative (else at the file position).
+bool write_all(int fd, const void* data, size_t size, off_t offset = -1)
 {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
+        const ssize_t n = offset < 0 ? write(fd, bytes, size) : pwrite(fd, bytes, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
         bytes += n;
         size -= static_cast<size_t>(n);
+        if (offset >= 0)
+            offset += n;
     }
     return true;
 }
@@ -151,6 +154,59 @@ bool write_file_atomic(const std::string& path, const void* data, size_t size, u
     if (!ok)
         unlink(temp_name.data());
     return ok;
+}
+
+bool Output_File::create_new(const std::string& path)
+{
+    close();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    error_ = fd_ < 0 ? errno : 0;
+    size_ = 0;
+    return fd_ >= 0;
+}
+
+bool Output_File::append(const void* data, size_t size)
+{
+    if (fd_ < 0)
+        return false;
+    errno = 0;
+    if (!write_all(fd_, data, size, static_cast<off_t>(size_))) {
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    size_ += size;
+    return true;
+}
+
+bool Output_File::write_at(uint64_t offset, const void* data, size_t size)
+{
+    if (fd_ < 0)
+        return false;
+    errno = 0;
+    if (!write_all(fd_, data, size, static_cast<off_t>(offset))) {
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    if (offset + size > size_)
+        size_ = offset + size;
+    return true;
+}
+
+bool Output_File::truncate(uint64_t size)
+{
+    if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        error_ = errno;
+        return false;
+    }
+    size_ = size;
+    return true;
+}
+
+void Output_File::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 } // namespace platform

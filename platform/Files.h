@@ -52,4 +52,32 @@ bool rename_file(const std::string& from, const std::string& to);
 // the temporary file is removed and the result is false.
 bool write_file_atomic(const std::string& path, const void* data, size_t size, unsigned mode);
 
+// A new file written in place: appended to, patched at earlier offsets and cut back. Every
+// call answers false on failure and keeps the operating system's error number.
+class Output_File {
+public:
+    Output_File() = default;
+    ~Output_File() { close(); }
+    Output_File(const Output_File&) = delete;
+    Output_File& operator=(const Output_File&) = delete;
+
+    // Creates the file (permission bits 0644 less the umask); fails when something already
+    // exists at the path, so no file is ever overwritten.
+    bool create_new(const std::string& path);
+    bool append(const void* data, size_t size);
+    bool write_at(uint64_t offset, const void* data, size_t size);
+    // Cuts the file back to `size` bytes; appending goes on from there.
+    bool truncate(uint64_t size);
+    void close();
+
+    bool is_open() const { return fd_ >= 0; }
+    uint64_t size() const { return size_; }
+    int error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    int error_ = 0;
+};
+
 } // namespace platform

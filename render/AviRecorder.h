@@ -1,19 +1,51 @@
 #pragma once
-// AviRecorder: writes the frames of the window into an AVI file.
-// Incomplete by design: no file is written yet, so open answers false and recording never starts.
+// AviRecorder: records the window's frames into an AVI file at 25 frames per second, either
+// uncompressed or as Motion JPEG, as the user chooses when the recording opens.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "render/Avi_Writer.h"
+
+// Asks the user for the codec: false when the choice was cancelled.
+using Avi_Codec_Chooser = std::function<bool(Avi_Codec& codec)>;
 
 class AviRecorder {
 public:
-    AviRecorder(int32_t width, int32_t height) : width(width), height(height) {}
+    // Stores the frame size and the rate of 25 frames per second.
+    AviRecorder(int32_t width, int32_t height);
+    // An open recording is finished, so that its file plays.
+    ~AviRecorder() { close(); }
+    AviRecorder(const AviRecorder&) = delete;
+    AviRecorder& operator=(const AviRecorder&) = delete;
 
-    bool open(const std::string& file_name) { (void)file_name; return false; }
-    // One frame of width x height x 3 bytes (B, G, R, bottom row first).
-    bool write_frame(const uint8_t* pixels) { (void)pixels; return false; }
-    void close() {}
+    // Creates the file and asks for the codec (a cancelled or missing choice records
+    // uncompressed). False, with a log line and nothing left open, when the file cannot be made.
+    bool open(const std::string& file_name);
+    // One frame of width x height x 3 bytes (B, G, R, bottom row first, rows unpadded). A frame
+    // of another size is refused. After a failed write the file ends at the last whole frame.
+    bool write_frame(const uint8_t* pixels, size_t size);
+    // Finishes the file (index and headers); nothing when not open.
+    void close();
+
+    bool is_open() const { return writer.is_open(); }
 
     int32_t width;
     int32_t height;
+    int32_t frame_rate = 25;
+    int32_t last_result = 0;   // the error number of the last failure, 0 after success
+    Avi_Writer writer;
+    Avi_Codec codec = Avi_Codec::uncompressed;
+    int32_t frame_index = 0;   // frames written so far
+    std::string last_error;
+    int32_t jpeg_quality = 90;
+    Avi_Codec_Chooser choose_codec;
+
+private:
+    std::vector<uint8_t> jpeg_;
 };
+
+// The first "output<n>.avi" (n = 0, 1, ...) at which nothing exists.
+std::string next_free_avi_name();

@@ -1,8 +1,15 @@
 #pragma once
-// Camera_BorderPush: the camera that turns when the mouse reaches the window's border.
-// Incomplete by design: behaves as Camera_base for now.
+// Camera_BorderPush: the camera whose view follows where the mouse stands in the window: a full
+// turn across the width, half a turn across the height.
 
 #include "render/Camera_base.h"
 
 class Camera_BorderPush : public Camera_base {
+public:
+    // At (0, 0, 22); grabs the input and hides the pointer.
+    Camera_BorderPush();
+    // Releases the grab and shows the pointer.
+    ~Camera_BorderPush() override;
+
+    void handle_event(const SDL_Event& event, int window_width, int window_height) override;
 };

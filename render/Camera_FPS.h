@@ -1,8 +1,23 @@
 #pragma once
-// Camera_FPS: the camera with mouse look.
-// Incomplete by design: behaves as Camera_base for now.
+// Camera_FPS: the camera with mouse look; it grabs the mouse and hides the pointer while it
+// lives and draws a crosshair.
 
 #include "render/Camera_base.h"
 
 class Camera_FPS : public Camera_base {
+public:
+    // At (0, 0, 20); grabs the input and hides the pointer.
+    Camera_FPS();
+    // Releases the grab and shows the pointer.
+    ~Camera_FPS() override;
+
+    // The camera keys, then mouse motion turns the view (no roll).
+    void handle_event(const SDL_Event& event, int window_width, int window_height) override;
+    void draw_overlay(int window_width, int window_height) override;
+
+protected:
+    void look(const SDL_Event& event);
 };
+
+// The crosshair in the middle of a window of the given size, in the 2D pass.
+void draw_crosshair(int window_width, int window_height);

@@ -49,6 +49,9 @@ bool decode_gif(const uint8_t* data, size_t size, Image& image);
 // The player's 128 x 128 RGB avatar (rows top first) as a baseline JPEG of quality 75.
 // False with a log line when the library fails; out is then empty.
 bool encode_jpeg_to_memory(const uint8_t* avatar_pixels, std::vector<uint8_t>& out);
+// Encodes a frame of B, G, R bytes with its rows bottom-up and unpadded (as read back from the
+// window) into a baseline JPEG of the given quality (1..100). False, out empty, on a library error.
+bool encode_frame_jpeg(const uint8_t* bgr, int width, int height, int quality, std::vector<uint8_t>& out);
 
 // Reads the named record (or the loose file) and decodes it by its extension.
 bool load_image_from_archive(Data_Archive& archive, Image& image, const std::string& name);

@@ -179,7 +179,80 @@ bool compress(jpeg_compress_struct& info, Jpeg_Error& error, Memory_Destination&
     return true;
 }
 
+// A destination that grows its vector whenever the library fills it.
+struct Growing_Destination {
+    jpeg_destination_mgr manager;
+    std::vector<uint8_t>* buffer;
+};
+
+void growing_init(j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<Growing_Destination*>(info->dest);
+    dest->manager.next_output_byte = dest->buffer->data();
+    dest->manager.free_in_buffer = dest->buffer->size();
+}
+
+boolean growing_empty(j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<Growing_Destination*>(info->dest);
+    // The library calls this only with the whole buffer full.
+    const size_t used = dest->buffer->size();
+    dest->buffer->resize(used * 2);
+    dest->manager.next_output_byte = dest->buffer->data() + used;
+    dest->manager.free_in_buffer = dest->buffer->size() - used;
+    return TRUE;
+}
+
+void growing_term(j_compress_ptr) {}
+
+bool compress_frame(jpeg_compress_struct& info, Jpeg_Error& error, Growing_Destination& dest, const uint8_t* bgr,
+                    int width, int height, int quality)
+{
+    if (setjmp(error.jump))
+        return false;
+    dest.manager.init_destination = growing_init;
+    dest.manager.empty_output_buffer = growing_empty;
+    dest.manager.term_destination = growing_term;
+    info.dest = &dest.manager;
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t stride = static_cast<size_t>(width) * 3;
+    // The frame's rows run bottom-up; a JPEG's run top-down.
+    while (info.next_scanline < info.image_height) {
+        const size_t row = static_cast<size_t>(height) - 1 - info.next_scanline;
+        JSAMPROW line = const_cast<JSAMPROW>(bgr + row * stride);
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
 } // namespace
+
+bool encode_frame_jpeg(const uint8_t* bgr, int width, int height, int quality, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (bgr == nullptr || width <= 0 || height <= 0)
+        return false;
+    out.resize(static_cast<size_t>(width) * static_cast<size_t>(height) / 4 + 4096);
+    jpeg_compress_struct info{};
+    Jpeg_Error error{};
+    use_error_manager(error);
+    info.err = &error.manager;
+    jpeg_create_compress(&info);
+    Growing_Destination dest{};
+    dest.buffer = &out;
+    const bool ok = compress_frame(info, error, dest, bgr, width, height, quality);
+    const size_t written = ok ? out.size() - dest.manager.free_in_buffer : 0;
+    jpeg_destroy_compress(&info);
+    out.resize(written);
+    return ok;
+}
 
 bool decode_jpeg(const uint8_t* data, size_t size, Image& image)
 {

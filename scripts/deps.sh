@@ -10,8 +10,12 @@ packages=(
   libsdl1.2-dev libopenal-dev libalut-dev libvorbis-dev libcurl4-openssl-dev libbz2-dev
   libpng-dev libjpeg-dev zlib1g-dev libfltk1.3-dev fluid libtinyxml-dev libglew-dev libboost-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  # https to the score server
+  ca-certificates
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool python3
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool python3 openssl
+  # recordings are checked with a real player's tools
+  ffmpeg
   # asset tools (tools/make_data.sh): fonts, pictures, Ogg Vorbis encoding, voices
   libfreetype-dev libgif-dev libogg-dev fonts-dejavu-core espeak-ng sox vorbis-tools
 )

@@ -16,15 +16,41 @@ Question_Handler& question_handler()
     return handler;
 }
 
+using Choice_Handler =
+    std::function<int(const std::string&, const std::string&, const std::string&, const std::string&)>;
+
+Choice_Handler& choice_handler()
+{
+    static Choice_Handler handler;
+    return handler;
+}
+
+// The scripted answer (0 up to last) from QM_QUESTION_ANSWER; -1 when there is none.
+int scripted_answer(int last)
+{
+    const std::string scripted = platform::environment_value("QM_QUESTION_ANSWER");
+    if (scripted.size() == 1 && scripted[0] >= '0' && scripted[0] <= '0' + last)
+        return scripted[0] - '0';
+    return -1;
+}
+
+using Message_Handler = std::function<void(const std::string&)>;
+
+Message_Handler& message_handler()
+{
+    static Message_Handler handler;
+    return handler;
+}
+
 } // namespace
 
 int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button)
 {
     if (question_handler())
         return question_handler()(text, first_button, second_button);
-    const std::string scripted = platform::environment_value("QM_QUESTION_ANSWER");
-    if (scripted == "0" || scripted == "1")
-        return scripted == "1" ? 1 : 0;
+    const int scripted = scripted_answer(1);
+    if (scripted >= 0)
+        return scripted;
     // FLTK ends the process when it cannot open the display.
     if (platform::environment_value("DISPLAY").empty())
         return 0;
@@ -35,4 +61,39 @@ int ask_question(const std::string& text, const std::string& first_button, const
 void set_question_handler(Question_Handler handler)
 {
     question_handler() = std::move(handler);
+}
+
+int ask_choice(const std::string& text, const std::string& first_button, const std::string& second_button,
+               const std::string& third_button)
+{
+    if (choice_handler())
+        return choice_handler()(text, first_button, second_button, third_button);
+    const int scripted = scripted_answer(2);
+    if (scripted >= 0)
+        return scripted;
+    if (platform::environment_value("DISPLAY").empty())
+        return 0;
+    const int answer = fl_choice("%s", first_button.c_str(), second_button.c_str(), third_button.c_str(), text.c_str());
+    return answer >= 0 && answer <= 2 ? answer : 0;
+}
+
+void set_choice_handler(Choice_Handler handler)
+{
+    choice_handler() = std::move(handler);
+}
+
+void show_message(const std::string& text)
+{
+    if (message_handler()) {
+        message_handler()(text);
+        return;
+    }
+    if (!platform::environment_value("QM_QUESTION_ANSWER").empty() || platform::environment_value("DISPLAY").empty())
+        return;
+    fl_alert("%s", text.c_str());
+}
+
+void set_message_handler(Message_Handler handler)
+{
+    message_handler() = std::move(handler);
 }

@@ -11,7 +11,25 @@
 // showing the box (scripted runs of the program). Without a display the answer is 0.
 int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button);
 
+// Tells the user something in a box with one button and waits until it is closed. Scripted runs
+// (QM_QUESTION_ANSWER set) and runs without a display show no box.
+void show_message(const std::string& text);
+
 // Replaces the box (tests); an empty function restores it.
 void set_question_handler(
     std::function<int(const std::string& text, const std::string& first_button, const std::string& second_button)>
         handler);
+
+// The same with three buttons: 0, 1 or 2 for the button chosen; 0 also when the box is closed,
+// so the first button should be the one that cancels. Scripted runs (QM_QUESTION_ANSWER 0, 1
+// or 2) and runs without a display answer as ask_question does.
+int ask_choice(const std::string& text, const std::string& first_button, const std::string& second_button,
+               const std::string& third_button);
+
+// Replaces the three-button box (tests); an empty function restores it.
+void set_choice_handler(std::function<int(const std::string& text, const std::string& first_button,
+                                          const std::string& second_button, const std::string& third_button)>
+                            handler);
+
+// Replaces the message box (tests); an empty function restores it.
+void set_message_handler(std::function<void(const std::string& text)> handler);

@@ -154,11 +154,31 @@ void AudioEngine::list_audio_devices()
     }
 }
 
+namespace {
+
+// Device names are the system's: shown as text in the page, never as markup.
+std::string html_text(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string audio_devices_html(const std::vector<std::string>& devices, int32_t default_device)
 {
     std::string html = "available openAL audio devices:<br><ul>";
     for (size_t i = 0; i < devices.size(); ++i)
-        html += "<li>" + devices[i] + (static_cast<int32_t>(i) == default_device ? " (default)" : "") + "</li>\n";
+        html += "<li>" + html_text(devices[i]) + (static_cast<int32_t>(i) == default_device ? " (default)" : "") + "</li>\n";
     return html + "</ul>";
 }
 

@@ -48,11 +48,22 @@ public:
     void font_begin(glFont&) override {}
     void font_end(glFont&) override {}
     void vector_text_mode(bool on) override { vector_mode = on; }
+    void textured_quad(uint32_t texture, float x0, float y0, float x1, float y1) override
+    {
+        quads.push_back({texture, x0, y0, x1, y1});
+    }
+    void upload_rgb(uint32_t& texture, const uint8_t* rgb, int, int) override
+    {
+        if (texture == 0)
+            texture = ++last_texture;
+        uploads.push_back(rgb);
+    }
 
     void clear()
     {
         shapes.clear();
         prints.clear();
+        quads.clear();
     }
     // The first print of the text; null when it was not printed.
     const Recorded_Print* find_print(const std::string& text) const
@@ -65,6 +76,13 @@ public:
 
     std::vector<Recorded_Shape> shapes;
     std::vector<Recorded_Print> prints;
+    struct Quad {
+        uint32_t texture;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Quad> quads;
+    std::vector<const uint8_t*> uploads; // the pixels of every upload
+    uint32_t last_texture = 0;
     std::array<float, 4> current{};
     bool textured = false;
     bool vector_mode = false;

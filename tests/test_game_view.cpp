@@ -268,7 +268,11 @@ TEST_F(Game_View, AFixedSeedsGameShowsItsPiecesPreviewsTextAndLogo)
     const Frame logo = draw_frame();
     const Change logo_change = change_between(logo, no_logo, {10, 10, 110, 60});
     EXPECT_GT(logo_change.inside, 500);
-    EXPECT_EQ(logo_change.outside, 0);
+    // The statistics panel comes with the same preset, on the right: nothing else changes.
+    const Change panel_change =
+        change_between(logo, no_logo, {window_width - 235, 0, window_width - 1, window_height - 1});
+    EXPECT_GT(panel_change.inside, 1000);
+    EXPECT_EQ(panel_change.outside, logo_change.inside);
 
     // The logo shows the colours of its picture (not the inverse that the scene's texture mode
     // would make of them): where the picture is opaque and even, the pixel is the picture's.

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/Main_Loop.h"
 #include "app/WORLD.h"
 #include "app/base/Program_Context.h"
 #include "app/settings/Profiles_And_Settings.h"
@@ -22,6 +23,7 @@
 #include "platform/Clipboard.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
+#include "tests/Hover_Watch.h"
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
 
@@ -194,6 +196,40 @@ private:
 };
 
 } // namespace
+
+// The profile menu makes the highlighted profile current at once, while the demonstration plays
+// the rules it started with. Profiles of other well sizes, hovered up and down through the
+// window for 1,000 steps, with every frame drawn: the game and its drawing keep to the well they
+// have (the sanitizer build checks every access), and each restart takes the then current
+// profile's well.
+TEST_F(Gui_Display, HoveringProfilesWithOtherWellSizesWhileTheDemonstrationRuns)
+{
+    Profiles_And_Settings& settings = profiles_and_settings();
+    settings.profiles[1].current_game_profile_index = 3; // big mode, 5 wide
+    settings.profiles[2].current_game_profile_index = 9; // word mode, 13 wide
+    // Low wells fill up sooner, so that the demonstration restarts within the run.
+    settings.profiles[0].game_profiles[0].height = 4;
+    settings.profiles[1].game_profiles[3].height = 4;
+    settings.profiles[2].game_profiles[9].height = 4;
+    auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 480, 360, false, 0, "");
+    ASSERT_TRUE(world->has_surface());
+    world->draw();
+    start_game(*world, true);
+    const SDLKey keys[] = {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP};
+    Hover_Watch watch(world->game, settings);
+    for (int step = 0; step < 1000; ++step) {
+        const SDLKey key = keys[(step / 5) % 4];
+        SDL_Event e = step % 5 == 0 ? key_down(key) : step % 5 == 1 ? key_up(key) : SDL_Event{};
+        if (e.type)
+            world->handle_event(e);
+        physics_tick(*world);
+        world->draw();
+        ASSERT_TRUE(watch.step()) << "step " << step;
+    }
+    EXPECT_GE(watch.restarts, 1) << "the demonstration ended and restarted under another profile";
+    EXPECT_GE(watch.profile_changes, 100);
+    EXPECT_TRUE(world->game.demonstration);
+}
 
 TEST_F(Gui_Display, PasteFromTheX11Clipboard)
 {

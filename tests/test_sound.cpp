@@ -301,6 +301,9 @@ TEST(Sound_Devices, DeviceListAsHtml)
     EXPECT_EQ(audio_devices_html({"OpenAL Soft", "Other"}, 0),
               "available openAL audio devices:<br><ul><li>OpenAL Soft (default)</li>\n<li>Other</li>\n</ul>");
     EXPECT_EQ(audio_devices_html({}, 0), "available openAL audio devices:<br><ul></ul>");
+    // The system's names are text in the page.
+    EXPECT_EQ(audio_devices_html({"A", "B<&>\""}, 1),
+              "available openAL audio devices:<br><ul><li>A</li>\n<li>B&lt;&amp;&gt;&quot; (default)</li>\n</ul>");
     AudioEngine engine;
     engine.init_device("");
     EXPECT_EQ(engine.devices, std::vector<std::string>{"OpenAL Soft"});

@@ -385,7 +385,7 @@ TEST_F(World, StartGameSetsTheCameraFromTheGameProfile)
     start_game(*world, true);
     EXPECT_EQ(world->demo, 1);
     EXPECT_EQ(world->camera->position, Vec3(1.0f, 2.0f, 30.0f));
-    EXPECT_EQ(world->camera->angles.y, 15.0f);
+    EXPECT_FLOAT_EQ(world->camera->angle2, 15.0f * 3.14159265f / 180.0f);
     EXPECT_EQ(world->intro.ending, 0);
     const InputEvent& first_camera_key = profile().current_binding_set().bindings[bind_camera_up];
     EXPECT_EQ(std::memcmp(&world->camera->bindings[0], &first_camera_key, sizeof first_camera_key), 0);

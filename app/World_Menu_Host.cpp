@@ -1,0 +1,44 @@
+// The menus' requests, carried out on the WORLD.
+#include "app/World_Menu_Host.h"
+
+#include <SDL.h>
+
+#include "app/base/Log.h"
+#include "app/WORLD.h"
+#include "setup/Setup_UI.h"
+
+void World_Menu_Host::start_game(bool demo)
+{
+    ::start_game(world_, demo);
+}
+
+void World_Menu_Host::quit()
+{
+    world_.quit_requested = true;
+}
+
+void World_Menu_Host::set_key_repeat(int delay_ms, int interval_ms)
+{
+    SDL_EnableKeyRepeat(delay_ms, interval_ms);
+}
+
+// TODO: the setup windows open and close here once they exist.
+void World_Menu_Host::show_settings_window()
+{
+    setup_ui().open_settings_window();
+}
+
+void World_Menu_Host::show_setup_window()
+{
+    setup_ui().open_profile_editor();
+}
+
+void World_Menu_Host::hide_setup_window()
+{
+    setup_ui().hide_profile_editor();
+}
+
+void World_Menu_Host::ask_text(const std::string& prompt, std::function<void(const std::string&)> callback)
+{
+    world_.menu_system.ask_text(prompt, std::move(callback));
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The menus on the road into a game: the profile menu, the start menu, the game-profile and
+// player-count menus and the start-game menu. Each is a member of the Menu_Flow, which it
+// reaches to push the next menu, start games and ask the window for things.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "gui/Gui.h"
+#include "gui/Menu_Items.h"
+
+namespace imgui {
+
+class Menu_Flow;
+
+// Escape is tested on the raw key press, whatever the bindings.
+inline bool is_escape_press(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+}
+
+// The left edge of a menu that slides in from the right as it fades in (and out as it fades out).
+inline int slid_in_from_right(const Gui& gui, float menu_alpha, int x)
+{
+    return x + static_cast<int>((1.0f - menu_alpha) * static_cast<float>(gui.width));
+}
+
+// A profile's creation date as the details panel shows it: "05.03.2009 - 07:04".
+std::string creation_date_text(const int32_t date[5]);
+
+// Wraps a hot item past either end of the ids 0 to last.
+inline void wrap_hot(int32_t& hot, int last)
+{
+    if (hot < 0)
+        hot = last;
+    else if (hot > last)
+        hot = 0;
+}
+
+// The four profile slots, "Setup" and "Quit"; hovering a profile makes it current.
+class Select_profile_menu : public Menu_vertical_base {
+public:
+    explicit Select_profile_menu(Menu_Flow& flow);
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    // The OpenGL context that held the avatar texture is gone: upload it again when next shown.
+    void forget_textures();
+
+    std::vector<Menu_Widget_State> entries; // the four profile entries
+    int32_t last_reacted = -1;              // the hot item the hover last made current
+
+private:
+    void draw_profile_details(Gui& gui, int slot, int x, int y, float alpha);
+
+    Menu_Flow& flow_;
+    Menu_Widget_State setup_, quit_;
+    bool drag_ = false;
+    int details_height_ = 250;        // of the content drawn in the previous frame
+    uint32_t avatar_texture_ = 0;
+    const uint8_t* uploaded_ = nullptr; // the avatar pixels last uploaded into the texture
+};
+
+// Ways into a game, the profile editor, the controls and about menus, and "Back".
+class Startmenu : public Menu_vertical_base {
+public:
+    explicit Startmenu(Menu_Flow& flow);
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+
+private:
+    Menu_Flow& flow_;
+    std::array<Menu_Widget_State, 7> items_;
+    bool drag_ = false;
+};
+
+// The twelve game profiles in two columns; the highlighted one plays behind the menus.
+class Select_game_profile_menu : public Menu_vertical_base {
+public:
+    explicit Select_game_profile_menu(Menu_Flow& flow);
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+
+    std::vector<Menu_Widget_State> entries; // twelve
+    int32_t last_reacted = -1;
+
+private:
+    Menu_Flow& flow_;
+    Menu_Widget_State back_;
+    bool drag_ = false;
+};
+
+// Two or three players on one computer, always with game profile 0.
+class Select_player_menu : public Menu_vertical_base {
+public:
+    explicit Select_player_menu(Menu_Flow& flow);
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+
+    std::vector<Menu_Widget_State> entries; // by item id 0 to 4
+
+private:
+    Menu_Flow& flow_;
+};
+
+// The rules of the chosen game profile, one key layout per player, "Start Game", the highscore
+// list; while a player's game is paused: resume or stop it.
+class Start_game_menu : public Menu_vertical_base {
+public:
+    explicit Start_game_menu(Menu_Flow& flow);
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+
+    // A player's game is paused behind the menu: only "RESUME ACTIVE GAME" and "STOP ACTIVE GAME".
+    uint8_t game_active = 0;
+    // The number of items of the last frame (the ids run from 0 to count - 1).
+    int item_count = 0;
+
+private:
+    void run_paused_game_items(Gui& gui, int item_x, int& item_y, SDL_Event& event);
+    void run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Event& event);
+    void draw_how_to_play(Gui& gui, int x, int top);
+
+    Menu_Flow& flow_;
+    Menu_Widget_State resume_, stop_, start_, goal_, location_, pieces_, highscores_, back_;
+    std::array<Menu_Widget_State, 4> player_rows_;
+    bool drag_ = false;
+};
+
+} // namespace imgui

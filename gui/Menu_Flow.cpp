@@ -1,0 +1,94 @@
+// The menu flow: the stack at the start, the hand-over between the menus and a player's game.
+#include "gui/Menu_Flow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/base/Log.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "game/Game_Driver.h"
+
+namespace imgui {
+
+Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_)
+    : gui(gui_), host(host_), game(game_), profile_menu(*this), start_menu(*this), game_profile_menu(*this),
+      player_menu(*this), start_game_menu(*this)
+{
+    gui.push(&profile_menu);
+    profile_menu.active = 1;
+}
+
+void Menu_Flow::start_players_game()
+{
+    gui.visible = 0;
+    host.set_key_repeat(0, 0);
+    host.hide_setup_window();
+    start_game_menu.game_active = 0;
+    host.start_game(false);
+}
+
+void Menu_Flow::resume_game()
+{
+    gui.visible = 0;
+    host.set_key_repeat(0, 0);
+    host.hide_setup_window();
+    start_game_menu.game_active = 0;
+    // Moves the game clock past the pause when paused; grabs the input as the profile asks.
+    game.resume();
+}
+
+void Menu_Flow::stop_game()
+{
+    start_game_menu.game_active = 0;
+    game.field.topped_out = 1;
+}
+
+void Menu_Flow::restart_demo()
+{
+    if (game.result_pending) {
+        log_info("\na player's game is not over: the demonstration waits.");
+        return;
+    }
+    host.start_game(true);
+}
+
+void Menu_Flow::show_paused_game()
+{
+    gui.visible = 1;
+    host.set_key_repeat(500, 30);
+    // Whatever menu started the game, the paused game is met where it can be resumed or stopped
+    // (and nowhere a hover could start another game in its place).
+    if (gui.stack.empty() || gui.stack.back() != &start_game_menu)
+        gui.push(&start_game_menu);
+    start_game_menu.game_active = 1;
+    start_game_menu.hot = 0;
+}
+
+void Menu_Flow::return_from_game()
+{
+    gui.visible = 1;
+    host.set_key_repeat(500, 30);
+    start_game_menu.game_active = 0;
+}
+
+void Menu_Flow::push_or_log(Menu_base* menu, const std::string& item)
+{
+    if (menu) {
+        gui.push(menu);
+        return;
+    }
+    log_info("\n\"" + item + "\": this menu is not there yet.");
+}
+
+void set_profile_name(int slot, const std::string& text)
+{
+    Profiles_And_Settings& settings = profiles_and_settings();
+    if (slot < 0 || slot >= profile_count)
+        return;
+    char name[16] = {};
+    std::memcpy(name, text.data(), std::min<size_t>(text.size(), 15));
+    // The record is packed: the field is written by bytes.
+    std::memcpy(settings.profiles[slot].online.name, name, sizeof name);
+}
+
+} // namespace imgui

@@ -1,0 +1,67 @@
+#pragma once
+// Menu_Flow: the menus on the road into a game and the moves between them and the game: the
+// stack starts with the profile menu; "Start Game" and "Repeat last" hide the menus and start a
+// player's game; Escape in the game pauses it and shows the start-game menu with resume and stop;
+// the end of a player's game brings the menus back.
+
+#include <functional>
+#include <string>
+
+#include "gui/Flow_Menus.h"
+#include "gui/Menu_Host.h"
+
+class Game_Driver;
+
+namespace imgui {
+
+class Menu_Flow {
+public:
+    // Pushes the profile menu, active, onto the Gui's stack.
+    Menu_Flow(Gui& gui, Menu_Host& host, Game_Driver& game);
+    Menu_Flow(const Menu_Flow&) = delete;
+    Menu_Flow& operator=(const Menu_Flow&) = delete;
+
+    // Pushes the menu and makes it the active one.
+    void push(Menu_base& menu) { gui.push(&menu); }
+    // Hides the menus and starts a player's game with the current profile's rules and players.
+    void start_players_game();
+    // Hides the menus and lets a paused player's game run on.
+    void resume_game();
+    // Ends the running player's game as a top-out does; the driver then handles its end.
+    void stop_game();
+    // The demonstration game behind the menus starts again with the current rules. A player's
+    // game that is running, paused or not yet handled is never replaced by it.
+    void restart_demo();
+
+    // Escape paused a player's game: the menus show the start-game menu on top with its
+    // running-game items and the first highlighted.
+    void show_paused_game();
+    // A player's game has ended and its end is handled: the menus come back, the menu that
+    // started the game on top. The highscore screen, once there, is pushed from here.
+    void return_from_game();
+
+    // A menu of another part of the menus: pushed when it is there, else the item logs a line.
+    void push_or_log(Menu_base* menu, const std::string& item);
+
+    Gui& gui;
+    Menu_Host& host;
+    Game_Driver& game;
+
+    Select_profile_menu profile_menu;
+    Startmenu start_menu;
+    Select_game_profile_menu game_profile_menu;
+    Select_player_menu player_menu;
+    Start_game_menu start_game_menu;
+
+    // The menus the flow reaches but others build; null until they are connected.
+    Menu_base* controls_menu = nullptr;
+    Menu_base* about_menu = nullptr;
+    Menu_base* highscore_menu = nullptr;
+    // Selects the stored scores of the current game variant before the highscore menu opens.
+    std::function<void()> select_variant_scores;
+};
+
+// The profile's name field from the entered text: at most 15 characters, the rest zeros.
+void set_profile_name(int slot, const std::string& text);
+
+} // namespace imgui

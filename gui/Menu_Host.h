@@ -1,0 +1,23 @@
+#pragma once
+// Menu_Host: what the menus ask of the window around them: starting games, quitting, the setup
+// windows, key repeat and the name box. The WORLD answers; tests record the calls.
+
+#include <functional>
+#include <string>
+
+class Menu_Host {
+public:
+    virtual ~Menu_Host() = default;
+
+    // A player's game (demo false) or the demonstration game behind the menus (demo true).
+    virtual void start_game(bool demo) = 0;
+    // The main loop ends after the current pass.
+    virtual void quit() = 0;
+    virtual void set_key_repeat(int delay_ms, int interval_ms) = 0;
+    // The settings window ("Setup" of the profile menu) and the profile editor ("Edit Profile").
+    virtual void show_settings_window() = 0;
+    virtual void show_setup_window() = 0;
+    virtual void hide_setup_window() = 0;
+    // The modal text box; "ok" or Return hands the text to the callback, "cancel" does nothing.
+    virtual void ask_text(const std::string& prompt, std::function<void(const std::string&)> callback) = 0;
+};

@@ -1,0 +1,97 @@
+// The about and update menu.
+#include "gui/Menu_update_check.h"
+
+#include <algorithm>
+
+#include "app/base/Log.h"
+#include "app/base/Version.h"
+#include "gui/Rich_Text.h"
+#include "render/glFont.h"
+
+namespace imgui {
+
+namespace {
+
+constexpr int minimum_panel_width = 300;
+constexpr int escape_key = 27;
+constexpr int sound_back = 2;
+
+} // namespace
+
+std::string about_quillmarn_text()
+{
+    return "This is Quillmarn Version " + std::to_string(quillmarn_version) + ".<br>" +
+           "Visit the Quillmarn web site " + product_web_address + " for news, help and more information.";
+}
+
+void push_update_check_menu(Gui& gui, Menu_update_check& menu) { gui.push(&menu); }
+
+void Menu_update_check::run(Gui* gui, float gui_alpha, int x, int y, SDL_Event* event)
+{
+    glFont& font = *gui->font;
+    Gui_Draw& gfx = *gui->gfx;
+    const float a = alpha * gui_alpha;
+    const int lh = font.line_height();
+    item_height = 2 * lh;
+    menu_panel(*gui, a, x, y, panel_width, panel_height, "ABOUT AND UPDATE CHECK", drag_, *event);
+
+    // The previous frame's panel width, at least the minimum: the first frame has none yet.
+    const int column = std::max(panel_width, minimum_panel_width) - 3 * lh;
+    int text_height = 0;
+    // The Gui runs inside the menu font's begin and end already: no second bracket here.
+    gfx.texturing(true);
+    gfx.color(1.0f, 1.0f, 1.0f, a);
+    Rich_Text(gfx, font, x + 2 * lh, y - lh, column, about_text, text_height);
+
+    navigate(*gui, *event);
+    const int item_x = x + 2 * lh;
+    int item_y = y - lh - text_height - item_height;
+    int id = 0;
+    // One item at the next place and id; true when it was chosen.
+    auto item = [&](const std::string& label, const std::string& tooltip) {
+        int row = lh;
+        const bool chosen = menu_button(*gui, item_x, item_y, content_width, row, label, tooltip, *event, id, hot,
+                                        states_[static_cast<size_t>(id)]);
+        ++id;
+        item_y -= item_height * 3 / 2;
+        return chosen;
+    };
+
+    if (about_text.empty()) {
+        about_text = about_quillmarn_text();
+        ++id;
+    } else if (item("About Quillmarn", "")) {
+        about_text = about_quillmarn_text();
+    }
+    if (item("Check for Updates", "")) {
+        if (check_for_update(reply, server))
+            about_text = reply.description;
+        else
+            log_error("\n" + reply.error);
+    }
+    if (!reply.full_update_link.empty() && item("Download full Update", ""))
+        Rich_Text::open_link(reply.full_update_link);
+    if (!reply.patch_link.empty() && item("Download Patch", ""))
+        Rich_Text::open_link(reply.patch_link);
+    if (item("Open Homepage", ""))
+        Rich_Text::open_link(home_page);
+    if (item("Back", "return to the Startmenue.")) {
+        active = 0;
+        gui->pop();
+    }
+
+    if (hot < 0)
+        hot = id - 1;
+    if (hot >= id)
+        hot = 0;
+    panel_width = std::max(content_width + 40 + 2 * lh, minimum_panel_width);
+    panel_height = y - (item_y + item_height * 3 / 2 - lh);
+
+    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == escape_key) {
+        gui->play(sound_back);
+        active = 0;
+        gui->pop();
+    }
+}
+
+} // namespace imgui

@@ -1,0 +1,142 @@
+// The game-profile menu (twelve game profiles in two columns) and the player-count menu (two or
+// three players); both let the demonstration game play the choice and open the start-game menu.
+#include <algorithm>
+
+#include "app/settings/Option_Tables.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "gui/Menu_Flow.h"
+#include "render/glFont.h"
+
+namespace imgui {
+
+namespace {
+
+constexpr int back_id = 12;
+constexpr int rows_per_column = 6;
+
+} // namespace
+
+Select_game_profile_menu::Select_game_profile_menu(Menu_Flow& flow) : entries(game_mode_count), flow_(flow) {}
+
+void Select_game_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+{
+    const float a = alpha * gui_alpha;
+    if (a < 0.01f)
+        return;
+    Gui& gui = *gui_ptr;
+    SDL_Event& event = *event_ptr;
+    item_height = 2 * gui.font->line_height();
+    const int lh = item_height / 2, left = slid_in_from_right(gui, alpha, x);
+    menu_panel(gui, a, left, y, panel_width, panel_height, "GAME PROFILE MENU", drag_, event);
+    navigate_grid(gui, event);
+    if (is_escape_press(event)) {
+        gui.play(sound_menu_back);
+        event.type = 0;
+        gui.pop();
+        active = 0;
+    }
+
+    Player_Profile& profile = profiles_and_settings().current_profile();
+    const Option_Tables& tables = option_tables();
+    const int step = item_height * 3 / 2;
+    const int list_top = y - item_height;
+    const int first_x = left + 2 * lh;
+    int column_x = first_x;
+    for (int i = 0; i < game_mode_count; ++i) {
+        const int item_y = list_top - step * (i % rows_per_column + 1);
+        int row = item_height;
+        if (menu_button(gui, column_x, item_y, content_width, row, tables.game_mode_names[static_cast<size_t>(i)],
+                        tables.game_mode_help[static_cast<size_t>(i)], event, i, hot,
+                        entries[static_cast<size_t>(i)])) {
+            active = 0;
+            profile.current_game_profile_index = i;
+            flow_.restart_demo();
+            flow_.push(flow_.start_game_menu);
+            break;
+        }
+        if (hot == i && hot != last_reacted) {
+            profile.current_game_profile_index = i;
+            flow_.restart_demo();
+            last_reacted = hot;
+        }
+        if (i % rows_per_column == rows_per_column - 1) {
+            column_x += content_width + 20 + 2 * lh;
+            if (i + 1 < game_mode_count) {
+                Gui_Draw& gfx = *gui.gfx;
+                gfx.texturing(false);
+                gfx.color(1.0f, 1.0f, 1.0f, a);
+                gfx.begin(Gui_Primitive::lines);
+                gfx.vertex(static_cast<float>(column_x - 1), static_cast<float>(list_top));
+                gfx.vertex(static_cast<float>(column_x - 1), static_cast<float>(y - panel_height));
+                gfx.end();
+                gfx.texturing(true);
+            }
+        }
+    }
+    const int back_y = list_top - step * (rows_per_column + 1);
+    int row = item_height;
+    if (menu_button(gui, first_x, back_y, content_width, row, "Back", "", event, back_id, hot, back_)) {
+        gui.pop();
+        active = 0;
+    }
+    wrap_hot(hot, back_id);
+    panel_width = column_x - first_x + 30 + 2 * lh;
+    panel_height = std::max(panel_height, y - (back_y - item_height / 2) - 10);
+}
+
+namespace {
+
+constexpr int players_back_id = 4;
+
+} // namespace
+
+Select_player_menu::Select_player_menu(Menu_Flow& flow) : entries(5), flow_(flow) {}
+
+void Select_player_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+{
+    Gui& gui = *gui_ptr;
+    SDL_Event& event = *event_ptr;
+    if (is_escape_press(event)) {
+        gui.play(sound_menu_back);
+        event.type = 0;
+        gui.pop();
+        active = 0;
+    }
+    const float a = alpha * gui_alpha;
+    glFont& font = *gui.font;
+    const int lh = font.line_height();
+    item_height = 2 * lh;
+    Gui_Draw& gfx = *gui.gfx;
+    gfx.texturing(true);
+    gfx.color(1.0f, 1.0f, 1.0f, a);
+    gfx.print(font, x - 2, y - lh / 2, "Select Number of Players:");
+    navigate(gui, event);
+
+    const int step = item_height * 3 / 2;
+    int item_y = y - lh * 3 / 2;
+    for (int n = 2; n <= 3; ++n) {
+        item_y -= step;
+        int row = item_height;
+        if (menu_button(gui, x + 2 * lh, item_y, content_width, row, std::to_string(n) + " Players", "", event, n, hot,
+                        entries[static_cast<size_t>(n)])) {
+            active = 0;
+            Player_Profile& profile = profiles_and_settings().current_profile();
+            profile.current_game_profile_index = 0;
+            profile.player_count = n;
+            profile.players_times_ten = 10 * n;
+            float* camera = profile.game_profiles[0].camera_position;
+            camera[0] = 0.0f;
+            camera[1] = 5.0f * static_cast<float>(n);
+            camera[2] = 20.0f * static_cast<float>(n);
+            flow_.restart_demo();
+            flow_.push(flow_.start_game_menu);
+        }
+    }
+    item_y -= step;
+    if (menu_text_item(gui, font, a, x + 2 * lh, item_y, "Back", event, hot == players_back_id,
+                       entries[players_back_id]))
+        gui.pop();
+    wrap_hot(hot, players_back_id);
+}
+
+} // namespace imgui

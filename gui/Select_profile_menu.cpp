@@ -1,0 +1,194 @@
+// The profile menu: the four profile slots with a details panel, "Setup" and "Quit".
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "app/base/Shared_Helpers.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "gui/Glm_Widget.h"
+#include "gui/Menu_Flow.h"
+#include "gui/Rich_Text.h"
+#include "render/glFont.h"
+
+namespace imgui {
+
+namespace {
+
+constexpr int setup_id = 4;
+constexpr int quit_id = 5;
+
+std::string two_digits(int32_t value)
+{
+    return (value >= 0 && value < 10 ? "0" : "") + to_string(value);
+}
+
+} // namespace
+
+// "05.03.2009 - 07:04": day, month, hour and minute with two digits, the year as stored.
+std::string creation_date_text(const int32_t date[5])
+{
+    return two_digits(date[2]) + "." + two_digits(date[1]) + "." + to_string(date[0]) + " - " + two_digits(date[3]) +
+           ":" + two_digits(date[4]);
+}
+
+Select_profile_menu::Select_profile_menu(Menu_Flow& flow) : entries(profile_count), flow_(flow) {}
+
+void Select_profile_menu::forget_textures()
+{
+    avatar_texture_ = 0;
+    uploaded_ = nullptr;
+}
+
+void Select_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+{
+    Gui& gui = *gui_ptr;
+    SDL_Event& event = *event_ptr;
+    const float a = alpha * gui_alpha;
+    if (a < 0.01f)
+        return;
+    Profiles_And_Settings& settings = profiles_and_settings();
+    const int lh = gui.font->line_height();
+    const int left = slid_in_from_right(gui, alpha, x);
+    item_height = 2 * lh;
+    panel_width = std::max(panel_width, 200);
+    menu_panel(gui, a, left, y, panel_width, panel_height, "SELECT YOUR PROFILE:", drag_, event);
+    navigate(gui, event);
+
+    const int item_x = left + 2 * lh;
+    const int step = item_height * 3 / 2;
+    int item_y = y - item_height;
+    for (int slot = 0; slot < profile_count; ++slot) {
+        item_y -= step;
+        Player_Profile& profile = settings.profiles[slot];
+        const std::string name = field_text(profile.online.name);
+        int row = item_height;
+        if (menu_button(gui, item_x, item_y, content_width, row, name.empty() ? "-- empty --" : name,
+                        field_text(profile.online.greetings), event, slot, hot,
+                        entries[static_cast<size_t>(slot)])) {
+            active = 0;
+            settings.current_profile_index = slot;
+            flow_.push(flow_.start_menu);
+            if (name.empty()) {
+                if (profile.online.creation_seconds == 0) {
+                    profile.set_defaults();
+                    stamp_profile_creation(profile);
+                }
+                flow_.host.ask_text("Please enter your name:",
+                                    [slot](const std::string& text) { set_profile_name(slot, text); });
+            }
+            // The other profile entries wait for the next frame.
+            item_y -= step * (profile_count - 1 - slot);
+            break;
+        }
+        if (hot == slot && hot != last_reacted) {
+            settings.current_profile_index = slot;
+            last_reacted = hot;
+        }
+    }
+
+    item_y -= step;
+    int row = item_height;
+    if (menu_button(gui, item_x, item_y, content_width, row, "Setup",
+                    "Opens the SETUP Menu.\nHere you can adjust\naudio, video and other settings.", event, setup_id,
+                    hot, setup_))
+        flow_.host.show_settings_window();
+    item_y -= step;
+    row = item_height;
+    if (menu_button(gui, item_x, item_y, content_width, row, "Quit", "Exit the Game.\nBoss key for quick exit is F1.",
+                    event, quit_id, hot, quit_))
+        flow_.host.quit();
+
+    panel_width = std::max(200, content_width + 40 + 2 * lh);
+    panel_height = std::max(panel_height, y - (item_y - item_height / 2));
+
+    if (hot >= 0 && hot < profile_count)
+        draw_profile_details(gui, hot, left + panel_width + 20, y - 50 - step * hot, a);
+
+    if (is_escape_press(event)) {
+        gui.play(sound_menu_back);
+        event.type = 0;
+        if (hot == quit_id) {
+            flow_.host.quit();
+            return;
+        }
+        hot = quit_id;
+    }
+    wrap_hot(hot, quit_id);
+}
+
+void Select_profile_menu::draw_profile_details(Gui& gui, int slot, int x, int y, float a)
+{
+    Gui_Draw& gfx = *gui.gfx;
+    glFont& font = *gui.font;
+    const Player_Profile& profile = profiles_and_settings().profiles[slot];
+    const int lh = font.line_height();
+    const int h = details_height_ + 12;
+
+    gfx.texturing(false);
+    gfx.color(0.0f, 0.0f, 0.0f, 0.6f * a);
+    gfx.begin(Gui_Primitive::polygon);
+    emit_rounded_rect(gfx, x - 10, y - h - 10, x + 360, y + 10, 10, 8);
+    gfx.end();
+    gfx.color(1.0f, 1.0f, 1.0f, a);
+    gfx.begin(Gui_Primitive::line_loop);
+    emit_rounded_rect(gfx, x - 10, y - h - 10, x + 360, y + 10, 10, 8);
+    gfx.end();
+
+    int line_y = y - lh;
+    auto title = [&](const std::string& text) {
+        gfx.texturing(true);
+        gfx.color(1.0f, 1.0f, 1.0f, a);
+        gfx.print(font, x + 175 - font.text_width(text) / 2, line_y, text);
+        gfx.texturing(false);
+        gfx.begin(Gui_Primitive::lines);
+        gfx.vertex(static_cast<float>(x + 10), static_cast<float>(line_y - 2));
+        gfx.vertex(static_cast<float>(x + 340), static_cast<float>(line_y - 2));
+        gfx.end();
+        line_y -= lh + 4;
+    };
+    auto line = [&](const std::string& text) {
+        gfx.texturing(true);
+        gfx.color(1.0f, 1.0f, 1.0f, a);
+        gfx.print(font, x + 10, line_y, text);
+        line_y -= lh;
+    };
+
+    if (profile.online.creation_seconds == 0) {
+        line("-- empty profile --");
+        line("Please press [enter] to create a new profile.");
+    } else {
+        title("-- Profile Details --");
+        const uint32_t avatar_present = profile.online.avatar_present;
+        if (avatar_present) {
+            const uint8_t* pixels = profile.online.avatar;
+            if (pixels != uploaded_ || avatar_texture_ == 0) {
+                gfx.upload_rgb(avatar_texture_, pixels, avatar_size, avatar_size);
+                uploaded_ = pixels;
+            }
+            gfx.color(1.0f, 1.0f, 1.0f, a);
+            gfx.textured_quad(avatar_texture_, static_cast<float>(x + 340 - 64), static_cast<float>(line_y - 64 + lh),
+                              static_cast<float>(x + 340), static_cast<float>(line_y + lh));
+        }
+        // The record is packed: the date is read by bytes.
+        int32_t stamp[5];
+        std::memcpy(stamp, reinterpret_cast<const uint8_t*>(&profile.online) + offsetof(Profile_online, creation_date),
+                    sizeof stamp);
+        line(field_text(profile.online.name));
+        line("created: " + creation_date_text(stamp));
+        if (avatar_present && line_y > y - 64 - lh)
+            line_y = y - 64 - lh;
+        line("email  : " + field_text(profile.online.email));
+        line("country: " + field_text(profile.online.country));
+        line("picture: " + field_text(profile.online.picture_link));
+        line("website: " + field_text(profile.online.website));
+        line("greetings: ");
+        int greetings_height = 0;
+        gfx.color(1.0f, 1.0f, 1.0f, a);
+        Rich_Text(gfx, font, x + 10, line_y + lh, 350 - 20, field_text(profile.online.greetings), greetings_height);
+        line_y -= greetings_height;
+    }
+    gfx.texturing(true);
+    details_height_ = y - line_y;
+}
+
+} // namespace imgui

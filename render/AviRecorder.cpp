@@ -1,0 +1,77 @@
+// AviRecorder: the codec choice, the frames and the texts of the failures.
+#include "render/AviRecorder.h"
+
+#include <cerrno>
+
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
+#include "platform/Files.h"
+#include "render/Image.h"
+
+namespace {
+
+// The text of a failure to create the file, by its error number.
+std::string open_error_text(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return " Read only file.";
+    case ENOMEM: return "The file could not be opened because of insufficient memory.";
+    default: return "A disk error occurred while opening the file.";
+    }
+}
+
+} // namespace
+
+AviRecorder::AviRecorder(int32_t width_, int32_t height_) : width(width_), height(height_) {}
+
+bool AviRecorder::open(const std::string& file_name)
+{
+    codec = Avi_Codec::uncompressed;
+    if (!choose_codec || !choose_codec(codec)) {
+        log_error("\n error: could not select an codec.");
+        codec = Avi_Codec::uncompressed;
+    }
+    if (!writer.open(file_name, width, height, frame_rate, codec)) {
+        last_result = writer.error();
+        last_error = open_error_text(last_result);
+        log_error("AVI Engine failed to initialize. Check filename " + file_name + last_error);
+        return false;
+    }
+    last_result = 0;
+    frame_index = 0;
+    return true;
+}
+
+bool AviRecorder::write_frame(const uint8_t* pixels, size_t size)
+{
+    const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    bool ok = writer.is_open() && pixels != nullptr && size == expected;
+    if (ok && codec == Avi_Codec::motion_jpeg)
+        ok = encode_frame_jpeg(pixels, width, height, jpeg_quality, jpeg_) &&
+             writer.write_frame(jpeg_.data(), jpeg_.size());
+    else if (ok)
+        ok = writer.write_frame(pixels, size);
+    if (!ok) {
+        last_result = writer.error();
+        log_error("\n error writing frame to stream !");
+        return false;
+    }
+    ++frame_index;
+    return true;
+}
+
+void AviRecorder::close()
+{
+    writer.finish();
+}
+
+std::string next_free_avi_name()
+{
+    for (int n = 0;; ++n) {
+        const std::string name = "output" + to_string(n) + ".avi";
+        if (!platform::file_exists(name))
+            return name;
+    }
+}

@@ -1,0 +1,196 @@
+// The settings window's callbacks: the machine's settings (sleep, console, shortcut, presets,
+// screen size, full screen, anti-aliasing, audio device, joysticks).
+#include "setup/Setup_UI.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Help_View.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Input_Choice.H>
+#include <FL/Fl_Menu_Button.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Value_Slider.H>
+#include <FL/Fl_Window.H>
+
+#include "app/settings/Default_Settings.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "setup/Setup_World.h"
+
+// Two rows use the multiplication sign; the menu marks "1280x1024 (4:3 LCD)" as its value, which
+// a plain choice does not show.
+const Standard_Resolution standard_resolutions[14] = {
+    {"320x240 (mcga)", 320, 240},
+    {"640x480 (vga)", 640, 480},
+    {"720x486 (NTSC)", 720, 486},
+    {"768x576 (PAL)", 768, 576},
+    {"800x600 (svga)", 800, 600},
+    {"1024x768 (CRT, Plasma)", 1024, 768},
+    {"1280x720 (DLP, LCoS)", 1280, 720},
+    {"1280\xC3\x97" "960 (LCD)", 1280, 960},
+    {"1280x1024 (4:3 LCD)", 1280, 1024},
+    {"1366x768 (LCD-TV)", 1366, 768},
+    {"1400x1050 (4:3 LCD)", 1400, 1050},
+    {"1900x1200 (16:10 LCD)", 1900, 1200},
+    {"1600\xC3\x97" "1200 (4:3 LCD)", 1600, 1200},
+    {"1920x1080 (fullHD LCD-TV)", 1920, 1080},
+};
+
+namespace {
+
+// A valuator's value as the widget itself can hold it: rounded to its step and inside its range
+// (a value set from outside may be neither, or not a number), so the conversion below is defined.
+double valuator_value(Fl_Valuator& valuator)
+{
+    double value = valuator.value();
+    const double low = std::fmin(valuator.minimum(), valuator.maximum());
+    const double high = std::fmax(valuator.minimum(), valuator.maximum());
+    if (std::isnan(value))
+        return low;
+    value = valuator.round(value);
+    return std::fmin(std::fmax(value, low), high);
+}
+
+uint8_t checked(const Fl_Widget* widget)
+{
+    return static_cast<const Fl_Button*>(widget)->value() ? 1 : 0;
+}
+
+} // namespace
+
+int32_t typed_screen_side(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // Read as decimal (a leading zero is no octal mark); stop counting once past the range.
+    int64_t value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        if (value <= max_screen_side)
+            value = value * 10 + (text[i] - '0');
+    if (negative)
+        return 0;
+    return static_cast<int32_t>(value > max_screen_side ? max_screen_side : value);
+}
+
+std::string display_modes_html(const Display_Modes& modes)
+{
+    switch (modes.kind) {
+    case Display_Modes::Kind::none:
+        return "<b>No modes available!</b>";
+    case Display_Modes::Kind::any:
+        return "<br>All resolutions available.";
+    case Display_Modes::Kind::listed:
+        break;
+    }
+    std::string html = "<br>Available Modes:\n<ul>";
+    for (const Display_Modes::Size& size : modes.sizes)
+        html += "<li>" + std::to_string(size.width) + "x" + std::to_string(size.height) + "</li>";
+    return html + "</ul>";
+}
+
+void Setup_UI::connect_settings_callbacks()
+{
+    Settings_Widgets& s = game_settings;
+    s.sleep->callback([](Fl_Widget* w, void*) {
+        Setup_UI::of(w).profile().sleep_ms = static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w)));
+    });
+    s.show_console->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).profile().show_console = checked(w); });
+    s.create_shortcut->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).settings().shortcut_answer = checked(w); });
+    // Each radio carries its preset number as its callback data.
+    for (intptr_t preset = 0; preset < 4; ++preset)
+        s.preset[preset]->callback(
+            [](Fl_Widget* w, void* data) { Setup_UI::of(w).apply_preset(static_cast<int>(reinterpret_cast<intptr_t>(data))); },
+            reinterpret_cast<void*>(preset));
+
+    s.fullscreen->callback([](Fl_Widget* w, void*) {
+        Setup_UI& ui = Setup_UI::of(w);
+        ui.profile().full_screen = checked(w);
+        ui.profile_changed = 1;
+    });
+    s.antialiasing->callback([](Fl_Widget* w, void*) {
+        Setup_UI& ui = Setup_UI::of(w);
+        ui.profile().antialiasing = static_cast<int32_t>(valuator_value(*static_cast<Fl_Valuator*>(w)));
+        ui.profile_changed = 1;
+    });
+    s.standard_resolution->callback([](Fl_Widget* w, void*) {
+        const int item = static_cast<Fl_Choice*>(w)->value();
+        if (item >= 0 && item < static_cast<int>(std::size(standard_resolutions)))
+            Setup_UI::of(w).set_resolution(standard_resolutions[item].width, standard_resolutions[item].height);
+    });
+    s.width->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).read_typed_resolution(); });
+    s.height->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).read_typed_resolution(); });
+
+    // The device opens again on Enter or when the input loses the focus, not on every key: each
+    // opening closes the sound output and its context. A menu item puts the device's name (not
+    // the item's escaped label) into the input.
+    s.audio_device->input()->when(FL_WHEN_ENTER_KEY | FL_WHEN_RELEASE);
+    s.audio_device->callback([](Fl_Widget* w, void*) {
+        Setup_UI::of(w).set_audio_device(static_cast<Fl_Input_Choice*>(w)->value());
+    });
+    s.audio_device->menubutton()->callback([](Fl_Widget* w, void*) {
+        Setup_UI& ui = Setup_UI::of(w);
+        const int item = static_cast<Fl_Menu_Button*>(w)->value();
+        if (item < 0 || item >= static_cast<int>(ui.audio_devices_.size()))
+            return;
+        ui.game_settings.audio_device->value(ui.audio_devices_[item].c_str());
+        ui.set_audio_device(ui.audio_devices_[item]);
+    });
+    s.joystick_refresh->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).refresh_joysticks(); });
+
+    s.ok->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_close_settings(); });
+    s.close->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_close_settings(); });
+    s.reset->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).confirm_reset_general_settings(); });
+}
+
+void Setup_UI::set_resolution(int32_t width, int32_t height)
+{
+    const std::string text = std::to_string(width) + "x" + std::to_string(height);
+    game_settings.selected_resolution->value(text.c_str());
+    profile().screen_width = width;
+    profile().screen_height = height;
+    profile_changed = 1;
+}
+
+void Setup_UI::read_typed_resolution()
+{
+    set_resolution(typed_screen_side(game_settings.width->value()), typed_screen_side(game_settings.height->value()));
+}
+
+void Setup_UI::apply_preset(int preset)
+{
+    Player_Profile& p = profile();
+    const Player_Profile before = p;
+    apply_performance_preset(p, preset);
+    // A preset may change the screen size or the anti-aliasing: the window must open anew.
+    if (display_settings_differ(p, before))
+        profile_changed = 1;
+    // Show what the preset changed in the other widgets.
+    refresh(world_);
+}
+
+void Setup_UI::set_audio_device(const std::string& name)
+{
+    if (world_)
+        world_->reopen_audio_device(name);
+    // The device's name is kept as OpenAL gives it (it is handed back to OpenAL), cut to the field.
+    char(&field)[sizeof(Player_Profile::sound_device)] = profile().sound_device;
+    std::memset(field, 0, sizeof field);
+    std::strncpy(field, name.c_str(), sizeof field - 1);
+}
+
+void Setup_UI::refresh_joysticks()
+{
+    if (world_)
+        game_settings.joystick_view->value(world_->joysticks_html().c_str());
+}

@@ -1,0 +1,110 @@
+// The buttons below the tabs of both windows: saving, launching the edited profile, resetting.
+#include "setup/Setup_UI.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+
+#include "app/base/Log.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "setup/Message_Box.h"
+
+bool display_settings_differ(const Player_Profile& a, const Player_Profile& b)
+{
+    return a.screen_width != b.screen_width || a.screen_height != b.screen_height || a.full_screen != b.full_screen ||
+           a.antialiasing != b.antialiasing;
+}
+
+bool Setup_UI::save()
+{
+    const std::string file = settings_file_();
+    if (settings_.save(file))
+        return true;
+    // The window stays open, so the user does not take the settings for saved.
+    show_message("could NOT save profiles to " + file);
+    return false;
+}
+
+void Setup_UI::save_and_close_settings()
+{
+    if (!save())
+        return;
+    // The display settings live in this window only: a change of them takes effect now, with
+    // the game's window opened anew, as the profile editor's "OK" does.
+    if (profile_changed) {
+        restart_flag_ = 1;
+        profile_changed = 0;
+    }
+    refresh(world_);
+    settings_window->hide();
+}
+
+void Setup_UI::confirm_reset_general_settings()
+{
+    if (ask_question("do you really want to reset the general game settings?", "No", "Yes") != 1)
+        return;
+    // Only the settings of this window: the player's name, password, bindings and game profiles
+    // are not "general game settings".
+    Player_Profile& p = profile();
+    const Player_Profile defaults;
+    const Player_Profile before = p;
+    p.show_console = defaults.show_console;
+    p.sleep_ms = defaults.sleep_ms;
+    p.performance_preset = defaults.performance_preset;
+    p.full_screen = defaults.full_screen;
+    p.antialiasing = defaults.antialiasing;
+    p.screen_width = defaults.screen_width;
+    p.screen_height = defaults.screen_height;
+    std::copy(std::begin(defaults.sound_device), std::end(defaults.sound_device), std::begin(p.sound_device));
+    settings_.shortcut_answer = -1;
+    if (display_settings_differ(p, before))
+        profile_changed = 1;
+    refresh(world_);
+}
+
+void Setup_UI::save_and_launch()
+{
+    if (!save())
+        return;
+    launch_with_profile(settings_.current_profile_index);
+}
+
+void Setup_UI::launch_with_profile(int32_t index)
+{
+    if (index < 0 || index >= profile_count)
+        return;
+    settings_.current_profile_index = index;
+    // A profile without a name is edited until it has one (any name, "empty" too, launches).
+    if (profile().online.name[0] == '\0') {
+        log_info("\n editing profile: empty");
+        refresh(world_);
+        setup_window->show();
+        return;
+    }
+    log_info("\nlaunching mainloop!");
+    setup_open = 0;
+    if (profile_changed)
+        restart_flag_ = 1;
+    profile_changed = 0;
+    setup_window->hide();
+    Fl::check();
+}
+
+void Setup_UI::save_and_close_profile_editor()
+{
+    if (!save())
+        return;
+    refresh(world_);
+    setup_window->hide();
+}
+
+void Setup_UI::confirm_reset_profile()
+{
+    if (ask_question("do you really want to reset EVERYTHING in this profile?", "No", "Yes") != 1)
+        return;
+    const Player_Profile before = profile();
+    profile().set_defaults();
+    if (display_settings_differ(profile(), before))
+        profile_changed = 1;
+    refresh(world_);
+}

@@ -1,0 +1,653 @@
+// The menu flow driven headless, key by key, with the real game driver behind it: from the first
+// start to a player's game and back, pause, resume and stop, "Repeat last", one to three players
+// with their own input rows, a new profile named through the box, Escape in every menu, the
+// hover previews, damaged settings, the how-to-play picture and the avatars' uploads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Event_Recorder.h"
+#include "Gui_Recorder.h"
+#include "Hover_Watch.h"
+#include "Test_Events.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "game/Game_Driver.h"
+#include "game/Game_Files.h"
+#include "game/Game_Input.h"
+#include "gui/Globals.h"
+#include "gui/Menu_Flow.h"
+#include "render/World_Textures.h"
+#include "tests/Test_Files.h"
+
+namespace {
+
+// What the menus asked of the window; games start on the real driver as the window starts them.
+class Recording_Host : public Menu_Host {
+public:
+    explicit Recording_Host(Game_Driver& game) : game_(game) {}
+
+    void start_game(bool demo_game) override
+    {
+        starts.push_back(demo_game ? 1 : 0);
+        demo = demo_game;
+        game_.start_game(demo_game ? 1 : 0);
+    }
+    void quit() override { quit_requested = true; }
+    void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
+    void show_settings_window() override { ++settings_windows; }
+    void show_setup_window() override { ++setup_windows; }
+    void hide_setup_window() override { ++setup_hidden; }
+    void ask_text(const std::string& text, std::function<void(const std::string&)> callback) override
+    {
+        prompts.push_back(text);
+        answer = std::move(callback);
+    }
+
+    std::vector<int> starts; // 1: demonstration, 0: a player's game
+    bool demo = true;
+    bool quit_requested = false;
+    std::vector<std::pair<int, int>> repeats;
+    int settings_windows = 0, setup_windows = 0, setup_hidden = 0;
+    std::vector<std::string> prompts;
+    std::function<void(const std::string&)> answer;
+
+private:
+    Game_Driver& game_;
+};
+
+// The game's requests; the end of a player's game brings the menus back as the window does.
+class Flow_Events : public Event_Recorder {
+public:
+    void show_menus() override
+    {
+        Event_Recorder::show_menus();
+        if (flow)
+            flow->return_from_game();
+    }
+    imgui::Menu_Flow* flow = nullptr;
+};
+
+// The menus, the driver and the window's share of the event handling, with fresh settings.
+struct Flow {
+    Flow() : settings(fresh_settings()), game(settings, &events, &files), host(game), gui(globals), flow(gui, host, game)
+    {
+        gui.font = &font;
+        gui.gfx = &draw;
+        gui.sounds = &sounds;
+        gui.width = 1024;
+        gui.height = 768;
+        events.flow = &flow;
+        settings.menu_x = 40;
+        settings.menu_y = 728;
+        host.start_game(true);
+        host.starts.clear();
+        steps(60);
+    }
+
+    static Profiles_And_Settings& fresh_settings()
+    {
+        Profiles_And_Settings& s = profiles_and_settings();
+        s.set_defaults();
+        return s;
+    }
+
+    // The window's event handling: the menus take events while shown (key presses stop there);
+    // a player's game gets the rest, and Escape pausing it shows the menus.
+    void window_event(const SDL_Event& e)
+    {
+        if (gui.is_visible())
+            imgui::forward_event_to_gui(gui, e);
+        if (e.type == SDL_KEYDOWN && gui.is_visible())
+            return;
+        if (!host.demo && handle_game_escape(game, e) == escape_paused)
+            flow.show_paused_game();
+    }
+    // One logic step and one frame, as the main loop runs them.
+    void steps(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            game.game_step();
+            gui.update();
+            draw.clear();
+            gui.run();
+        }
+    }
+    // A key pressed and released, and a few steps for the menus to take both.
+    void key(int32_t sym)
+    {
+        window_event(key_down(sym));
+        steps(1);
+        window_event(key_up(sym));
+        steps(3);
+    }
+    void keys(std::initializer_list<int32_t> syms)
+    {
+        for (int32_t sym : syms)
+            key(sym);
+    }
+    imgui::Menu_base* top() const { return gui.stack.empty() ? nullptr : gui.stack.back(); }
+    std::vector<imgui::Menu_base*> stack_of(std::initializer_list<imgui::Menu_base*> menus) const { return menus; }
+    // Plays a stopped or topped-out game on until its end is handled.
+    void until_end_is_handled()
+    {
+        for (int i = 0; i < 5000 && game.result_pending; ++i)
+            steps(1);
+    }
+    bool printed(const std::string& text) const { return draw.find_print(text) != nullptr; }
+    Player_Profile& profile() { return settings.current_profile(); }
+
+    Profiles_And_Settings& settings;
+    Flow_Events events;
+    Memory_Files files;
+    Game_Driver game;
+    Recording_Host host;
+    Globals globals;
+    Fixed_Font font;
+    Recording_Draw draw;
+    Recording_Sounds sounds;
+    imgui::Gui gui;
+    imgui::Menu_Flow flow;
+};
+
+// Names profile 0 "Ann" through the box and opens the start menu.
+void choose_new_profile(Flow& f)
+{
+    f.key(SDLK_RETURN);
+    ASSERT_EQ(f.host.prompts.size(), 1u);
+    f.host.answer("Ann");
+    f.steps(20);
+}
+
+} // namespace
+
+TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
+{
+    Flow f;
+    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu}));
+    EXPECT_TRUE(f.printed("SELECT YOUR PROFILE:"));
+    EXPECT_TRUE(f.printed("-- empty --"));
+
+    choose_new_profile(f);
+    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu, &f.flow.start_menu}));
+    EXPECT_EQ(std::string(f.settings.profiles[0].online.name), "Ann");
+    EXPECT_TRUE(f.printed("START MENU"));
+
+    f.key(SDLK_RETURN); // "Single Player Game"
+    EXPECT_EQ(f.top(), &f.flow.game_profile_menu);
+    EXPECT_EQ(f.host.starts, std::vector<int>{1}) << "the highlighted game profile plays behind the menu";
+    f.keys({SDLK_DOWN, SDLK_RETURN}); // "Color ..."
+    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu, &f.flow.start_menu, &f.flow.game_profile_menu,
+                                       &f.flow.start_game_menu}));
+    EXPECT_EQ(f.profile().current_game_profile_index, 1);
+    EXPECT_TRUE(f.printed("START NEW GAME MENU"));
+
+    f.host.repeats.clear();
+    f.key(SDLK_RETURN); // "Start Game"
+    f.steps(30);        // the first piece enters
+    EXPECT_FALSE(f.gui.is_visible());
+    EXPECT_EQ(f.host.starts.back(), 0);
+    EXPECT_EQ(f.host.repeats, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(f.host.setup_hidden, 1);
+    EXPECT_TRUE(f.game.result_pending);
+    EXPECT_EQ(f.game.field.game_mode, 1);
+
+    // The game's keys reach the piece while the menus are hidden.
+    const float x_before = f.game.field.player_pieces[0].position.x;
+    f.key(SDLK_LEFT);
+    EXPECT_EQ(f.game.field.player_pieces[0].position.x, x_before - 1.0f);
+
+    f.key(SDLK_ESCAPE);
+    EXPECT_TRUE(f.gui.is_visible());
+    EXPECT_TRUE(f.game.paused);
+    EXPECT_EQ(f.top(), &f.flow.start_game_menu);
+    EXPECT_EQ(f.flow.start_game_menu.game_active, 1);
+    EXPECT_EQ(f.flow.start_game_menu.hot, 0);
+    EXPECT_EQ(f.host.repeats.back(), (std::pair<int, int>{500, 30}));
+    f.steps(20);
+    EXPECT_TRUE(f.printed("RESUME ACTIVE GAME"));
+    EXPECT_TRUE(f.printed("STOP ACTIVE GAME"));
+    EXPECT_FALSE(f.printed("Start Game"));
+
+    f.key(SDLK_RETURN); // resume
+    EXPECT_FALSE(f.gui.is_visible());
+    EXPECT_FALSE(f.game.paused);
+    EXPECT_EQ(f.flow.start_game_menu.game_active, 0);
+    f.key(SDLK_x); // the piece turns
+    f.key(SDLK_ESCAPE);
+    f.steps(20);
+    f.keys({SDLK_DOWN, SDLK_RETURN}); // stop
+    EXPECT_TRUE(f.game.field.topped_out);
+    EXPECT_EQ(f.top(), &f.flow.start_game_menu) << "stopping leaves the menu in place";
+    f.until_end_is_handled();
+    EXPECT_EQ(f.events.menus, 1);
+    EXPECT_TRUE(f.gui.is_visible());
+    EXPECT_EQ(f.flow.start_game_menu.game_active, 0);
+    f.steps(20);
+    EXPECT_TRUE(f.printed("Start Game"));
+
+    // Back to the profile menu, then out.
+    f.keys({SDLK_ESCAPE, SDLK_ESCAPE, SDLK_ESCAPE});
+    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu}));
+    EXPECT_EQ(f.settings.current_profile_index, 0);
+    f.key(SDLK_ESCAPE);
+    EXPECT_FALSE(f.host.quit_requested);
+    EXPECT_EQ(f.flow.profile_menu.hot, 5);
+    f.key(SDLK_ESCAPE);
+    EXPECT_TRUE(f.host.quit_requested);
+}
+
+TEST(Menu_Flow, RepeatLastPlaysTheStoredRulesAndItsPauseCanBeResumedOrStopped)
+{
+    struct Case {
+        const char* name;
+        int32_t choice_key; // in the paused menu: resume with Return, stop with Escape
+        bool stopped;
+    };
+    const Case cases[] = {{"resume", SDLK_RETURN, false}, {"stop with Escape", SDLK_ESCAPE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flow f;
+        choose_new_profile(f);
+        f.settings.profiles[0].current_game_profile_index = 3;
+        f.settings.profiles[0].player_count = 2;
+        f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}); // "Repeat last"
+        EXPECT_FALSE(f.gui.is_visible());
+        EXPECT_EQ(f.host.starts, std::vector<int>{0});
+        EXPECT_EQ(f.game.field.game_mode, 3);
+        EXPECT_EQ(f.game.players(), 2u);
+        EXPECT_EQ(f.game.field.grid.width, 5);
+
+        f.key(SDLK_ESCAPE);
+        EXPECT_EQ(f.top(), &f.flow.start_game_menu) << "a paused game meets its resume and stop items";
+        EXPECT_EQ(f.flow.start_game_menu.game_active, 1);
+        f.steps(20);
+        f.sounds.played.clear();
+        f.key(c.choice_key);
+        EXPECT_EQ(f.game.field.topped_out != 0, c.stopped);
+        EXPECT_EQ(f.gui.is_visible(), c.stopped);
+        EXPECT_EQ(f.top(), &f.flow.start_game_menu);
+        if (c.stopped) {
+            EXPECT_EQ(f.sounds.played, std::vector<int>{31});
+            f.until_end_is_handled();
+            f.key(SDLK_ESCAPE); // "Back" to the start menu the game was started from
+            EXPECT_EQ(f.top(), &f.flow.start_menu);
+        } else {
+            EXPECT_FALSE(f.game.paused);
+            EXPECT_TRUE(f.game.result_pending);
+        }
+    }
+}
+
+TEST(Menu_Flow, APausedGameIsNeverReplacedByTheDemonstration)
+{
+    Flow f;
+    choose_new_profile(f);
+    f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}); // "Repeat last"
+    f.key(SDLK_LEFT);
+    f.key(SDLK_ESCAPE);
+    const int32_t seed = f.game.field.replay.seed;
+    const size_t starts = f.host.starts.size();
+    // Whatever asks for the demonstration while the game waits (a hover, a changed rule).
+    f.flow.restart_demo();
+    f.settings.current_profile_index = 1;
+    f.flow.restart_demo();
+    EXPECT_EQ(f.host.starts.size(), starts);
+    EXPECT_EQ(f.game.field.replay.seed, seed);
+    EXPECT_TRUE(f.game.paused);
+    EXPECT_TRUE(f.game.result_pending);
+}
+
+TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
+{
+    for (int players = 1; players <= 3; ++players) {
+        SCOPED_TRACE(players);
+        Flow f;
+        choose_new_profile(f);
+        if (players == 1) {
+            f.settings.profiles[0].player_count = 3; // a game of three before: set back to one
+            f.keys({SDLK_RETURN, SDLK_RETURN});
+        } else {
+            f.keys({SDLK_DOWN, SDLK_RETURN}); // "Multi Player Game"
+            EXPECT_EQ(f.top(), &f.flow.player_menu);
+            f.steps(20);
+            EXPECT_TRUE(f.printed("Select Number of Players:"));
+            EXPECT_TRUE(f.printed("2 Players"));
+            EXPECT_TRUE(f.printed("3 Players"));
+            for (int i = 0; i < players; ++i)
+                f.key(SDLK_DOWN); // ids 0 and 1 highlight nothing: the entry of n players is id n
+            f.key(SDLK_RETURN);
+            const Game_Profile& first = f.profile().game_profiles[0];
+            EXPECT_EQ(f.profile().players_times_ten, 10 * players);
+            EXPECT_EQ(first.camera_position[1], 5.0f * players);
+            EXPECT_EQ(first.camera_position[2], 20.0f * players);
+        }
+        ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+        EXPECT_EQ(f.profile().player_count, players);
+        EXPECT_EQ(f.profile().current_game_profile_index, 0);
+        f.steps(20);
+        EXPECT_EQ(f.flow.start_game_menu.item_count, 6 + players);
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(f.draw.find_print("Input Player " + std::to_string(p) + ":   Expert") != nullptr, p < players)
+                << "row " << p;
+
+        // Each row sets the layout of its own player: the last row here moves to the next layout.
+        const size_t starts = f.host.starts.size();
+        for (int i = 0; i < 3 + players; ++i)
+            f.key(SDLK_DOWN);
+        EXPECT_EQ(f.flow.start_game_menu.hot, 3 + players);
+        f.key(SDLK_RIGHT);
+        for (int p = 0; p < players; ++p)
+            EXPECT_EQ(f.settings.profiles[p].current_binding_set_index, p == players - 1 ? 2 : 1) << "row " << p;
+        EXPECT_EQ(f.host.starts.size(), starts) << "a layout plays no new demonstration";
+        f.settings.profiles[players - 1].current_binding_set_index = 1;
+
+        for (int i = 0; i < 3 + players; ++i)
+            f.key(SDLK_UP);
+        f.key(SDLK_RETURN);
+        EXPECT_EQ(f.game.players(), static_cast<uint32_t>(players));
+        EXPECT_EQ(f.game.field.player_pieces.size(), static_cast<size_t>(players));
+        EXPECT_FALSE(f.game.demonstration);
+    }
+}
+
+TEST(Menu_Flow, RulesSelectorsPlayTheNewRulesBehindTheMenu)
+{
+    Flow f;
+    choose_new_profile(f);
+    f.keys({SDLK_RETURN, SDLK_RETURN});
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    struct Row {
+        int hot;
+        int32_t Game_Profile::*field;
+    };
+    const Row rows[] = {{1, &Game_Profile::goal}, {2, &Game_Profile::environment}, {3, &Game_Profile::piece_set}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hot);
+        f.key(SDLK_DOWN);
+        ASSERT_EQ(f.flow.start_game_menu.hot, row.hot);
+        const int32_t before = f.profile().current_game_profile().*row.field;
+        const size_t starts = f.host.starts.size();
+        f.key(SDLK_RIGHT);
+        EXPECT_EQ(f.profile().current_game_profile().*row.field, before + 1);
+        EXPECT_EQ(f.host.starts.size(), starts + 1);
+        EXPECT_EQ(f.game.field.game_profile.*row.field, before + 1) << "the demonstration plays the new rule";
+    }
+    f.profile().current_game_profile().environment = 2;
+    f.steps(2);
+    EXPECT_TRUE(f.printed("Location:   Earth"));
+    f.profile().current_game_profile().environment = 0;
+    f.steps(2);
+    EXPECT_TRUE(f.printed("Location:   Floater"));
+}
+
+TEST(Menu_Flow, ANewProfileIsMadeOnceAndNamedThroughTheBox)
+{
+    Flow f;
+    f.keys({SDLK_DOWN, SDLK_RETURN}); // slot 1
+    Player_Profile& slot = f.settings.profiles[1];
+    EXPECT_EQ(f.settings.current_profile_index, 1);
+    EXPECT_EQ(f.host.prompts, std::vector<std::string>{"Please enter your name:"});
+    EXPECT_NE(slot.online.creation_seconds, 0u);
+    EXPECT_EQ(slot.game_profiles[0].width, 10);
+
+    // Cancelled: the box never answers. The slot still reads empty; choosing it again only asks.
+    f.key(SDLK_ESCAPE); // back to the profile menu
+    slot.game_profiles[0].width = 7;
+    const uint32_t stamp = slot.online.creation_seconds;
+    f.steps(20);
+    EXPECT_TRUE(f.printed("-- empty --"));
+    f.key(SDLK_RETURN);
+    EXPECT_EQ(f.host.prompts.size(), 2u);
+    EXPECT_EQ(slot.game_profiles[0].width, 7) << "the defaults are written once";
+    EXPECT_EQ(slot.online.creation_seconds, stamp);
+    f.host.answer("Bo");
+    f.key(SDLK_ESCAPE);
+    f.steps(20);
+    EXPECT_TRUE(f.printed("Bo"));
+}
+
+TEST(Menu_Flow, ProfileNamesAreCutToFifteenCharacters)
+{
+    struct Case {
+        std::string text;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Ann", "Ann"},
+        {"abcdefghijklmno", "abcdefghijklmno"},
+        {"abcdefghijklmnopqrst", "abcdefghijklmno"},
+        {"Ren\xE9", "Ren\xE9"},
+    };
+    profiles_and_settings().set_defaults();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::memset(profiles_and_settings().profiles[2].online.name, 'x', 16);
+        imgui::set_profile_name(2, c.text);
+        char expected[16] = {};
+        std::memcpy(expected, c.stored.data(), c.stored.size());
+        EXPECT_EQ(std::memcmp(profiles_and_settings().profiles[2].online.name, expected, 16), 0);
+    }
+}
+
+TEST(Menu_Flow, EscapeInEveryMenu)
+{
+    Flow f;
+    choose_new_profile(f);
+    // Each menu's Escape plays the back sound and returns to the menu below it.
+    struct Case {
+        const char* name;
+        std::initializer_list<int32_t> keys; // from the start menu
+        imgui::Menu_base* expected_after;
+    };
+    const Case cases[] = {
+        {"start menu", {}, &f.flow.profile_menu},
+        {"game-profile menu", {SDLK_RETURN}, &f.flow.start_menu},
+        {"player-count menu", {SDLK_DOWN, SDLK_RETURN}, &f.flow.start_menu},
+        {"start-game menu", {SDLK_RETURN, SDLK_RETURN}, &f.flow.game_profile_menu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (f.top() != &f.flow.start_menu) {
+            if (f.top() == &f.flow.profile_menu) {
+                f.flow.profile_menu.hot = 0;
+                f.key(SDLK_RETURN);
+            } else {
+                f.key(SDLK_ESCAPE);
+            }
+        }
+        f.flow.start_menu.hot = 0;
+        f.keys(c.keys);
+        imgui::Menu_base* menu = f.top();
+        f.sounds.played.clear();
+        f.key(SDLK_ESCAPE);
+        EXPECT_EQ(f.top(), c.expected_after);
+        EXPECT_EQ(f.sounds.played, std::vector<int>{2});
+        EXPECT_EQ(menu->active, 0);
+    }
+    // The profile menu never pops: Escape highlights "Quit", a second one quits.
+    while (f.top() != &f.flow.profile_menu)
+        f.key(SDLK_ESCAPE);
+    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu}));
+    f.flow.profile_menu.hot = 4;
+    f.key(SDLK_ESCAPE);
+    EXPECT_EQ(f.flow.profile_menu.hot, 5);
+    EXPECT_EQ(f.gui.stack.size(), 1u);
+    EXPECT_FALSE(f.host.quit_requested);
+    f.key(SDLK_ESCAPE);
+    EXPECT_TRUE(f.host.quit_requested);
+}
+
+TEST(Menu_Flow, HoverPreviewsReactOncePerChange)
+{
+    Flow f;
+    // Profiles: highlight 2, "Setup", 2 again: profile 2 is current once, and stays.
+    f.keys({SDLK_DOWN, SDLK_DOWN});
+    EXPECT_EQ(f.settings.current_profile_index, 2);
+    f.flow.profile_menu.hot = 4; // the mouse moves straight to "Setup" and back
+    f.steps(3);
+    f.settings.current_profile_index = 0; // as if changed elsewhere: no reaction re-makes it 2
+    f.flow.profile_menu.hot = 2;
+    f.steps(3);
+    EXPECT_EQ(f.settings.current_profile_index, 0);
+    f.keys({SDLK_UP, SDLK_DOWN});
+    EXPECT_EQ(f.settings.current_profile_index, 2);
+
+    // Game profiles: the demonstration restarts once per change of the highlight.
+    f.flow.profile_menu.hot = 0;
+    choose_new_profile(f);
+    f.key(SDLK_RETURN);
+    ASSERT_EQ(f.top(), &f.flow.game_profile_menu);
+    EXPECT_EQ(f.host.starts.size(), 1u);
+    f.steps(100);
+    EXPECT_EQ(f.host.starts.size(), 1u);
+    f.key(SDLK_DOWN);
+    EXPECT_EQ(f.host.starts.size(), 2u);
+    EXPECT_EQ(f.profile().current_game_profile_index, 1);
+    // Grid moves: right jumps a column (at most to 11), left back (at least to 0).
+    struct Move {
+        int from;
+        int32_t key;
+        int to;
+    };
+    const Move moves[] = {{8, SDLK_RIGHT, 11}, {3, SDLK_LEFT, 0}, {1, SDLK_RIGHT, 7}, {12, SDLK_DOWN, 0},
+                          {0, SDLK_UP, 12}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.from);
+        f.flow.game_profile_menu.hot = m.from;
+        f.key(m.key);
+        EXPECT_EQ(f.flow.game_profile_menu.hot, m.to);
+    }
+}
+
+TEST(Menu_Flow, HoveringProfilesOfOtherWellSizesWhileTheDemonstrationRuns)
+{
+    Flow f;
+    // Profile 1 plays the big mode (5 x 10), profile 2 the word mode (13 x 20); the demonstration
+    // is short in the small well, so it restarts often under a changing current profile.
+    f.settings.profiles[1].current_game_profile_index = 3;
+    f.settings.profiles[2].current_game_profile_index = 9;
+    // Low wells fill up sooner: the demonstration restarts within the run, under whichever
+    // profile is current then.
+    f.settings.profiles[0].game_profiles[0].height = 4;
+    f.settings.profiles[1].game_profiles[3].height = 4;
+    f.settings.profiles[2].game_profiles[9].height = 4;
+    f.host.start_game(true);
+    const int32_t keys[] = {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP};
+    Hover_Watch watch(f.game, f.settings);
+    for (int step = 0; step < 1000; ++step) {
+        const int32_t sym = keys[(step / 5) % 4];
+        if (step % 5 < 2)
+            f.window_event(step % 5 == 0 ? key_down(sym) : key_up(sym));
+        f.steps(1);
+        ASSERT_TRUE(watch.step()) << "step " << step;
+    }
+    EXPECT_GE(watch.restarts, 1) << "the demonstration ended and restarted under another profile";
+    EXPECT_GE(watch.profile_changes, 100);
+    EXPECT_TRUE(f.game.demonstration);
+}
+
+TEST(Menu_Flow, DamagedSettingsNeverIndexPastProfilesOrBindingSets)
+{
+    Temp_Dir dir;
+    const std::string file = dir.file("quillmarn.dat");
+    {
+        Profiles_And_Settings& s = profiles_and_settings();
+        s.set_defaults();
+        s.current_profile_index = 9;
+        for (Player_Profile& p : s.profiles) {
+            p.player_count = 7;
+            p.current_binding_set_index = -3;
+            p.second_binding_set_index = 40;
+            p.current_game_profile_index = 12;
+            std::memset(p.online.name, 'N', sizeof p.online.name);
+            std::memset(p.online.greetings, 'g', sizeof p.online.greetings);
+        }
+        ASSERT_TRUE(s.save(file));
+    }
+    Flow f;
+    ASSERT_TRUE(f.settings.load(file));
+    f.key(SDLK_RETURN);
+    EXPECT_EQ(f.settings.current_profile_index, 0);
+    EXPECT_TRUE(f.host.prompts.empty()) << "the name was cut to 15 characters, not emptied";
+    f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN});
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    f.steps(20);
+    EXPECT_EQ(f.flow.start_game_menu.item_count, 9);
+    // Changed behind the menu's back (a setup window, a bad value not yet brought into range):
+    // the menu still shows at most one row per player the game allows.
+    f.profile().player_count = 7;
+    f.steps(5);
+    EXPECT_EQ(f.flow.start_game_menu.item_count, 9);
+    EXPECT_FALSE(f.printed("Input Player 3:   Expert"));
+}
+
+TEST(Menu_Flow, HowToPlayPictureOnlyBesideTheFirstItemWithBindingSetOne)
+{
+    Flow f;
+    choose_new_profile(f);
+    f.keys({SDLK_RETURN, SDLK_RETURN});
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    world_texture_names()[texture_how_to_play] = 42;
+    struct Case {
+        const char* name;
+        int hot;
+        int32_t binding_set;
+        uint32_t texture;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"start highlighted, expert keys", 0, 1, 42, true},
+        {"goal highlighted", 1, 1, 42, false},
+        {"another binding set", 0, 0, 42, false},
+        {"the picture did not load", 0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.flow.start_game_menu.hot = c.hot;
+        f.profile().current_binding_set_index = c.binding_set;
+        world_texture_names()[texture_how_to_play] = c.texture;
+        f.steps(2);
+        ASSERT_EQ(f.draw.quads.size(), c.drawn ? 1u : 0u);
+        if (c.drawn) {
+            const Recording_Draw::Quad& q = f.draw.quads[0];
+            const imgui::Start_game_menu& menu = f.flow.start_game_menu;
+            EXPECT_EQ(q.texture, 42u);
+            EXPECT_EQ(q.x0, static_cast<float>(41 + menu.panel_width + 10)) << "beside the panel";
+            EXPECT_EQ(q.x1 - q.x0, 512.0f);
+            const int top = 728 - static_cast<int>((1.0f - menu.alpha) * 768.0f); // still sliding in
+            EXPECT_EQ(q.y1, static_cast<float>(top - 10)) << "10 below the menu's top";
+            EXPECT_EQ(q.y1 - q.y0, 256.0f);
+        }
+    }
+    world_texture_names()[texture_how_to_play] = 0;
+}
+
+TEST(Menu_Flow, AvatarsAreUploadedWhenTheShownProfileChangesAndAfterANewContext)
+{
+    Flow f;
+    for (int slot : {0, 1}) {
+        Player_Profile& p = f.settings.profiles[slot];
+        stamp_profile_creation(p);
+        p.online.avatar_present = 1;
+        imgui::set_profile_name(slot, slot ? "Bo" : "Ann");
+    }
+    f.steps(10);
+    EXPECT_EQ(f.draw.uploads, std::vector<const uint8_t*>{f.settings.profiles[0].online.avatar});
+    EXPECT_EQ(f.draw.quads.size(), 1u) << "the avatar beside the details";
+    f.steps(50);
+    EXPECT_EQ(f.draw.uploads.size(), 1u) << "no upload while the same profile shows";
+    f.key(SDLK_DOWN);
+    f.key(SDLK_DOWN); // the empty slot 2: no avatar
+    f.key(SDLK_UP);
+    EXPECT_EQ(f.draw.uploads.size(), 2u);
+    EXPECT_EQ(f.draw.uploads.back(), f.settings.profiles[1].online.avatar);
+    f.flow.profile_menu.forget_textures(); // a new OpenGL context
+    f.steps(2);
+    EXPECT_EQ(f.draw.uploads.size(), 3u);
+}

@@ -1,0 +1,247 @@
+// The built program as a new player meets it, driven only by key presses and mouse clicks sent
+// through the X server (XTest, by xdotool): from its first start to a profile of the player's
+// own, into a game, moving and turning pieces, pausing and resuming, hard drops until the well
+// tops out, back through the menus, and quit. Each stage is saved as menu_flow_<n>_<stage>.png
+// in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings/Profiles_And_Settings.h"
+#include "game/Replay.h"
+#include "tests/Display_Check.h"
+#include "tests/Frame_Pixels.h"
+#include "tests/Program_Runner.h"
+#include "tests/Test_Files.h"
+#include "tests/X11_Client.h"
+
+namespace {
+
+constexpr double start_timeout = 90.0; // generous: the sanitizer build starts and draws slowly
+
+// The menus' items as the program lays them out with its menu font (16 pixels a line): the first
+// item's middle lies 104 pixels below the window's top, each next one 48 lower, 123 from the left.
+constexpr int item_x = 123;
+int item_y(int index) { return 104 + 48 * index; }
+
+std::string program_in_path(const std::string& name)
+{
+    std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+    std::string dir;
+    while (std::getline(path, dir, ':'))
+        if (access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+    return "";
+}
+
+// A captured window, top row first, R, G, B.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    // Pixels of the menus' grey and white item tabs in the rectangle.
+    int tab_pixels(int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1 && y < height; ++y)
+            for (int x = x0; x < x1 && x < width; ++x) {
+                const uint8_t* p = at(x, y);
+                const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+                n += lo > 140 && hi - lo < 40;
+            }
+        return n;
+    }
+    // Items drawn in the menus' column, from the third row of items down.
+    bool shows_menu_rows(int rows) const { return tab_pixels(70, item_y(2) - 16, 230, item_y(1 + rows) + 16) > 2500 * (rows - 1); }
+    // The right ends of the two items of a paused game, right of the score and level.
+    int paused_items() const { return tab_pixels(195, item_y(0) - 16, 255, item_y(1) + 16); }
+    bool shows_no_menu() const { return tab_pixels(70, item_y(2) - 16, 230, item_y(6) + 16) < 500; }
+};
+
+class Menu_Flow_Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!display_for_test())
+            return;
+        xdotool_ = program_in_path("xdotool");
+        ASSERT_FALSE(xdotool_.empty()) << "xdotool is installed by scripts/deps.sh";
+        std::filesystem::copy_file(QM_EXECUTABLE, dir_.file("quillmarn"));
+    }
+
+    void xdotool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), xdotool_);
+        const Run_Result r = run_program(args, dir_.path());
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+    }
+    // The program's window on top with the input focus, whatever other windows the X server
+    // shows (there is no window manager to keep it so).
+    void to_front()
+    {
+        const std::string window = std::to_string(window_);
+        run_program({xdotool_, "windowraise", window}, dir_.path());
+        run_program({xdotool_, "windowfocus", window}, dir_.path());
+    }
+    // A key pressed and released through the X server's test extension, to the focused window.
+    void key(const std::string& name, double pause = 0.4)
+    {
+        to_front();
+        xdotool({"key", "--delay", "60", name});
+        sleep(pause);
+    }
+    void click(int x, int y)
+    {
+        to_front();
+        xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+        sleep(0.3);
+        xdotool({"click", "1"});
+        sleep(0.6);
+    }
+    static void sleep(double seconds)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    Shot shot()
+    {
+        Shot s;
+        s.rgb = x11_.pixels_rgb(window_, s.width, s.height);
+        return s;
+    }
+    // Waits until the window shows what the test asks for; saves the stage's picture either way.
+    bool wait_for(const std::string& stage, const std::function<bool(const Shot&)>& test, double timeout = 20.0)
+    {
+        using namespace std::chrono;
+        const auto end = steady_clock::now() + duration<double>(timeout);
+        Shot s;
+        bool ok = false;
+        do {
+            sleep(0.3);
+            s = shot();
+            ok = !s.rgb.empty() && test(s);
+        } while (!ok && steady_clock::now() < end);
+        save(s, stage);
+        return ok;
+    }
+    void save(const Shot& s, const std::string& stage)
+    {
+        Frame f;
+        f.width = s.width;
+        f.height = s.height;
+        f.rgb.resize(s.rgb.size());
+        const size_t row = static_cast<size_t>(s.width) * 3;
+        for (int y = 0; y < s.height; ++y)
+            std::copy_n(&s.rgb[static_cast<size_t>(y) * row], row, &f.rgb[static_cast<size_t>(s.height - 1 - y) * row]);
+        save_png(f, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
+    }
+
+    Temp_Dir dir_;
+    X11_Client x11_;
+    std::string xdotool_;
+    unsigned long window_ = 0;
+    int shots_ = 0;
+};
+
+} // namespace
+
+TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMenusAndQuits)
+{
+    Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+    window_ = x11_.wait_for_window(program.pid(), start_timeout);
+    ASSERT_NE(window_, 0u);
+    // The pointer rests in the window, away from the menus: the keys go to the window under it.
+    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+
+    // The first start: the profile menu, four empty slots, "Setup" and "Quit".
+    ASSERT_TRUE(wait_for("profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+
+    // A profile of the player's own: the first slot, named through the box.
+    key("Return");
+    ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
+    sleep(1.0);
+    to_front();
+    xdotool({"type", "--delay", "80", "Ann"});
+    wait_for("name_box", [](const Shot&) { return true; }, 0.5);
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+
+    // "Single Player Game" and the first game profile by mouse, "Start Game" by key.
+    click(item_x, item_y(0));
+    ASSERT_TRUE(wait_for("game_profile_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    click(item_x, item_y(0));
+    ASSERT_TRUE(wait_for("start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+    key("Return");
+    ASSERT_TRUE(wait_for("game", [](const Shot& s) { return s.shows_no_menu(); }));
+
+    // Moves and turns.
+    sleep(1.0);
+    for (const char* k : {"Left", "Left", "x", "Right", "z"})
+        key(k, 0.5);
+    wait_for("moved_and_turned", [](const Shot&) { return true; }, 0.5);
+
+    // Pause: the start-game menu with its two running-game items; resume.
+    key("Escape");
+    ASSERT_TRUE(wait_for("paused", [](const Shot& s) {
+        return s.paused_items() > 1500 && s.shows_no_menu();
+    }));
+    key("Return");
+    ASSERT_TRUE(wait_for("resumed", [](const Shot& s) {
+        return s.paused_items() < 300;
+    }));
+
+    // Hard drops until the well tops out; the game's end stores the score and shows the menus.
+    bool ended = false;
+    for (int i = 0; i < 120 && !ended; ++i) {
+        key("Down", 0.35);
+        ended = program.out().find("highscores saved") != std::string::npos;
+    }
+    ASSERT_TRUE(ended) << program.out();
+    ASSERT_TRUE(wait_for("back_in_the_menus", [](const Shot& s) { return s.shows_menu_rows(5); }));
+
+    // Back to the profile menu; Escape highlights "Quit", the next quits.
+    for (int i = 0; i < 3; ++i)
+        key("Escape", 0.8);
+    ASSERT_TRUE(wait_for("profile_menu_again", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    key("Escape", 0.8);
+    wait_for("quit_highlighted", [](const Shot&) { return true; }, 0.5);
+    key("Escape");
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
+
+    // What the run left: the named profile, one stored score, the game's replay with its keys.
+    const std::vector<uint8_t> settings = read_bytes(dir_.file("quillmarn.dat"));
+    ASSERT_EQ(settings.size(), sizeof(Profiles_And_Settings));
+    const size_t name = offsetof(Profiles_And_Settings, profiles) + offsetof(Profile_online, name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[name])), "Ann");
+    EXPECT_EQ(read_bytes(dir_.file("highscore.dat")).size(), 12u + 2476u);
+    Replay replay;
+    ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), replay));
+    int lefts = 0, turns = 0, drops = 0;
+    for (const Replay_Event& e : replay.events) {
+        SDL_Event event{};
+        std::memcpy(&event, e.event, sizeof e.event);
+        if (event.type != SDL_KEYDOWN)
+            continue;
+        lefts += event.key.keysym.sym == SDLK_LEFT;
+        turns += event.key.keysym.sym == SDLK_x || event.key.keysym.sym == SDLK_z;
+        drops += event.key.keysym.sym == SDLK_DOWN;
+    }
+    EXPECT_EQ(lefts, 2);
+    EXPECT_EQ(turns, 2);
+    EXPECT_GT(drops, 5);
+}

@@ -1,0 +1,328 @@
+// What the player sees of the online services, against the test score server: the about and
+// update menu run frame by frame with a recording draw (its items and ids, the about text, the
+// links it opens, a failed check), and the upload's outcome on screen with the offer of a newer
+// version.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Gui_Recorder.h"
+#include "Test_Events.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "gui/Glm_Menu_System.h"
+#include "gui/Glm_Message_Box.h"
+#include "gui/Globals.h"
+#include "gui/Menu_update_check.h"
+#include "gui/Online_Result.h"
+#include "online/Online_Scores.h"
+#include "platform/System.h"
+#include "render/Gl_Strings.h"
+#include "tests/Log_Capture.h"
+#include "tests/Score_Server.h"
+#include "tests/Test_Files.h"
+
+namespace {
+
+// Addresses that open_url was asked to open (after its own check).
+struct Opened_Urls {
+    Opened_Urls()
+    {
+        platform::set_open_url_handler([this](const std::string& url) {
+            urls.push_back(url);
+            return true;
+        });
+    }
+    ~Opened_Urls() { platform::set_open_url_handler({}); }
+    std::vector<std::string> urls;
+};
+
+// Stands for the start menu below the about menu.
+struct Start_Menu_Stub : imgui::Menu_vertical_base {};
+
+// The about menu on the Gui's stack, fully shown, talking to the test server.
+struct About_Menu {
+    explicit About_Menu(const Online_Server& server) : gui(globals)
+    {
+        gui.font = &font;
+        gui.gfx = &draw;
+        gui.sounds = &sounds;
+        gui.alpha = 1.0f;
+        Profiles_And_Settings& settings = profiles_and_settings();
+        settings.set_defaults();
+        settings.menu_x = 20;
+        settings.menu_y = 460;
+        menu.server = server;
+        menu.alpha = 1.0f;
+        gui.push(&start_menu);
+        imgui::push_update_check_menu(gui, menu);
+    }
+    void frame()
+    {
+        draw.clear();
+        gui.run();
+    }
+    // The labels of the buttons drawn in the last frame, in order.
+    std::vector<std::string> buttons() const
+    {
+        const std::vector<std::string> all = {"About Quillmarn",      "Check for Updates", "Download full Update",
+                                              "Download Patch",       "Open Homepage",     "Back"};
+        std::vector<std::string> out;
+        for (const Recorded_Print& p : draw.prints)
+            for (const std::string& label : all)
+                if (p.text == label)
+                    out.push_back(label);
+        return out;
+    }
+    // Highlights the item with the id and chooses it with the select key.
+    void choose(int id)
+    {
+        menu.hot = id;
+        frame();
+        imgui::forward_event_to_gui(gui, key_down(SDLK_RETURN));
+        frame();
+        imgui::forward_event_to_gui(gui, key_up(SDLK_RETURN));
+        frame();
+    }
+    // The words of the about text printed in the last frame, joined by blanks.
+    std::string printed_words() const
+    {
+        std::string out;
+        for (const Recorded_Print& p : draw.prints) {
+            if (p.text == "ABOUT AND UPDATE CHECK")
+                continue;
+            bool label = false;
+            for (const std::string& b : buttons())
+                label = label || p.text == b;
+            if (!label)
+                out += (out.empty() ? "" : " ") + p.text;
+        }
+        return out;
+    }
+
+    Globals globals;
+    Fixed_Font font;
+    Recording_Draw draw;
+    Recording_Sounds sounds;
+    imgui::Gui gui;
+    Start_Menu_Stub start_menu;
+    imgui::Menu_update_check menu;
+};
+
+} // namespace
+
+TEST(About_Menu, FirstRunWritesTheVersionAndTheItemsFollowTheReply)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    Opened_Urls opened;
+    About_Menu m(server.server());
+    m.frame();
+    EXPECT_EQ(m.menu.about_text, imgui::about_quillmarn_text());
+    EXPECT_EQ(m.menu.about_text.rfind("This is Quillmarn Version 20090305.<br>", 0), 0u);
+    EXPECT_EQ(m.buttons(), (std::vector<std::string>{"Check for Updates", "Open Homepage", "Back"}))
+        << "no button for the about item on the first run";
+    m.frame();
+    EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Open Homepage", "Back"}));
+    EXPECT_EQ(m.printed_words().rfind("This is Quillmarn Version 20090305.", 0), 0u) << m.printed_words();
+
+    // Without a reply: 0 About, 1 Check, 2 Open Homepage, 3 Back.
+    m.choose(2);
+    EXPECT_EQ(opened.urls, (std::vector<std::string>{home_page_address}));
+
+    m.choose(1);
+    EXPECT_EQ(m.menu.about_text, "Version 20090401 is out.<br>It plays faster.");
+    m.frame();
+    EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Download full Update",
+                                                     "Download Patch", "Open Homepage", "Back"}));
+    EXPECT_EQ(m.printed_words(), "Version 20090401 is out. It plays faster.");
+    // With both links: 2 full update, 3 patch, 4 home page, 5 Back.
+    m.choose(2);
+    m.choose(3);
+    m.choose(4);
+    const std::string base = server.server().base;
+    EXPECT_EQ(opened.urls,
+              (std::vector<std::string>{home_page_address, base + "/full.zip", base + "/patch.zip", home_page_address}));
+
+    // "About Quillmarn" writes the version sentence again.
+    m.choose(0);
+    EXPECT_EQ(m.menu.about_text, imgui::about_quillmarn_text());
+
+    // Ids wrap over the items drawn.
+    m.menu.hot = 6;
+    m.frame();
+    EXPECT_EQ(m.menu.hot, 0);
+    m.menu.hot = -1;
+    m.frame();
+    EXPECT_EQ(m.menu.hot, 5);
+    m.choose(5);
+    EXPECT_EQ(m.gui.stack, (std::vector<imgui::Menu_base*>{&m.start_menu})) << "Back pops";
+    EXPECT_EQ(m.menu.active, 0);
+}
+
+TEST(About_Menu, PatchLinkAloneIsId2AndABadLinkIsNeverOffered)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    Opened_Urls opened;
+    About_Menu m(server.server());
+    const std::string text = "patch only";
+    const std::string patch = "http://127.0.0.1/p.zip";
+    std::vector<uint8_t> reply = {0, 0, 0, 0, 0xC1, 0x8D, 0x32, 0x01};
+    auto counted = [&](const std::string& t) {
+        const uint32_t n = static_cast<uint32_t>(t.size());
+        for (int i = 0; i < 4; ++i)
+            reply.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        reply.insert(reply.end(), t.begin(), t.end());
+    };
+    counted(text);
+    counted("");
+    counted(patch);
+    server.serve("update.bin", reply);
+    m.frame();
+    m.choose(1);
+    m.frame();
+    EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Download Patch",
+                                                     "Open Homepage", "Back"}));
+    m.choose(2);
+    EXPECT_EQ(opened.urls, (std::vector<std::string>{patch}));
+
+    // A reply with a link of another scheme leaves the menu as it was.
+    server.set_mode("scheme");
+    Log_Capture log;
+    m.choose(1);
+    EXPECT_EQ(m.menu.about_text, text);
+    EXPECT_EQ(m.menu.reply.patch_link, patch);
+    EXPECT_NE(log.err.find("not a web address"), std::string::npos) << log.err;
+}
+
+TEST(About_Menu, AFailedCheckChangesNothingAndEscapePops)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    server.set_mode("hang");
+    About_Menu m(server.server());
+    m.frame();
+    const std::string about = m.menu.about_text;
+    Log_Capture log;
+    m.choose(1);
+    EXPECT_EQ(m.menu.about_text, about);
+    EXPECT_NE(log.err.find("Timeout was reached"), std::string::npos) << log.err;
+    m.frame();
+    EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Open Homepage", "Back"}));
+
+    m.sounds.played.clear();
+    imgui::forward_event_to_gui(m.gui, key_down(27));
+    m.frame();
+    EXPECT_EQ(m.sounds.played, (std::vector<int>{2}));
+    EXPECT_EQ(m.gui.stack, (std::vector<imgui::Menu_base*>{&m.start_menu}));
+    EXPECT_EQ(m.menu.active, 0);
+}
+
+namespace {
+
+std::string text_of_verdict(const Score_Server& server)
+{
+    const std::vector<uint8_t> b = read_bytes(server.file("upload-1/verdict"));
+    return std::string(b.begin(), b.end());
+}
+
+// The highscore screen's view: popups, the question boxes and a list of the current profile.
+class Online_Result : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = std::make_unique<Profiles_And_Settings>();
+        settings->set_defaults();
+        settings->current_profile_index = 2;
+        std::strcpy(settings->current_profile().online.name, "Eve");
+        list = std::make_unique<Highscore_List>(*settings, nullptr, dir.file("highscore.dat"),
+                                                dir.file("highscore.html"));
+        popups.font = &font;
+    }
+    Score_Record own_record()
+    {
+        Score_Record r;
+        r.profile_index = 2;
+        r.score = 900;
+        r.set_name("Eve");
+        r.key = settings->current_profile().current_game_profile().key();
+        return r;
+    }
+    std::string popup_text() const { return popups.timed.empty() ? "" : popups.timed.back().text; }
+
+    Temp_Dir dir;
+    std::unique_ptr<Profiles_And_Settings> settings;
+    std::unique_ptr<Highscore_List> list;
+    Fixed_Font font;
+    Gl_Strings popups;
+    Glm_Menu_System boxes;
+    Online_Result_View view{popups, boxes, 800, 600};
+    Opened_Urls opened;
+};
+
+} // namespace
+
+TEST_F(Online_Result, UploadShowsTheServersTextAndOffersANewerVersion)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    server.serve("version.txt", bytes_of("20090306"));
+    show_online_result(view, *list, *settings, own_record(), server.server());
+    ASSERT_EQ(popups.timed.size(), 1u);
+    EXPECT_EQ(popup_text(), "score saved");
+    EXPECT_FLOAT_EQ(popups.timed.back().position.x, (800 - 8 * 11) / 2) << "centred";
+    EXPECT_EQ(text_of_verdict(server), "ok\n");
+    ASSERT_EQ(boxes.widgets.size(), 1u);
+    const auto& box = static_cast<const Glm_Message_Box&>(*boxes.widgets.front());
+    EXPECT_EQ(box.mode, Glm_Message_Box::two_buttons);
+    EXPECT_EQ(newer_version_question(20090306.0f),
+              "\n  your Quillmarn version is: 20090305\nactual Quillmarn version is: 2.00903e+07"
+              "\nThere is a newer Version of Quillmarn available.\nGo to Quillmarn download page?");
+    SDL_Event enter = key_down(SDLK_RETURN);
+    boxes.handle_event(enter);
+    boxes.update(); // the box answers in its step
+    EXPECT_EQ(opened.urls, (std::vector<std::string>{server.server().base + "/download.php"})) << "yes";
+}
+
+TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    struct Case {
+        const char* mode;
+        const char* version;
+        bool own_record;
+        const char* popup;
+        int uploads;
+    };
+    const Case cases[] = {
+        {"", "20090305", true, "score saved", 1},
+        {"", "20080101", true, "score saved", 2},
+        {"404", "20090309", true, upload_failed_text, 3},
+        {"hang", "20090309", true, upload_failed_text, 4},
+        {"refused", "20090309", true, upload_failed_text, 4},
+        {"", "20090309", false, upload_refused_text, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.own_record ? "" : " another profile's record"));
+        server.set_mode(c.mode);
+        server.serve("version.txt", bytes_of(c.version));
+        Online_Server target = server.server();
+        if (std::string(c.mode) == "refused")
+            target.base = "http://127.0.0.1:1";
+        popups.timed.clear();
+        boxes.widgets.clear();
+        Score_Record r = own_record();
+        if (!c.own_record)
+            r.profile_index = 1;
+        Log_Capture log;
+        show_online_result(view, *list, *settings, r, target);
+        EXPECT_EQ(popup_text(), c.popup);
+        EXPECT_TRUE(boxes.widgets.empty()) << "no newer version is offered";
+        EXPECT_EQ(server.uploads(), c.uploads);
+    }
+    EXPECT_TRUE(opened.urls.empty());
+}
