@@ -173,6 +173,7 @@ void HIGHSCORE::open_entry(Gui& gui)
         return;
     }
     selected = list_.new_record_place;
+    log_info("\nnew highscore at place " + to_string(selected + 1) + ": waiting for its comment");
     comment_entry.start("");
     open(gui);
 }
