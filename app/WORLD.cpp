@@ -48,12 +48,15 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
              const std::string& caption_text)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
       highscores(profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }),
-      game(profiles_and_settings(), &game_events, nullptr), gui(*this), menu_host(*this), menus(gui, menu_host, game)
+      game(profiles_and_settings(), &game_events, nullptr), gui(*this), menu_host(*this), menus(gui, menu_host, game),
+      highscore_screen(highscores, [this] { menus.start_players_game(); })
 {
     menus.about_menu = &about_menu;
     menus.controls_menu = &controls_menu;
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
+    menus.highscore_menu = &highscore_screen;
+    menus.select_variant_scores = [this] { highscore_screen.select_list(); };
     window = this;
     picking.window = this;
     picking.world = this;

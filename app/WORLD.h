@@ -19,6 +19,7 @@
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"
 #include "gui/Gui.h"
+#include "gui/HIGHSCORE.h"
 #include "gui/Logo_Intro.h"
 #include "gui/Menu_Flow.h"
 #include "gui/Config_player_menu.h"
@@ -78,6 +79,7 @@ public:
     imgui::New_game_menu new_game_menu{planet_menu};
     imgui::Menu_sport_fragebogen1 questionnaire_menu;
     imgui::Menu_sport_start study_menu{questionnaire_menu};
+    imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).

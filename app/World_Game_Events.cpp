@@ -71,11 +71,10 @@ void World_Game_Events::game_started(uint8_t /*demonstration*/)
 
 void World_Game_Events::push_highscore(const Score_Record& record)
 {
-    // TODO: the highscore screen opens here (Menu_Flow::return_from_game has just shown the
-    // menus) and stores the record with the player's comment; until it exists the record is
-    // stored at once, without one.
+    // Menu_Flow::return_from_game has just shown the menus; the screen goes on top of them, and
+    // the record waits in the list until the player's comment on the screen stores it.
     world_.highscores.enter_score(record);
-    world_.highscores.add_record("");
+    world_.highscore_screen.open_entry(world_.gui);
 }
 
 void World_Game_Events::select_highscore_variant(const Game_Profile_Key& /*key*/)

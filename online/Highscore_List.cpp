@@ -102,6 +102,10 @@ bool Highscore_List::save_scores()
 void Highscore_List::select_variant_scores(const Score_Record* new_record)
 {
     const Game_Profile_Key variant = settings_.current_profile().current_game_profile().key();
+    // A list rebuilt without the entered record no longer holds it: add_record would otherwise
+    // store whichever record now stands at its place a second time.
+    if (!new_record)
+        entry_waiting_ = false;
     shown.clear();
     for (const Score_Record& r : stored)
         if (game_profile_equal(r.key, variant))

@@ -42,7 +42,8 @@ public:
     // Writes the file (in one piece) and then the page. False when the file was not written.
     bool save_scores();
     // Rebuilds the shown list from the stored records of the current variant, with the new
-    // record (not yet stored) among them when one is given, and its place and jingle.
+    // record (not yet stored) among them when one is given, and its place and jingle. Without
+    // one, a record entered and not yet stored is dropped.
     void select_variant_scores(const Score_Record* new_record);
     // A finished game earns an entry: the record stamped with the profile, name, variant and
     // local time, shown at its place. Not stored until add_record.
@@ -50,6 +51,8 @@ public:
     // Stores the entered record with the comment (at most 255 characters) and saves. Does
     // nothing when no entered record waits.
     void add_record(const std::string& comment);
+    // Whether an entered record waits in `shown` at new_record_place for add_record.
+    bool entry_waiting() const { return entry_waiting_; }
 
     std::vector<Score_Record> stored;   // in file order; new records are appended
     std::vector<Score_Record> shown;    // the current variant's records, best first

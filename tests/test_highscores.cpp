@@ -705,6 +705,24 @@ TEST_F(Highscores, ARecordNeverAddedIsNotWritten)
     EXPECT_EQ(read_bytes(data_file()), before);
 }
 
+TEST_F(Highscores, ADiscardedRecordIsNotAddedLater)
+{
+    auto list = open_list();
+    add(*list, 100);
+    add(*list, 300);
+    list->enter_score(game_record(200));
+    ASSERT_EQ(list->new_record_place, 1);
+    ASSERT_TRUE(list->entry_waiting());
+    // The player leaves the screen without a comment: the list is rebuilt without the record.
+    list->select_variant_scores(nullptr);
+    EXPECT_FALSE(list->entry_waiting());
+    EXPECT_EQ(list->shown.size(), 2u);
+    // A Return arriving late must not store the record now standing at that place once more.
+    list->add_record("late");
+    EXPECT_EQ(list->stored.size(), 2u);
+    EXPECT_EQ(read_bytes(data_file()).size(), 12u + 2 * 2476u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The page
 

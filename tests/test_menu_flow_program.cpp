@@ -1,8 +1,9 @@
 // The built program as a new player meets it, driven only by key presses and mouse clicks sent
 // through the X server (XTest, by xdotool): from its first start to a profile of the player's
 // own, into a game, moving and turning pieces, pausing and resuming, hard drops until the well
-// tops out, back through the menus, and quit. Each stage is saved as menu_flow_<n>_<stage>.png
-// in the test's working folder.
+// tops out, a comment on the highscore screen, back through the menus, and quit; at the next
+// start the highscore list shows the score. Each stage is saved as menu_flow_<n>_<stage>.png in
+// the test's working folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +22,7 @@
 
 #include "app/settings/Profiles_And_Settings.h"
 #include "game/Replay.h"
+#include "game/Score_Record.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Program_Runner.h"
@@ -70,6 +72,24 @@ struct Shot {
     int paused_items() const { return tab_pixels(195, item_y(0) - 16, 255, item_y(1) + 16); }
     bool shows_no_menu() const { return tab_pixels(70, item_y(2) - 16, 230, item_y(6) + 16) < 500; }
 };
+
+// Rows of the highscore screen's list that show text: the list's rows are 16 pixels high from
+// 63 pixels below the window's top (the menus' anchor 40, the header row and a half), its text
+// white from 57 pixels from the left.
+int highscore_rows(const Shot& s)
+{
+    int rows = 0;
+    for (int r = 0; r < 10; ++r) {
+        int white = 0;
+        for (int y = 63 + 16 * r; y < 79 + 16 * r && y < s.height; ++y)
+            for (int x = 57; x < 557 && x < s.width; ++x) {
+                const uint8_t* p = s.at(x, y);
+                white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+            }
+        rows += white > 150;
+    }
+    return rows;
+}
 
 class Menu_Flow_Program : public ::testing::Test {
 protected:
@@ -204,13 +224,23 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
         return s.paused_items() < 300;
     }));
 
-    // Hard drops until the well tops out; the game's end stores the score and shows the menus.
+    // Hard drops until the well tops out; the game's end shows the menus with the highscore
+    // screen on top, waiting for a comment: Return stores the score with it, Escape leaves.
     bool ended = false;
     for (int i = 0; i < 120 && !ended; ++i) {
         key("Down", 0.35);
-        ended = program.out().find("highscores saved") != std::string::npos;
+        ended = program.out().find("new highscore at place 1") != std::string::npos;
     }
     ASSERT_TRUE(ended) << program.out();
+    EXPECT_EQ(program.out().find("highscores saved"), std::string::npos) << "stored only with its comment";
+    sleep(1.0);
+    to_front();
+    xdotool({"type", "--delay", "80", "gg"});
+    wait_for("highscore_comment", [](const Shot&) { return true; }, 0.5);
+    key("Return", 1.0);
+    ASSERT_TRUE(program.wait_for_output("highscores saved", start_timeout)) << program.out();
+    wait_for("highscore_stored", [](const Shot& s) { return highscore_rows(s) == 1; });
+    key("Escape", 0.8);
     ASSERT_TRUE(wait_for("back_in_the_menus", [](const Shot& s) { return s.shows_menu_rows(5); }));
 
     // Back to the profile menu; Escape highlights "Quit", the next quits.
@@ -228,7 +258,17 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
     ASSERT_EQ(settings.size(), sizeof(Profiles_And_Settings));
     const size_t name = offsetof(Profiles_And_Settings, profiles) + offsetof(Profile_online, name);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[name])), "Ann");
-    EXPECT_EQ(read_bytes(dir_.file("highscore.dat")).size(), 12u + 2476u);
+    const std::vector<uint8_t> scores = read_bytes(dir_.file("highscore.dat"));
+    ASSERT_EQ(scores.size(), 12u + 2476u);
+    Score_Record stored;
+    std::memcpy(&stored, &scores[12], sizeof stored);
+    EXPECT_STREQ(stored.name, "Ann");
+    EXPECT_STREQ(stored.comment, "gg");
+    const std::vector<uint8_t> page_bytes = read_bytes(dir_.file("highscore.html"));
+    const std::string page(page_bytes.begin(), page_bytes.end());
+    EXPECT_NE(page.find("<td>Ann</td>\n<td align=\"right\">" + std::to_string(stored.score) + "</td>"),
+              std::string::npos)
+        << page;
     Replay replay;
     ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), replay));
     int lefts = 0, turns = 0, drops = 0;
@@ -244,4 +284,27 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
     EXPECT_EQ(lefts, 2);
     EXPECT_EQ(turns, 2);
     EXPECT_GT(drops, 5);
+
+    // The next start: Ann's profile, the same game profile, and the start-game menu's "Highscore
+    // List" shows the score.
+    Program_Runner again({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(again.wait_for_output("\n entering vantomel...", start_timeout)) << again.err();
+    window_ = x11_.wait_for_window(again.pid(), start_timeout);
+    ASSERT_NE(window_, 0u);
+    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+    ASSERT_TRUE(wait_for("restart_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("restart_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    click(item_x, item_y(0));
+    ASSERT_TRUE(wait_for("restart_game_profile_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    click(item_x, item_y(0));
+    ASSERT_TRUE(wait_for("restart_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    click(item_x, item_y(5)); // "Highscore List"
+    EXPECT_TRUE(wait_for("restart_highscore_list", [](const Shot& s) { return highscore_rows(s) == 1; }));
+    key("Escape", 0.8);
+    for (int i = 0; i < 4; ++i)
+        key("Escape", 0.8);
+    key("Escape");
+    ASSERT_TRUE(again.wait_for_exit(start_timeout)) << again.out();
+    EXPECT_EQ(again.exit_status(), 0) << again.err();
 }

@@ -1,0 +1,481 @@
+// The highscore screen: list view, details, comment entry and buttons.
+#include "gui/HIGHSCORE.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/base/Log.h"
+#include "app/base/Shared_Helpers.h"
+#include "game/Score_Record.h"
+#include "input/Binding_Set.h"
+#include "online/Highscore_List.h"
+#include "render/glFont.h"
+
+namespace imgui {
+
+namespace {
+
+const char* const title_text = "HIGHSCORES";
+const char* const help_text = "Navigate the List with Cursor Keys,\n[PAGEUP|PAGEDOWN] or the mouse scroll wheel.\n"
+                              "Press [ENTER] to open the score details and \nto upload a highscore. [ESC] to exit.";
+const char* const comment_prompt = "Please type a short comment or just press [Enter] to save.";
+const char* const discard_hint = "Press [Esc] twice to discard this Highscore.";
+
+// The sound the menus play when Escape leaves them (the profile's "blocked" entry).
+constexpr int sound_menu_back = 2;
+
+struct Button {
+    HIGHSCORE::Item id;
+    const char* label;
+    const char* tooltip;
+};
+const Button buttons[] = {
+    {HIGHSCORE::item_upload, "upload", "upload selected highscore\nand after upload return to menu."},
+    {HIGHSCORE::item_repeat, "repeat", "play exactly the same game again"},
+    {HIGHSCORE::item_refresh, "refresh", "refresh the list of online highscores"},
+    {HIGHSCORE::item_close, "close", "close highscore list and return to menu"},
+};
+
+// The list's columns: the place (unlabelled), then the labelled ones; numbers are right-aligned
+// in a column as wide as its sample.
+struct Column {
+    const char* title;
+    const char* sample;
+    bool right_aligned;
+};
+const Column columns[] = {
+    {"", "000.", true},       {"Name", "", false},     {"Score", "00000", true}, {"Lines", "9999", true},
+    {"Level", "9999", true}, {"Time", "999:99", true}, {"Date", "09.03.2005", false},
+};
+constexpr size_t column_count = sizeof columns / sizeof columns[0];
+constexpr size_t name_column = 1;
+
+// A name is at most 15 characters; its column is this many line heights wide.
+constexpr int name_column_lines = 9;
+
+std::vector<std::string> row_cells(const Score_Record& r, int32_t index)
+{
+    return {to_string(index + 1) + ".",
+            field_text(r.name),
+            to_string(r.score),
+            to_string(r.lines),
+            to_string(r.level),
+            highscore_time_text(r.time),
+            highscore_date_text(r)};
+}
+
+// The left edges of the columns and the table's width.
+std::vector<int> column_lefts(const glFont& font, int x, int& width)
+{
+    const int gap = font.line_height();
+    std::vector<int> lefts;
+    int at = x;
+    for (size_t c = 0; c < column_count; ++c) {
+        lefts.push_back(at);
+        const int w = c == name_column ? name_column_lines * font.line_height()
+                                       : std::max(font.text_width(columns[c].sample), font.text_width(columns[c].title));
+        at += w + gap;
+    }
+    lefts.push_back(at);
+    width = at - gap - x;
+    return lefts;
+}
+
+// The text's lines as the font wraps it within the width.
+std::vector<std::string> wrapped_lines(const glFont& font, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    for (const Wrapped_Char& c : wrap_text(font, text, width)) {
+        while (static_cast<int>(lines.size()) <= c.line)
+            lines.emplace_back();
+        if (c.ch != '\n')
+            lines[static_cast<size_t>(c.line)].push_back(static_cast<char>(c.ch));
+    }
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+// Texturing on and the colour of the text printed next.
+void text_colour(Gui_Draw& gfx, float r, float g, float b, float a)
+{
+    gfx.texturing(true);
+    gfx.color(r, g, b, a);
+}
+
+void print_text(Gui_Draw& gfx, glFont& font, int x, int y, const std::string& text, float r, float g, float b,
+                float a)
+{
+    text_colour(gfx, r, g, b, a);
+    gfx.print(font, x, y, text);
+}
+
+} // namespace
+
+std::string highscore_time_text(int32_t seconds)
+{
+    return to_string(seconds / 60) + ":" + zero_pad2(to_string(seconds % 60));
+}
+
+std::string highscore_date_text(const Score_Record& r)
+{
+    return zero_pad2(to_string(r.day)) + "." + zero_pad2(to_string(r.month)) + "." + to_string(r.year);
+}
+
+HIGHSCORE::HIGHSCORE(Highscore_List& list, std::function<void()> start_player_game)
+    : list_(list), start_player_game_(std::move(start_player_game))
+{
+    comment_entry.set_visible(false);
+    // Stored at once: the record is then safe whatever the player does next.
+    comment_entry.on_enter = [this](const std::string& text) {
+        list_.add_record(text);
+        selected = list_.new_record_place;
+        follow_selection();
+    };
+}
+
+void HIGHSCORE::update()
+{
+    comment_entry.update();
+    Menu_base::update();
+}
+
+void HIGHSCORE::open(Gui& gui)
+{
+    gui.stack.erase(std::remove(gui.stack.begin(), gui.stack.end(), this), gui.stack.end());
+    gui.push(this);
+    active = 1;
+    hot = item_list;
+    details_open = 0;
+    follow_selection();
+}
+
+void HIGHSCORE::select_list()
+{
+    list_.select_variant_scores(nullptr);
+    comment_entry.set_visible(false);
+    selected = 0;
+    first_visible = 0;
+    hot = item_list;
+    details_open = 0;
+}
+
+void HIGHSCORE::open_list(Gui& gui)
+{
+    select_list();
+    open(gui);
+}
+
+void HIGHSCORE::open_entry(Gui& gui)
+{
+    if (!list_.entry_waiting()) {
+        open_list(gui);
+        return;
+    }
+    selected = list_.new_record_place;
+    log_info("\nnew highscore at place " + to_string(selected + 1) + ": waiting for its comment");
+    comment_entry.start("");
+    open(gui);
+}
+
+void HIGHSCORE::leave(Gui& gui)
+{
+    // A record whose comment entry was closed without Return is not stored: it leaves the shown
+    // list too, or the page written at the next save would list it.
+    if (list_.entry_waiting())
+        list_.select_variant_scores(nullptr);
+    if (!gui.stack.empty() && gui.stack.back() == this)
+        gui.pop();
+    active = 0;
+    comment_entry.set_visible(false);
+}
+
+void HIGHSCORE::discard_and_leave(Gui& gui)
+{
+    list_.select_variant_scores(nullptr);
+    gui.play(sound_menu_back);
+    leave(gui);
+}
+
+const Score_Record* HIGHSCORE::selected_record() const
+{
+    if (selected < 0 || static_cast<size_t>(selected) >= list_.shown.size())
+        return nullptr;
+    return &list_.shown[static_cast<size_t>(selected)];
+}
+
+void HIGHSCORE::move_selection(int32_t to)
+{
+    const int32_t count = static_cast<int32_t>(list_.shown.size());
+    selected = std::clamp(to, 0, std::max(0, count - 1));
+    follow_selection();
+}
+
+void HIGHSCORE::keep_within_list()
+{
+    const int32_t count = static_cast<int32_t>(list_.shown.size());
+    selected = std::clamp(selected, 0, std::max(0, count - 1));
+    first_visible = std::clamp(first_visible, 0, std::max(0, count - rows_per_page));
+}
+
+void HIGHSCORE::follow_selection()
+{
+    keep_within_list();
+    if (selected < first_visible)
+        first_visible = selected;
+    else if (selected >= first_visible + rows_per_page)
+        first_visible = selected - rows_per_page + 1;
+}
+
+void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int list_top)
+{
+    const int lh = gui.font->line_height();
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        const int button = event.button.button;
+        if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) {
+            move_selection(selected + (button == SDL_BUTTON_WHEELDOWN ? rows_per_page : -rows_per_page));
+            hot = item_list;
+            event.type = 0;
+            return;
+        }
+        const int ex = event.button.x, ey = event.button.y;
+        const int rows = std::min(rows_per_page, static_cast<int>(list_.shown.size()) - first_visible);
+        if (button == SDL_BUTTON_LEFT && ex >= list_x && ex < list_x + list_width_ && ey < list_top &&
+            ey >= list_top - rows * lh) {
+            const int32_t row = first_visible + (list_top - 1 - ey) / lh;
+            if (row == selected)
+                details_open = details_open ? 0 : 1;
+            move_selection(row);
+            hot = item_list;
+            gui.play(sound_menu_keypress);
+            event.type = 0;
+        }
+        return;
+    }
+    if (event.type != SDL_KEYDOWN)
+        return;
+    int32_t to = selected;
+    switch (event.key.keysym.sym) {
+    case SDLK_HOME: to = 0; break;
+    case SDLK_END: to = static_cast<int32_t>(list_.shown.size()) - 1; break;
+    case SDLK_PAGEDOWN: to = selected + rows_per_page; break;
+    case SDLK_PAGEUP: to = selected - rows_per_page; break;
+    default:
+        if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_down)) {
+            to = selected + 1;
+        } else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_up)) {
+            to = selected - 1;
+        } else if (hot == item_list && gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter)) {
+            details_open = details_open ? 0 : 1;
+            gui.play(sound_menu_enter);
+            event.type = 0;
+            return;
+        } else {
+            return;
+        }
+    }
+    move_selection(to);
+    hot = item_list; // the keys give the list the focus back from a button
+    gui.play(sound_menu_keypress);
+    event.type = 0;
+}
+
+void HIGHSCORE::run(Gui* gui_pointer, float gui_alpha, int x, int y, SDL_Event* event_pointer)
+{
+    Gui& gui = *gui_pointer;
+    SDL_Event& event = *event_pointer;
+    const float a = alpha * gui_alpha;
+    const int lh = gui.font->line_height();
+    // The list may have changed since the last frame; the scroll bar may have moved the rows
+    // away from the selection, and they stay where it put them.
+    keep_within_list();
+
+    // The comment entry takes the frame's event first and alone, so that letters bound to menu
+    // keys type and Return does not also choose a button.
+    SDL_Event none{};
+    comment_entry.gfx = gui.gfx;
+    if (comment_entry.visible)
+        comment_entry.handle_event(event);
+    SDL_Event& screen_event = comment_entry.visible ? none : event;
+
+    if (screen_event.type == SDL_KEYDOWN && screen_event.key.keysym.sym == SDLK_ESCAPE) {
+        screen_event.type = 0;
+        discard_and_leave(gui);
+        return;
+    }
+
+    menu_panel(gui, a, x, y, panel_width, panel_height, title_text, drag_, screen_event);
+    const int left = x + lh;
+    int top = y;
+    top = draw_list(gui, a, left, top, screen_event);
+    if (details_open)
+        top = draw_details(gui, a, left, top);
+    if (comment_entry.visible)
+        top = draw_comment_entry(gui, a, left, top);
+    top = draw_buttons(gui, left, top, screen_event);
+    top = draw_help(gui, a, left, top);
+    panel_width = std::max(content_width, list_width_ + 3 * lh) + 2 * lh;
+    panel_height = y - top + lh / 2;
+}
+
+int HIGHSCORE::draw_list(Gui& gui, float a, int x, int top, SDL_Event& event)
+{
+    Gui_Draw& gfx = *gui.gfx;
+    glFont& font = *gui.font;
+    const int lh = font.line_height();
+    const std::vector<int> lefts = column_lefts(font, x, list_width_);
+    auto print_cell = [&](size_t c, int y, const std::string& text) {
+        const int at = columns[c].right_aligned ? lefts[c + 1] - lh - font.text_width(text) : lefts[c];
+        gfx.print(font, at, y, text);
+    };
+
+    text_colour(gfx, 0.6f, 0.8f, 1.0f, a);
+    for (size_t c = 0; c < column_count; ++c)
+        gfx.print(font, lefts[c], top - lh, columns[c].title);
+    const int list_top = top - lh - lh / 2;
+    const int list_bottom = list_top - rows_per_page * lh;
+
+    handle_list_event(gui, event, x, list_top);
+
+    const int32_t count = static_cast<int32_t>(list_.shown.size());
+    for (int32_t r = 0; r < rows_per_page && first_visible + r < count; ++r) {
+        const int32_t i = first_visible + r;
+        const int row_y = list_top - (r + 1) * lh;
+        if (i == selected) {
+            gfx.texturing(false);
+            gfx.color(1.0f, 1.0f, 1.0f, 0.25f * a);
+            draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(x - 4), static_cast<float>(row_y),
+                      static_cast<float>(x + list_width_ + 4), static_cast<float>(row_y + lh));
+            gfx.color(1.0f, 1.0f, 1.0f, a);
+            gfx.begin(Gui_Primitive::triangles);
+            gfx.vertex(static_cast<float>(x - 6), static_cast<float>(row_y) + 0.5f * static_cast<float>(lh));
+            gfx.vertex(static_cast<float>(x - 6 - lh / 2), static_cast<float>(row_y + 2));
+            gfx.vertex(static_cast<float>(x - 6 - lh / 2), static_cast<float>(row_y + lh - 2));
+            gfx.end();
+        }
+        // The record just entered and not yet stored stands out.
+        const bool unstored = list_.entry_waiting() && i == list_.new_record_place;
+        gfx.texturing(true);
+        if (unstored)
+            gfx.color(1.0f, 1.0f, 0.3f, a);
+        else
+            gfx.color(1.0f, 1.0f, 1.0f, a);
+        const std::vector<std::string> cells = row_cells(list_.shown[static_cast<size_t>(i)], i);
+        for (size_t c = 0; c < column_count; ++c)
+            print_cell(c, row_y, cells[c]);
+    }
+
+    int horizontal = 0;
+    scroll_box(gui, rows_per_page * lh, lh, event, a, x + list_width_ + lh, list_bottom, horizontal, first_visible,
+               rows_per_page, count);
+    return list_bottom - lh / 2;
+}
+
+int HIGHSCORE::draw_details(Gui& gui, float a, int x, int top)
+{
+    const Score_Record* r = selected_record();
+    if (!r)
+        return top;
+    Gui_Draw& gfx = *gui.gfx;
+    glFont& font = *gui.font;
+    const int lh = font.line_height();
+    const int cell = std::max(1, list_width_ / 4);
+    const std::string cells[8] = {"Score: " + to_string(r->score),
+                                  "Lines: " + to_string(r->lines),
+                                  "Time : " + highscore_time_text(r->time),
+                                  "Level: " + to_string(r->level),
+                                  "Cubes: " + to_string(r->cubes),
+                                  "Squares4x4: " + to_string(r->squares_4x4.count),
+                                  "Squares4x8: " + to_string(r->squares_4x8.count),
+                                  "Squares8x8: " + to_string(r->squares_8x8.count)};
+    const std::vector<std::string> comment = wrapped_lines(font, "Comment: " + field_text(r->comment), list_width_);
+    const int height = (2 + static_cast<int>(comment.size())) * lh + lh / 2;
+    gfx.texturing(false);
+    gfx.color(0.0f, 0.0f, 0.0f, 0.35f * a);
+    draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(x - 4), static_cast<float>(top - height),
+              static_cast<float>(x + list_width_ + 4), static_cast<float>(top));
+    text_colour(gfx, 0.8f, 1.0f, 0.8f, a);
+    for (int k = 0; k < 8; ++k)
+        gfx.print(font, x + (k % 4) * cell, top - (k / 4 + 1) * lh, cells[k]);
+    int y = top - 2 * lh;
+    for (const std::string& line : comment) {
+        y -= lh;
+        gfx.print(font, x, y, line);
+    }
+    return top - height - lh / 2;
+}
+
+int HIGHSCORE::draw_comment_entry(Gui& gui, float a, int x, int top)
+{
+    Gui_Draw& gfx = *gui.gfx;
+    glFont& font = *gui.font;
+    const int lh = font.line_height();
+    print_text(gfx, font, x, top - lh, comment_prompt, 1.0f, 1.0f, 1.0f, a);
+    print_text(gfx, font, x, top - 2 * lh, discard_hint, 1.0f, 0.6f, 0.6f, a);
+    const int entry_y = top - 3 * lh - lh / 2;
+    const int box_right = x + list_width_ - font.text_width("ok  chancel") - 2 * lh;
+    gfx.texturing(false);
+    gfx.color(0.0f, 0.0f, 0.0f, 0.6f * a);
+    draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(x - 4), static_cast<float>(entry_y - 4),
+              static_cast<float>(box_right), static_cast<float>(entry_y + lh + 2));
+    gfx.color(1.0f, 1.0f, 1.0f, a);
+    draw_rect(gfx, Gui_Primitive::line_loop, static_cast<float>(x - 4), static_cast<float>(entry_y - 4),
+              static_cast<float>(box_right), static_cast<float>(entry_y + lh + 2));
+    comment_entry.x = static_cast<float>(x);
+    comment_entry.y = static_cast<float>(entry_y);
+    gfx.color(1.0f, 1.0f, 1.0f, a);
+    comment_entry.draw(font, a);
+    // Labels only: Return and Escape act.
+    print_text(gfx, font, box_right + lh, entry_y, "ok", 0.6f, 1.0f, 0.6f, a);
+    print_text(gfx, font, box_right + lh + font.text_width("ok  "), entry_y, "chancel", 1.0f, 0.6f, 0.6f, a);
+    return entry_y - lh;
+}
+
+int HIGHSCORE::draw_buttons(Gui& gui, int x, int top, SDL_Event& event)
+{
+    const int lh = gui.font->line_height();
+    const int row_y = top - lh - lh / 2;
+    int at = x;
+    int row_height = lh;
+    for (size_t b = 0; b < 4; ++b) {
+        int column_width = 0;
+        const Button& button = buttons[b];
+        if (!menu_button(gui, at, row_y, column_width, row_height, button.label, button.tooltip, event, button.id,
+                         hot, button_states_[b])) {
+            at += column_width + lh;
+            continue;
+        }
+        switch (button.id) {
+        case item_upload: log_info("\nuploading a highscore is not available in this version"); break;
+        case item_refresh: log_info("\nthe online highscore list is not available in this version"); break;
+        case item_close: leave(gui); break;
+        case item_repeat:
+            leave(gui);
+            gui.visible = 0;
+            SDL_EnableKeyRepeat(0, 0);
+            if (start_player_game_)
+                start_player_game_();
+            break;
+        default: break;
+        }
+        at += column_width + lh;
+    }
+    content_width = at - x;
+    return row_y - lh / 2;
+}
+
+int HIGHSCORE::draw_help(Gui& gui, float a, int x, int top)
+{
+    Gui_Draw& gfx = *gui.gfx;
+    glFont& font = *gui.font;
+    const int lh = font.line_height();
+    int y = top - lh / 2;
+    text_colour(gfx, 0.75f, 0.75f, 0.85f, a);
+    for (const std::string& line : split_lines(help_text)) {
+        y -= lh;
+        gfx.print(font, x, y, line);
+    }
+    return y - lh / 2;
+}
+
+} // namespace imgui

@@ -1,0 +1,93 @@
+#pragma once
+// imgui::HIGHSCORE: the highscore screen. It shows the list of the current game variant (the
+// Highscore_List's shown list, best first) with the details of the selected entry and, right
+// after a finished game, the comment entry for the new record; Return there stores the record
+// with the typed comment. Its buttons start a new game with the same game profile or close the
+// screen; upload and refresh wait for the online services and only log a line.
+//   state            | event                         | result
+//   comment entry    | typing, Return                | the record is stored with the text; list view
+//   comment entry    | Escape                        | the entry hides; the record is not stored
+//   list view        | Home, End, PageUp, PageDown,  | the selection moves (within the list); the
+//                    | wheel, menu up and down keys  | first visible row follows it
+//   list view        | menu select key, row click    | the details of the selection open and close
+//   list view        | Escape                        | an unstored record is dropped; the screen leaves
+//   list view        | "repeat"                      | the screen leaves, the menus hide, a game starts
+//   list view        | "close"                       | the screen leaves
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <SDL.h>
+
+#include "gui/Glm_Widget_Input.h"
+#include "gui/Gui.h"
+#include "gui/Menu_Items.h"
+
+class Highscore_List;
+struct Score_Record;
+
+namespace imgui {
+
+// The list's texts of a record's time ("12:34": whole minutes and seconds) and date
+// ("05.03.2009"; unset words print as -1).
+std::string highscore_time_text(int32_t seconds);
+std::string highscore_date_text(const Score_Record& record);
+
+class HIGHSCORE : public Menu_base {
+public:
+    // The button ids; 0 is the list itself (the select key then opens the details).
+    enum Item : int32_t { item_list = 0, item_upload = 1, item_repeat = 2, item_refresh = 3, item_close = 4 };
+    static constexpr int32_t rows_per_page = 10;
+
+    // `start_player_game` starts a player's game with the current game profile.
+    HIGHSCORE(Highscore_List& list, std::function<void()> start_player_game);
+
+    void update() override;
+    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+
+    // Opens the list of the current variant, the best entry selected (the start-game menu's
+    // "Highscore List").
+    void open_list(Gui& gui);
+    // The same without the push, for a menu that pushes the screen itself.
+    void select_list();
+    // Opens the screen for the finished game's record that waits in the list (entered there with
+    // Highscore_List::enter_score): the new entry selected and the comment entry open. Without a
+    // waiting record it opens the list alone.
+    void open_entry(Gui& gui);
+
+    // The selected entry of the shown list (kept within it; 0 for an empty list).
+    int32_t selected = 0;
+    int32_t first_visible = 0; // the top row of the scrolled list
+    uint8_t details_open = 0;
+    Glm_Widget_Input comment_entry;
+
+private:
+    void open(Gui& gui);
+    // Leaves the screen: it is popped from the menu stack and fades out.
+    void leave(Gui& gui);
+    // Escape in the list view: an entered record that was not stored is dropped.
+    void discard_and_leave(Gui& gui);
+    void handle_list_event(Gui& gui, SDL_Event& event, int list_x, int list_top);
+    void move_selection(int32_t to);
+    // The selection within the list, and the first visible row within the rows there are.
+    void keep_within_list();
+    // keep_within_list, then the rows scroll so that the selection shows.
+    void follow_selection();
+    const Score_Record* selected_record() const;
+
+    // Drawing, each returning the y below what it drew.
+    int draw_list(Gui& gui, float alpha, int x, int top, SDL_Event& event);
+    int draw_details(Gui& gui, float alpha, int x, int top);
+    int draw_comment_entry(Gui& gui, float alpha, int x, int top);
+    int draw_buttons(Gui& gui, int x, int top, SDL_Event& event);
+    int draw_help(Gui& gui, float alpha, int x, int top);
+
+    Highscore_List& list_;
+    std::function<void()> start_player_game_;
+    bool drag_ = false;
+    Menu_Widget_State button_states_[4];
+    int32_t list_width_ = 0; // measured while drawing
+};
+
+} // namespace imgui
