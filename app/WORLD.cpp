@@ -11,6 +11,7 @@
 #include "app/base/Shared_Helpers.h"
 #include "game/Game_Input.h"
 #include "gui/Glm_Console.h"
+#include "gui/Online_Result.h"
 #include "gui/Stats_Panel.h"
 #include "input/InputEvent.h"
 #include "input/Joysticks.h"
@@ -57,6 +58,14 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     menus.highscore_menu = &highscore_screen;
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };
+    highscore_screen.upload = [this](const Score_Record& record) {
+        Online_Result_View view{popups, menu_system, width, height};
+        show_online_result(view, highscores, profiles_and_settings(), record);
+    };
+    highscore_screen.refresh = [this] {
+        if (refresh_online_scores(highscores, profiles_and_settings()))
+            highscore_screen.select_list();
+    };
     window = this;
     picking.window = this;
     picking.world = this;

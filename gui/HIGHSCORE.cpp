@@ -446,8 +446,22 @@ int HIGHSCORE::draw_buttons(Gui& gui, int x, int top, SDL_Event& event)
             continue;
         }
         switch (button.id) {
-        case item_upload: log_info("\nuploading a highscore is not available in this version"); break;
-        case item_refresh: log_info("\nthe online highscore list is not available in this version"); break;
+        case item_upload: {
+            const Score_Record* record = selected_record();
+            if (!upload || !record) {
+                log_info("\nno highscore to upload");
+                break;
+            }
+            upload(*record);
+            leave(gui); // after the upload, back to the previous menu
+            break;
+        }
+        case item_refresh:
+            if (refresh)
+                refresh();
+            else
+                log_info("\nthe online highscore list is not available");
+            break;
         case item_close: leave(gui); break;
         case item_repeat:
             leave(gui);

@@ -3,7 +3,7 @@
 // Highscore_List's shown list, best first) with the details of the selected entry and, right
 // after a finished game, the comment entry for the new record; Return there stores the record
 // with the typed comment. Its buttons start a new game with the same game profile or close the
-// screen; upload and refresh wait for the online services and only log a line.
+// screen; upload and refresh go to the score server through hooks the program sets.
 //   state            | event                         | result
 //   comment entry    | typing, Return                | the record is stored with the text; list view
 //   comment entry    | Escape                        | the entry hides; the record is not stored
@@ -58,6 +58,10 @@ public:
 
     // The selected entry of the shown list (kept within it; 0 for an empty list).
     int32_t selected = 0;
+    // "upload" (the selected record) and "refresh" (the variant's online list) reach the score
+    // server through these; unset, the buttons log a line.
+    std::function<void(const Score_Record&)> upload;
+    std::function<void()> refresh;
     int32_t first_visible = 0; // the top row of the scrolled list
     uint8_t details_open = 0;
     Glm_Widget_Input comment_entry;

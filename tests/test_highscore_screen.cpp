@@ -466,7 +466,7 @@ TEST_F(Highscore_Screen, EmptyListShowsHeadersAndHelpOnly)
     EXPECT_EQ(draw.find_print("Score: "), nullptr);
     click_on("refresh");
     EXPECT_TRUE(on_top());
-    EXPECT_NE(log.out.find("\nthe online highscore list is not available in this version"), std::string::npos);
+    EXPECT_NE(log.out.find("\nthe online highscore list is not available"), std::string::npos);
 }
 
 TEST_F(Highscore_Screen, ButtonsRepeatCloseUploadRefresh)
@@ -474,16 +474,34 @@ TEST_F(Highscore_Screen, ButtonsRepeatCloseUploadRefresh)
     store(300);
     const std::vector<uint8_t> before = read_bytes(dir.file("highscore.dat"));
     {
-        SCOPED_TRACE("upload and refresh log a line and stay");
+        SCOPED_TRACE("without the score server's hooks upload and refresh log a line and stay");
         Log_Capture log;
         screen->open_list(gui);
         frames(2);
         click_on("upload");
         click_on("refresh");
         EXPECT_TRUE(on_top());
-        EXPECT_NE(log.out.find("\nuploading a highscore is not available in this version"), std::string::npos);
-        EXPECT_NE(log.out.find("\nthe online highscore list is not available in this version"), std::string::npos);
+        EXPECT_NE(log.out.find("\nno highscore to upload"), std::string::npos);
+        EXPECT_NE(log.out.find("\nthe online highscore list is not available"), std::string::npos);
         EXPECT_EQ(read_bytes(dir.file("highscore.dat")), before);
+    }
+    {
+        SCOPED_TRACE("refresh stays; upload hands over the selected record, then leaves");
+        std::vector<int32_t> uploaded;
+        int refreshed = 0;
+        screen->upload = [&uploaded](const Score_Record& r) { uploaded.push_back(r.score); };
+        screen->refresh = [&refreshed] { ++refreshed; };
+        click_on("refresh");
+        EXPECT_EQ(refreshed, 1);
+        EXPECT_TRUE(on_top());
+        click_on("upload");
+        EXPECT_EQ(uploaded, std::vector<int32_t>{300});
+        EXPECT_FALSE(on_top());
+        EXPECT_EQ(read_bytes(dir.file("highscore.dat")), before);
+        screen->upload = nullptr;
+        screen->refresh = nullptr;
+        screen->open_list(gui);
+        frames(2);
     }
     {
         SCOPED_TRACE("close");
