@@ -71,8 +71,9 @@ void Config_player_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Ev
     const std::vector<std::string> layouts(tables.layout_names.begin(), tables.layout_names.end());
     int set = std::clamp(profile.current_binding_set_index, 0, binding_set_count - 1);
     int row = item_height;
+    const std::vector<std::string> layout_help(tables.layout_help.begin(), tables.layout_help.end());
     menu_selector(gui, item_x, item_y, content_width, row, "profile:", layouts, set, event, 0, selector_hot_,
-                  selector_);
+                  selector_, &layout_help);
     profile.current_binding_set_index = set;
 
     if (device_text.empty())

@@ -173,7 +173,7 @@ bool menu_text_item(Gui& gui, glFont& font, float alpha, int x, int y, const std
 
 bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, const std::string& label,
                    const std::vector<std::string>& options, int& choice, SDL_Event& event, int id, int& hot,
-                   Menu_Widget_State& state)
+                   Menu_Widget_State& state, const std::vector<std::string>* option_tooltips)
 {
     glFont& font = *gui.font;
     const int count = static_cast<int>(options.size());
@@ -233,11 +233,18 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
         SDL_Event none{};
         for (int k = 0; k < count; ++k) {
             SDL_Event& option_event = state.open >= 0.9f ? event : none;
-            if (menu_text_item(gui, font, state.open * gui.alpha, list_x, top - (k + 1) * lh,
-                               options[static_cast<size_t>(k)], option_event, k == choice,
-                               state.options[static_cast<size_t>(k)])) {
+            const int option_y = top - (k + 1) * lh;
+            if (menu_text_item(gui, font, state.open * gui.alpha, list_x, option_y, options[static_cast<size_t>(k)],
+                               option_event, k == choice, state.options[static_cast<size_t>(k)])) {
                 choice = k;
                 state.is_open = 0;
+            }
+            if (option_tooltips && static_cast<size_t>(k) < option_tooltips->size() && is_pointer_event(option_event) &&
+                in_box(option_event, list_x, option_y, list_x + font.text_width(options[static_cast<size_t>(k)]),
+                       option_y + lh)) {
+                int ex = 0, ey = 0;
+                event_position(option_event, ex, ey);
+                gui.tooltip.set((*option_tooltips)[static_cast<size_t>(k)], ex, ey);
             }
         }
     }

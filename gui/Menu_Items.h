@@ -51,10 +51,11 @@ bool menu_button(Gui& gui, int x, int y, int& column_width, int& row_height, con
 bool menu_text_item(Gui& gui, glFont& font, float alpha, int x, int y, const std::string& label, SDL_Event& event,
                     bool selected, Menu_Widget_State& state);
 
-// A drop-down choice; choice is kept within the options. True when the choice changed.
+// A drop-down choice; choice is kept within the options. True when the choice changed. With
+// `option_tooltips`, the pointer over an open option shows that option's help text.
 bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, const std::string& label,
                    const std::vector<std::string>& options, int& choice, SDL_Event& event, int id, int& hot,
-                   Menu_Widget_State& state);
+                   Menu_Widget_State& state, const std::vector<std::string>* option_tooltips = nullptr);
 
 // The panel behind a menu; its title bar drags the menu anchor.
 void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, const std::string& title, bool& drag,

@@ -346,10 +346,12 @@ struct Selector_Menu : imgui::Menu_vertical_base {
     void run(imgui::Gui* gui, float, int x, int y, SDL_Event* event) override
     {
         int column = 0, row = 0;
-        imgui::menu_selector(*gui, x, y, column, row, "size", options, choice, *event, 0, hot, state);
+        imgui::menu_selector(*gui, x, y, column, row, "size", options, choice, *event, 0, hot, state,
+                             tooltips.empty() ? nullptr : &tooltips);
         left_event = event->type;
     }
     std::vector<std::string> options{"a", "b", "c", "d", "e"};
+    std::vector<std::string> tooltips;
     int choice = 0;
     Menu_Widget_State state;
     uint8_t left_event = 0;
@@ -411,6 +413,26 @@ TEST(Menu_Selector, ListOpensAndItsOptionsChoose)
     m.frames(2);
     EXPECT_EQ(selector.choice, 2);
     EXPECT_FALSE(selector.state.is_open);
+}
+
+TEST(Menu_Selector, ThePointerOverAnOpenOptionShowsItsHelpText)
+{
+    Menus m;
+    Selector_Menu selector;
+    selector.tooltips = {"help a", "help b", "help c", "help d", "help e"};
+    m.gui.stack = {&selector};
+    m.forward(key_down(SDLK_RETURN));
+    m.frames(12);
+    ASSERT_GE(selector.state.open, 0.9f);
+    const int list_x = 101 + 72 + 20;
+    for (int option : {2, 4}) {
+        SCOPED_TRACE(option);
+        const int y = 400 + 16 - (option + 1) * 16 + 4;
+        m.forward(mouse_motion(static_cast<uint16_t>(list_x + 2), Menus::sdl_y(y)));
+        m.frames(1);
+        EXPECT_EQ(m.gui.tooltip.text, selector.tooltips[static_cast<size_t>(option)]);
+    }
+    EXPECT_EQ(selector.choice, 0) << "pointing chooses nothing";
 }
 
 TEST(Menu_Selector, EscapeClosesTheOpenListAndIsConsumed)
