@@ -155,7 +155,15 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
         EXPECT_EQ(field_at<int32_t>(saved, height_at), c.height);
         EXPECT_EQ(field_at<uint8_t>(saved, full_screen_at), c.full_screen ? 1 : 0);
 
-        const unsigned long game_window = x11_.wait_for_window(program.pid(), start_timeout);
+        // The game's new window: the settings window may still be mapped for a moment after OK.
+        unsigned long game_window = 0;
+        for (int i = 0; i < 1500 && game_window == 0; ++i) {
+            const unsigned long w = x11_.window_of_process(program.pid());
+            if (w != 0 && x11_.title(w) != "Game Settings")
+                game_window = w;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         ASSERT_NE(game_window, 0u);
         if (!c.full_screen) {
             int width = 0, height = 0;
