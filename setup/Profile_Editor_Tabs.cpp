@@ -23,8 +23,8 @@
 #include "setup/Menu_Items.h"
 #include "setup/Widget_Builders.h"
 
-const char* const avatar_site_host = "www.mugsmith.example";
-const char* const avatar_site_page = "https://www.mugsmith.example/";
+const char* const avatar_site_host = "mugsmith.example";
+const char* const avatar_site_page = "https://mugsmith.example/";
 const char* const game_web_domain = "quillmarn.org";
 
 const Binding_Set_Item binding_set_items[11] = {
@@ -64,6 +64,9 @@ void action_box(int x, int y, int w, const char* label)
     box->align(FL_ALIGN_INSIDE | FL_ALIGN_RIGHT);
 }
 
+// Square and fuse sizes count cubes: at most a whole well.
+constexpr int max_well_cells = max_well_extent * max_well_extent * max_well_extent;
+
 struct Value_Input_Row {
     Game_Profile_Input input;
     int x, y;
@@ -80,12 +83,12 @@ const Value_Input_Row value_input_rows[] = {
      "number of colors needed in a row/ diagonal to delete a color stride", 0, max_well_extent},
     {gp_squares, 490, 185, "build squares",
      "if greater zero, build squares. delete those squares if they are equal or bigger than this value (in blocks)",
-     0, 999},
+     0, max_well_cells},
     {gp_delete_lines, 490, 105, "delete lines", "number of lines that must be deleted at once", 0, max_well_extent},
     {gp_fuse, 490, 165, "fuse pieces",
      "if greater zero, pieces of the same color are fused together and deleted, if number of blocks per fused piece "
      "is greater or equal than this value.",
-     0, 999},
+     0, max_well_cells},
 };
 
 struct Binding_Row {

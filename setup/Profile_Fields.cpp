@@ -392,6 +392,11 @@ void Setup_UI::refresh_profile_editor()
     e.country->value(country);
     show_picture_file(*e.flag_box, flag_picture, std::string("data/flags/") + countries[country].code + ".gif");
 
+    // The Online tab's picture comes from the data archive, which opens after the windows are
+    // built: it is read on the first refresh that finds it.
+    if (!avatar_site_picture.image())
+        show_picture_file(*e.avatar_site_picture, avatar_site_picture, "data/avatars/www_mugsmith.jpg");
+
     e.ghost_piece->value(p.ghost_piece != 0);
     e.active_piece_border->value(p.active_piece_border != 0);
     e.preview_sound->value(p.preview_sound != 0);
@@ -416,6 +421,7 @@ void Setup_UI::refresh_profile_editor()
         e.sounds_tab->deactivate();
 
     refresh_colour_buttons();
+    select_colour(colour_index_);
     e.sound_file->value(0);
     fill_sound_widgets(0);
     refresh_binding_labels();

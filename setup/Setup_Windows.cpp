@@ -75,6 +75,7 @@ void Setup_UI::build_keyboard_window()
     Fl_Choice* layout = new Fl_Choice(700, 10, 85, 25, "layout:");
     layout->down_box(FL_BORDER_BOX);
     fill_menu_items(*layout, {"american", "german"});
+    layout->value(0);
     keyboard_window->end();
     keyboard_window->hide();
 }
