@@ -299,7 +299,7 @@ void Setup_UI::connect_profile_callbacks()
     });
     e.sound_sliders[sound_delay]->callback([](Fl_Widget* w, void*) {
         if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->delay = valuator_float(w) * 0.001f;
+            s->delay = static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w)) / 1000);
     });
     e.sound_sliders[sound_echoes]->callback([](Fl_Widget* w, void*) {
         Setup_UI& ui = ui_of(w);
@@ -316,7 +316,7 @@ void Setup_UI::connect_profile_callbacks()
     });
     e.sound_sliders[sound_echo_delay]->callback([](Fl_Widget* w, void*) {
         if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->echo_delay = valuator_float(w) * 0.001f;
+            s->echo_delay = static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w)) / 1000);
     });
     e.effects_volume->callback([](Fl_Widget* w, void*) {
         Setup_UI& ui = ui_of(w);
