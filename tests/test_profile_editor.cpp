@@ -851,7 +851,8 @@ TEST_F(Profile_Editor, AvatarPicturesKeepTheirOrientationAndColours)
         chosen_file_ = dir_.file(c.file);
         e().select_photo->do_callback();
         ASSERT_TRUE(messages_.empty()) << messages_[0];
-        EXPECT_EQ(profile().online.avatar_present, 1u);
+        const uint32_t present = profile().online.avatar_present; // packed: read by value
+        EXPECT_EQ(present, 1u);
         // Small pictures stay at their size in the middle: rows 63 and 64 (16 x 16: 56 and 71).
         const bool big = std::string(c.file) == "pic.jpg";
         const std::vector<uint8_t> top = avatar_pixel(profile(), 64, big ? 57 : 63);

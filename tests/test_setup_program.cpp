@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -82,6 +83,30 @@ protected:
                                                  dir_.path());
             if (found.exit_status == 0 && !found.out.empty())
                 return found.out.substr(0, found.out.find('\n'));
+            short_pause();
+        }
+        return "";
+    }
+
+    // The program's open country menu: a shown window of its 245 rows, taller than the screen
+    // (SDL's windows have no title either); "" after a while without.
+    std::string country_menu(pid_t pid)
+    {
+        for (int i = 0; i < 3000; ++i) {
+            const Run_Result found =
+                run_program({xdotool_, "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""},
+                            dir_.path());
+            std::stringstream windows(found.out);
+            std::string window;
+            while (std::getline(windows, window)) {
+                const Run_Result geometry = run_program({xdotool_, "getwindowgeometry", window}, dir_.path());
+                const size_t at = geometry.out.find("Geometry: ");
+                if (at == std::string::npos)
+                    continue;
+                const size_t x = geometry.out.find('x', at);
+                if (x != std::string::npos && std::atoi(geometry.out.c_str() + x + 1) > 4000)
+                    return window;
+            }
             short_pause();
         }
         return "";
@@ -223,10 +248,12 @@ TEST_F(Setup_Program, AProfileEditedWithClicksAndKeysIsSavedAndPlayed)
 
     // "country (optional):": its menu opens at the current item, eight down is Antigua.
     click(window, 90, 281);
-    short_pause();
+    const std::string menu = country_menu(program.pid());
+    ASSERT_FALSE(menu.empty()) << "the country menu is open";
+    // (xdotool answers 1 for keys sent to a menu, which holds no input focus: the keys arrive.)
     for (int i = 0; i < 8; ++i)
-        xdotool({"key", "--window", window, "Down"});
-    xdotool({"key", "--window", window, "Return"});
+        run_program({xdotool_, "key", "--window", menu, "Down"}, dir_.path());
+    run_program({xdotool_, "key", "--window", menu, "Return"}, dir_.path());
 
     // "select a photo": the toolkit's own chooser (the test's home makes it so), which opens in
     // the working folder, where the picture lies; the typed name may already take it.
