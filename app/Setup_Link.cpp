@@ -34,3 +34,36 @@ void Setup_Link::set_effects_volume(float volume)
 {
     world_.audio.master_effect_volume = volume;
 }
+
+void Setup_Link::play_sound(const Sound_Event& event)
+{
+    world_.audio.play_sound(event);
+}
+
+void Setup_Link::load_sound(Sound_Event& event, const std::vector<uint8_t>& wav_image)
+{
+    load_buffer(event, wav_image);
+}
+
+bool Setup_Link::load_music_archive(const std::string& path)
+{
+    return world_.audio.load_music_archive(path);
+}
+
+bool Setup_Link::load_playlist_file(const std::string& path)
+{
+    return world_.audio.load_playlist_file(path);
+}
+
+std::vector<Setup_Song> Setup_Link::songs()
+{
+    std::vector<Setup_Song> list;
+    for (const Song& song : world_.audio.songs)
+        list.push_back({song.fname, song.title, song.description, song.cover_image});
+    return list;
+}
+
+void Setup_Link::play_song(int index)
+{
+    world_.audio.play_song(index);
+}

@@ -68,7 +68,7 @@ bool kept_latin1(unsigned code) { return (code >= 32 && code < 127) || (code >= 
 
 } // namespace
 
-std::string utf8_to_latin1(const std::string& utf8, size_t max_bytes)
+std::string utf8_to_latin1(const std::string& utf8, size_t max_bytes, bool keep_line_breaks)
 {
     std::string out;
     size_t i = 0;
@@ -104,7 +104,7 @@ std::string utf8_to_latin1(const std::string& utf8, size_t max_bytes)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
         }
         i += k;
-        if (whole && kept_latin1(code))
+        if (whole && (kept_latin1(code) || (keep_line_breaks && code == '\n')))
             out.push_back(static_cast<char>(code));
     }
     return out;

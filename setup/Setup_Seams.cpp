@@ -6,6 +6,9 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <SDL.h>
 
+#include "app/base/Data_Archive.h"
+#include "app/base/Program_Context.h"
+
 namespace {
 
 Work_Area toolkit_work_area()
@@ -55,5 +58,8 @@ Setup_Seams Setup_Seams::desktop()
     seams.display_modes = sdl_display_modes;
     seams.choose_file = toolkit_choose_file;
     seams.choose_picture = native_choose_picture;
+    seams.read_data = [](const std::string& name, std::vector<uint8_t>& bytes) {
+        return executable_archive().read_entry(name, bytes);
+    };
     return seams;
 }

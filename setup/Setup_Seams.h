@@ -3,6 +3,7 @@
 // screen's work area, the full-screen display modes and the file choosers. (Questions go through
 // ask_question, web pages through platform::open_url; both are replaceable where they live.)
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct Setup_Seams {
     std::function<std::string(const std::string& title, const std::string& pattern)> choose_file;
     // A picture file chosen with the desktop's own chooser; "" when cancelled.
     std::function<std::string(const std::string& title)> choose_picture;
+    // A record of the program's data archive, or the loose file of that path; false when
+    // neither is there. Empty: the program's own archive.
+    std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)> read_data;
 
     // The toolkit's work area and choosers, SDL's mode list.
     static Setup_Seams desktop();

@@ -77,9 +77,12 @@ void Setup_UI::refresh(Setup_World* world)
 {
     set_world(world);
     refresh_settings_widgets();
+    refresh_profile_editor();
     if (world_ && !lists_filled_) {
         lists_filled_ = true;
         fill_machine_lists();
+        fill_music_widgets();
+        show_song(0);
     }
     setup_window->redraw();
     settings_window->redraw();

@@ -12,20 +12,29 @@
 
 #include "setup/Setup_Seams.h"
 
+class Fl_Box;
 class Fl_Button;
 class Fl_Check_Button;
 class Fl_Choice;
+class Fl_Color_Chooser;
 class Fl_Double_Window;
+class Fl_File_Input;
 class Fl_Group;
 class Fl_Help_View;
+class Fl_Input;
 class Fl_Input_Choice;
+class Fl_Multiline_Input;
 class Fl_Output;
+class Fl_RGB_Image;
 class Fl_Round_Button;
+class Fl_Secret_Input;
 class Fl_Tabs;
+class Fl_Value_Input;
 class Fl_Value_Slider;
 class Fl_Widget;
 class Fl_Window;
 class Setup_World;
+struct Image;
 struct Player_Profile;
 struct Profiles_And_Settings;
 
@@ -74,12 +83,173 @@ struct Settings_Widgets {
     Fl_Button* reset = nullptr;
 };
 
-// The frame of the profile editor; its tabs are added to `tabs`.
+// A picture shown in a toolkit box: the toolkit image over pixels it owns.
+class Box_Picture {
+public:
+    Box_Picture() = default;
+    ~Box_Picture();
+    Box_Picture(const Box_Picture&) = delete;
+    Box_Picture& operator=(const Box_Picture&) = delete;
+
+    // Shows the RGB pixels (rows top first) in the widget; the previous picture goes.
+    void show(Fl_Widget& widget, const uint8_t* rgb, int width, int height);
+    // Shows nothing in the widget.
+    void clear(Fl_Widget& widget);
+    const Fl_RGB_Image* image() const { return image_; }
+
+private:
+    Fl_RGB_Image* image_ = nullptr;
+};
+
+// The game-profile value inputs of the "Gameplay" tab, by row.
+enum Game_Profile_Input { gp_width, gp_height, gp_depth, gp_colors, gp_stride, gp_squares, gp_delete_lines, gp_fuse,
+                          gp_input_count };
+// Its choices.
+enum Game_Profile_Choice { gp_goal, gp_piece_set, gp_environment, gp_gravity_style, gp_overall_style,
+                           gp_choice_count };
+// The timing sliders of the "advanced" controls tab.
+enum Timing_Slider { timing_entry_delay, timing_rotation_speed, timing_movement_speed, timing_lock_delay,
+                     timing_auto_shift_delay, timing_auto_shift_repeat, timing_line_clear, timing_count };
+// The sliders of one sound event.
+enum Sound_Slider { sound_gain, sound_loops, sound_decay, sound_delay, sound_echoes, sound_echo_decay,
+                    sound_echo_delay, sound_slider_count };
+
+// One colour button of the "Colors" tab and the colour table entry it shows.
+struct Colour_Button {
+    Fl_Button* button;
+    int index;
+};
+
+// The widgets of the profile editor ("edit your Profile:") and the on-screen keyboard.
 struct Profile_Editor_Widgets {
     Fl_Tabs* tabs = nullptr;
     Fl_Button* ok = nullptr;
     Fl_Button* close = nullptr;
     Fl_Button* reset = nullptr;
+    // "Profile"
+    Fl_Group* profile_tab = nullptr;
+    Fl_Button* select_photo = nullptr;
+    Fl_Box* name_box = nullptr;
+    Fl_Box* avatar_box = nullptr;
+    Fl_Choice* country = nullptr;
+    Fl_Input* name = nullptr;
+    Fl_Input* website = nullptr;
+    Fl_Input* picture_link = nullptr;
+    Fl_Multiline_Input* greetings = nullptr;
+    Fl_Box* flag_box = nullptr;
+    Fl_Box* name_hint = nullptr;
+    // "Online"
+    Fl_Group* online_tab = nullptr;
+    Fl_Button* avatar_site = nullptr;
+    Fl_Box* avatar_site_picture = nullptr;
+    Fl_Input* email = nullptr;
+    Fl_Secret_Input* password = nullptr;
+    // "Gameplay"
+    Fl_Group* gameplay_tab = nullptr;
+    Fl_Check_Button* ghost_piece = nullptr;
+    Fl_Check_Button* active_piece_border = nullptr;
+    Fl_Check_Button* preview_sound = nullptr;
+    Fl_Check_Button* preview_voice = nullptr;
+    Fl_Round_Button* rotation_system[3] = {}; // super, pelumo, future
+    Fl_Round_Button* guide_lines[3] = {};     // none, one, grid
+    Fl_Round_Button* movement[2] = {};        // instantly, smooth
+    Fl_Choice* game_profile = nullptr;
+    Fl_Value_Input* gp_inputs[gp_input_count] = {};
+    Fl_Choice* gp_choices[gp_choice_count] = {};
+    Fl_Button* game_profile_reset = nullptr;
+    // "Controls"
+    Fl_Group* controls_tab = nullptr;
+    Fl_Choice* binding_set = nullptr;
+    Fl_Tabs* control_tabs = nullptr;
+    Fl_Button* binding_buttons[42] = {}; // by binding record; null for the records without one
+    Fl_Value_Slider* timings[timing_count] = {};
+    Fl_Round_Button* drop_behaviour[3] = {};
+    Fl_Check_Button* auto_push = nullptr;
+    Fl_Check_Button* auto_jump = nullptr;
+    Fl_Check_Button* entry_delay_cancel = nullptr;
+    // "Visuals"
+    Fl_Group* visuals_tab = nullptr;
+    Fl_Check_Button* billboards = nullptr;
+    Fl_Check_Button* texture = nullptr;
+    Fl_Value_Slider* bevel = nullptr;
+    // "Colors"
+    Fl_Group* colors_tab = nullptr;
+    std::vector<Colour_Button> colour_buttons;
+    Fl_Color_Chooser* colour_chooser = nullptr;
+    Fl_Button* colour_reset = nullptr;
+    // "Sounds Music"
+    Fl_Group* sounds_tab = nullptr;
+    Fl_Tabs* sound_tabs = nullptr;
+    Fl_Group* effects_group = nullptr;
+    Fl_Group* music_group = nullptr;
+    Fl_Value_Slider* effects_volume = nullptr;
+    Fl_Choice* sound_file = nullptr;
+    Fl_File_Input* wav_name = nullptr;
+    Fl_Button* choose_wav = nullptr;
+    Fl_Button* play_sound = nullptr;
+    Fl_Value_Slider* sound_sliders[sound_slider_count] = {};
+    Fl_Value_Slider* music_volume = nullptr;
+    Fl_File_Input* music_archive = nullptr;
+    Fl_File_Input* playlist = nullptr;
+    Fl_Button* open_archive = nullptr;
+    Fl_Button* load_playlist = nullptr;
+    Fl_Choice* song = nullptr;
+    Fl_Box* song_file = nullptr;
+    Fl_Box* song_description = nullptr;
+    Fl_Button* cover = nullptr;
+    Fl_Button* play_song = nullptr;
+    Fl_Help_View* music_help = nullptr;
+    // the on-screen keyboard's keys, in the order of on_screen_keys
+    std::vector<Fl_Button*> keys;
+};
+
+// One key of the on-screen keyboard.
+struct On_Screen_Key {
+    const char* cap; // UTF-8
+    int x, y, w, h;
+    int32_t sym; // SDL 1.2 key symbol
+};
+extern const On_Screen_Key on_screen_keys[102];
+
+// One entry of the country choice.
+struct Country {
+    const char* code;
+    const char* name;
+};
+extern const Country countries[245];
+
+// The binding-set choice of the "Controls" tab: its items and the binding set each edits.
+struct Binding_Set_Item {
+    const char* text;
+    int32_t set;
+};
+extern const Binding_Set_Item binding_set_items[11];
+
+// The host of the avatar-editor site and its page, and the game's web domain.
+extern const char* const avatar_site_host;
+extern const char* const avatar_site_page;
+extern const char* const game_web_domain;
+
+// Decodes a picture file's bytes by the name's extension into 3-channel RGB with rows top first,
+// whatever the file's channels and row order. False, with a log line, when it does not decode.
+bool decode_picture_rgb(const std::string& name, const std::vector<uint8_t>& bytes, Image& rgb);
+
+// An RGB picture (rows top first) as the 128 x 128 RGB avatar: shrunk (nearest neighbour, sides
+// in proportion, at least one pixel) when a side is above 128, centred on black.
+void fit_avatar(const Image& rgb, uint8_t* avatar);
+
+// Picture files larger than this are not read.
+constexpr uint64_t max_picture_file_bytes = 32u << 20;
+
+// The game's Latin-1 text as the toolkit shows it (UTF-8); the way back is
+// platform::utf8_to_latin1, which never splits a character.
+std::string latin1_to_utf8(const std::string& latin1);
+
+// The record of a capture: binding set and record index (kept as indices, so that a change of
+// the current binding set cannot leave it pointing elsewhere); set < 0 while none.
+struct InputEvent_Slot {
+    int set = -1;
+    int record = 0;
 };
 
 class Setup_UI {
@@ -121,6 +291,47 @@ public:
     // Makes profile `index` current and launches it, or keeps the editor open while it has no name.
     void launch_with_profile(int32_t index);
 
+    // The profile editor's fills.
+    void refresh_profile_editor();
+    void refresh_binding_labels();
+    void fill_game_profile_widgets(int index);
+    void fill_sound_widgets(int index);
+    void refresh_colour_buttons();
+    void select_colour(int index);
+    int colour_index() const { return colour_index_; }
+
+    // Key capture: starts a capture for a record of the current binding set; a key of the
+    // on-screen keyboard completes it.
+    void select_key_for_game(int index);
+    void select_key_for_interface(int index);
+    void select_key_for_camera(int index);
+    void inject_key(int32_t sym);
+    const std::string& capture_caption() const { return capture_caption_; }
+
+    // The choosers.
+    void set_country(const char* code);
+    void choose_avatar_picture();
+    // Takes the picture file into the current profile's avatar; false, with a message, when it
+    // cannot be read or decoded (the avatar then stays as it was).
+    bool reload_avatar(const std::string& file_name);
+    void load_avatar_image();
+    void open_avatar_site();
+    void choose_wav_file();
+    void choose_music_archive();
+    void choose_playlist();
+    void play_chosen_sound();
+    void open_music_archive(const std::string& name);
+    void open_playlist(const std::string& name);
+    void fill_music_widgets();
+    void show_song(int index);
+    void play_chosen_song();
+
+    // The pictures shown: the flag, the avatar, the song's cover.
+    Box_Picture flag_picture;
+    Box_Picture avatar_picture;
+    Box_Picture avatar_site_picture;
+    Box_Picture cover_picture;
+
     // The object of a widget's window (the window's user data).
     static Setup_UI& of(Fl_Widget* widget);
 
@@ -139,6 +350,18 @@ public:
 private:
     void build_keyboard_window();
     void build_profile_editor();
+    void build_profile_tab();
+    void build_online_tab();
+    void build_gameplay_tab();
+    void build_controls_tab();
+    void build_visuals_and_colors_tabs();
+    void build_sounds_tab();
+    void connect_profile_callbacks();
+    void name_changed();
+    void start_capture(int record, const char* action);
+    void show_picture_file(Fl_Widget& box, Box_Picture& picture, const std::string& name);
+    bool read_picture(const std::string& name, Image& rgb);
+    void fill_song_list();
     void build_settings_window();
     void connect_settings_callbacks();
     void refresh_settings_widgets();
@@ -156,6 +379,12 @@ private:
     Setup_World* world_ = nullptr;
     bool lists_filled_ = false;
     std::vector<std::string> audio_devices_; // the audio menu's items, by index
+
+    InputEvent_Slot binding_slot_;             // the record the next on-screen key replaces
+    std::string capture_caption_;              // the keyboard window's label while capturing
+    std::vector<std::string> binding_labels_;  // the binding buttons' labels, by record
+    std::string name_box_label_;
+    int colour_index_ = 5;                     // the colour being edited
 };
 
 // True when the two profiles differ in a setting that needs a new window or context (screen

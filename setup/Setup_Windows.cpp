@@ -1,6 +1,8 @@
 // The setup windows and their widgets: places, labels, tooltips and ranges.
 #include "setup/Setup_UI.h"
 
+#include <string>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -18,49 +20,13 @@
 
 #include "app/settings/Profiles_And_Settings.h"
 #include "setup/Menu_Items.h"
+#include "setup/Widget_Builders.h"
 
 namespace {
 
 const char* const close_tooltip =
     "close the profile editor window and return to the profile selection page.";
 const char* const reset_tooltip = "resets all settings, inclusive key configurations.";
-
-// A framed group with its label at the top left.
-Fl_Group* framed_group(int x, int y, int w, int h, const char* label)
-{
-    Fl_Group* group = new Fl_Group(x, y, w, h, label);
-    group->box(FL_DOWN_BOX);
-    group->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-    return group;
-}
-
-Fl_Check_Button* check_button(int x, int y, int w, int h, const char* label, const char* tooltip = nullptr)
-{
-    Fl_Check_Button* button = new Fl_Check_Button(x, y, w, h, label);
-    button->down_box(FL_DOWN_BOX);
-    if (tooltip)
-        button->tooltip(tooltip);
-    return button;
-}
-
-Fl_Round_Button* radio_button(int x, int y, int w, int h, const char* label)
-{
-    Fl_Round_Button* button = new Fl_Round_Button(x, y, w, h, label);
-    button->type(FL_RADIO_BUTTON);
-    button->down_box(FL_ROUND_DOWN_BOX);
-    return button;
-}
-
-Fl_Value_Slider* value_slider(int x, int y, int w, int h, const char* label, double low, double high, double step)
-{
-    Fl_Value_Slider* slider = new Fl_Value_Slider(x, y, w, h, label);
-    slider->type(FL_HOR_SLIDER);
-    slider->textsize(14);
-    slider->align(FL_ALIGN_RIGHT);
-    slider->range(low, high);
-    slider->step(step);
-    return slider;
-}
 
 Fl_Input_Choice* input_choice(int x, int y, int w, int h, const char* label, const char* tooltip,
                               const std::vector<std::string>& items)
@@ -71,13 +37,6 @@ Fl_Input_Choice* input_choice(int x, int y, int w, int h, const char* label, con
         choice->tooltip(tooltip);
     fill_menu_items(*choice->menubutton(), items);
     return choice;
-}
-
-Fl_Help_View* help_view(int x, int y, int w, int h, const char* label)
-{
-    Fl_Help_View* view = new Fl_Help_View(x, y, w, h, label);
-    view->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-    return view;
 }
 
 // "OK", "close" and "reset" below the tabs of both windows.
@@ -100,13 +59,23 @@ const char* const sleep_tooltip =
 
 void Setup_UI::build_keyboard_window()
 {
-    // The keys and their capture come with the profile editor's controls; the window's frame
-    // and its layout choice (which nothing reads) are here.
     keyboard_window = new Fl_Double_Window(792, 201);
     keyboard_window->user_data(this);
+    for (const On_Screen_Key& key : on_screen_keys) {
+        Fl_Button* button = new Fl_Button(key.x, key.y, key.w, key.h, key.cap);
+        const std::string cap = key.cap;
+        if (cap == "print" || cap == "roll" || cap == "break")
+            button->labelsize(11);
+        button->callback([](Fl_Widget* w, void* sym) {
+            Setup_UI::of(w).inject_key(static_cast<int32_t>(reinterpret_cast<intptr_t>(sym)));
+        }, reinterpret_cast<void*>(intptr_t(key.sym)));
+        profile_editor.keys.push_back(button);
+    }
+    // The layout choice: nothing reads it.
     Fl_Choice* layout = new Fl_Choice(700, 10, 85, 25, "layout:");
     layout->down_box(FL_BORDER_BOX);
     fill_menu_items(*layout, {"american", "german"});
+    layout->value(0);
     keyboard_window->end();
     keyboard_window->hide();
 }
@@ -117,12 +86,19 @@ void Setup_UI::build_profile_editor()
     setup_window->user_data(this);
     profile_editor.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
     profile_editor.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    build_profile_tab();
+    build_online_tab();
+    build_gameplay_tab();
+    build_controls_tab();
+    build_visuals_and_colors_tabs();
+    build_sounds_tab();
     profile_editor.tabs->end();
     window_buttons(profile_editor.ok, profile_editor.close, profile_editor.reset);
     profile_editor.ok->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_launch(); });
     profile_editor.close->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_close_profile_editor(); });
     profile_editor.reset->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).confirm_reset_profile(); });
     setup_window->end();
+    connect_profile_callbacks();
 }
 
 void Setup_UI::build_settings_window()

@@ -23,6 +23,7 @@
 #include "app/settings/Default_Settings.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "setup/Setup_World.h"
+#include "setup/Widget_Builders.h"
 
 // Two rows use the multiplication sign; the menu marks "1280x1024 (4:3 LCD)" as its value, which
 // a plain choice does not show.
@@ -43,27 +44,6 @@ const Standard_Resolution standard_resolutions[14] = {
     {"1920x1080 (fullHD LCD-TV)", 1920, 1080},
 };
 
-namespace {
-
-// A valuator's value as the widget itself can hold it: rounded to its step and inside its range
-// (a value set from outside may be neither, or not a number), so the conversion below is defined.
-double valuator_value(Fl_Valuator& valuator)
-{
-    double value = valuator.value();
-    const double low = std::fmin(valuator.minimum(), valuator.maximum());
-    const double high = std::fmax(valuator.minimum(), valuator.maximum());
-    if (std::isnan(value))
-        return low;
-    value = valuator.round(value);
-    return std::fmin(std::fmax(value, low), high);
-}
-
-uint8_t checked(const Fl_Widget* widget)
-{
-    return static_cast<const Fl_Button*>(widget)->value() ? 1 : 0;
-}
-
-} // namespace
 
 int32_t typed_screen_side(const std::string& text)
 {

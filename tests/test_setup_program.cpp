@@ -1,8 +1,9 @@
-// The built program with its settings window, driven with real mouse clicks and key strokes
+// The built program with its setup windows, driven with real mouse clicks and key strokes
 // (xdotool): the settings window opened from the profile menu with key presses, then clicks and
-// typing sent to the settings window itself so that other windows on the same X server
-// cannot take them: typed sizes and the full-screen flag are saved by "OK", and the game's
-// window opens again at the new size.
+// typing sent to the windows themselves so that other windows on the same X server cannot take
+// them. Typed sizes and the full-screen flag are saved by "OK", and the game's window opens again
+// at the new size; a name, a country, an avatar picture and a key binding edited in the profile
+// editor are saved by its "OK", and the game reacts to the new key.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "app/settings/Profiles_And_Settings.h"
 #include "platform/System.h"
 #include "tests/Display_Check.h"
+#include "tests/Frame_Pixels.h"
 #include "tests/Log_Text.h"
 #include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
@@ -74,17 +77,58 @@ protected:
 
     // The program's settings window, waiting for it to be shown (other tests on the same X
     // server may show theirs).
-    std::string settings_window(pid_t pid)
+    std::string settings_window(pid_t pid) { return shown_window(pid, "^Game Settings$"); }
+
+    // A shown window of the program whose title matches the pattern; "" after a while without.
+    std::string shown_window(pid_t pid, const std::string& title)
     {
         for (int i = 0; i < 3000; ++i) {
             const Run_Result found = run_program({xdotool_, "search", "--all", "--onlyvisible", "--pid",
-                                                  std::to_string(pid), "--name", "^Game Settings$"},
+                                                  std::to_string(pid), "--name", title},
                                                  dir_.path());
             if (found.exit_status == 0 && !found.out.empty())
                 return found.out.substr(0, found.out.find('\n'));
             short_pause();
         }
         return "";
+    }
+
+    // The program's open country menu: a shown window of its 245 rows, taller than the screen
+    // (SDL's windows have no title either); "" after a while without.
+    std::string country_menu(pid_t pid)
+    {
+        for (int i = 0; i < 3000; ++i) {
+            const Run_Result found =
+                run_program({xdotool_, "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""},
+                            dir_.path());
+            std::stringstream windows(found.out);
+            std::string window;
+            while (std::getline(windows, window)) {
+                const Run_Result geometry = run_program({xdotool_, "getwindowgeometry", window}, dir_.path());
+                const size_t at = geometry.out.find("Geometry: ");
+                if (at == std::string::npos)
+                    continue;
+                const size_t x = geometry.out.find('x', at);
+                if (x != std::string::npos && std::atoi(geometry.out.c_str() + x + 1) > 4000)
+                    return window;
+            }
+            short_pause();
+        }
+        return "";
+    }
+
+    // True once no shown window of the program has a title matching the pattern.
+    bool window_gone(pid_t pid, const std::string& title)
+    {
+        for (int i = 0; i < 3000; ++i) {
+            const Run_Result found = run_program({xdotool_, "search", "--all", "--onlyvisible", "--pid",
+                                                  std::to_string(pid), "--name", title},
+                                                 dir_.path());
+            if (found.out.empty())
+                return true;
+            short_pause();
+        }
+        return false;
     }
 
     void click(const std::string& window, int x, int y)
@@ -180,4 +224,101 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
         next[full_screen_at] = 0;
         write_bytes(settings, next);
     }
+}
+
+TEST_F(Setup_Program, AProfileEditedWithClicksAndKeysIsSavedAndPlayed)
+{
+    constexpr size_t name_at = profile0 + 43;
+    constexpr size_t country_at = profile0 + 40;
+    constexpr size_t avatar_present_at = profile0 + 1569;
+    constexpr size_t avatar_at = profile0 + 1573;
+    constexpr size_t binding_set_at = profile0 + 82516;
+    constexpr int boss_key_record = 28;
+    constexpr int32_t key_j = 106;
+
+    // The avatar picture: 64 x 64, red above, blue below (the frame's rows go bottom first).
+    Frame picture;
+    picture.width = 64;
+    picture.height = 64;
+    picture.rgb.resize(64 * 64 * 3);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* px = &picture.rgb[(size_t(y) * 64 + size_t(x)) * 3];
+            px[0] = y >= 32 ? 230 : 0;
+            px[2] = y >= 32 ? 0 : 230;
+        }
+    const std::string picture_file = dir_.file("me.png");
+    save_png(picture, picture_file);
+
+    const auto boss_key_of = [](const std::vector<uint8_t>& settings) {
+        const int32_t set = field_at<int32_t>(settings, binding_set_at);
+        return field_at<int32_t>(settings, profile0 + 52116 + size_t(set) * 1900 + boss_key_record * 44 + 4 + 8);
+    };
+    ASSERT_NE(boss_key_of(read_bytes(settings_path())), key_j) << "j is not the boss key before";
+
+    // A home whose toolkit settings choose the toolkit's own file chooser: unlike the desktop's,
+    // it takes key strokes sent to its window.
+    const std::string home = dir_.file("home");
+    std::filesystem::create_directories(home + "/.fltk/fltk.org");
+    write_text(home + "/.fltk/fltk.org/fltk.prefs",
+               "; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n"
+               "[./options]\nFNFCUsesGTK:0\n");
+    Program_Runner program({program_path()}, dir_.path(),
+                           {"QM_QUESTION_ANSWER=0", "QM_OPEN_SETUP_WINDOW=profile", "HOME=" + home});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
+    const std::string window = shown_window(program.pid(), "^edit your Profile:$");
+    ASSERT_FALSE(window.empty()) << "the profile editor is shown";
+
+    type_into(window, 295, 76, "Zed"); // "nick-name :"
+
+    // "country (optional):": its menu opens at the current item, eight down is Antigua.
+    click(window, 90, 281);
+    const std::string menu = country_menu(program.pid());
+    ASSERT_FALSE(menu.empty()) << "the country menu is open";
+    // (xdotool answers 1 for keys sent to a menu, which holds no input focus: the keys arrive.)
+    for (int i = 0; i < 8; ++i)
+        run_program({xdotool_, "key", "--window", menu, "Down"}, dir_.path());
+    run_program({xdotool_, "key", "--window", menu, "Return"}, dir_.path());
+
+    // "select a photo": the toolkit's own chooser (the test's home makes it so), which opens in
+    // the working folder, where the picture lies; the typed name may already take it.
+    click(window, 90, 216);
+    const std::string chooser = shown_window(program.pid(), "^select a picture");
+    ASSERT_FALSE(chooser.empty()) << "the picture chooser is shown";
+    xdotool({"type", "--window", chooser, "--delay", "20", "me.png"});
+    run_program({xdotool_, "key", "--window", chooser, "Return"}, dir_.path());
+    ASSERT_TRUE(window_gone(program.pid(), "^select a picture")) << "the chooser took the file";
+
+    // "Controls", "Interface", "boss key :", then "J" on the on-screen keyboard.
+    click(window, 236, 12);
+    click(window, 190, 83);
+    click(window, 305, 146);
+    const std::string keyboard = shown_window(program.pid(), "^select key for boss key$");
+    ASSERT_FALSE(keyboard.empty()) << "the on-screen keyboard is shown";
+    click(keyboard, 295, 122);
+
+    click(window, 375, 447); // "OK"
+    ASSERT_TRUE(program.wait_for_output("\nlaunching mainloop!", start_timeout)) << program.out() << program.err();
+
+    const std::vector<uint8_t> saved = read_bytes(settings_path());
+    ASSERT_EQ(saved.size(), 383500u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&saved[name_at])), "Zed");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&saved[country_at]), 3), std::string("AG", 3));
+    EXPECT_EQ(field_at<uint32_t>(saved, avatar_present_at), 1u) << program.out() << program.err();
+    // The 64 x 64 picture in the middle of the avatar, the right way up.
+    const uint8_t* top = &saved[avatar_at + (size_t(40) * 128 + 64) * 3];
+    const uint8_t* bottom = &saved[avatar_at + (size_t(90) * 128 + 64) * 3];
+    EXPECT_EQ(top[0], 230);
+    EXPECT_EQ(top[2], 0);
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(bottom[2], 230);
+    EXPECT_EQ(saved[avatar_at], 0) << "black around it";
+    EXPECT_EQ(boss_key_of(saved), key_j);
+
+    // The game takes the new binding: "j" is now the boss key, which ends the program at once.
+    const std::string game_window = shown_window(program.pid(), "fps:"); // the frame-rate caption
+    ASSERT_FALSE(game_window.empty());
+    x11_.send_key(std::stoul(game_window), "j");
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
 }

@@ -13,13 +13,16 @@
 #include <FL/Fl_Image_Surface.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Tabs.H>
+#include <FL/Fl_Group.H>
 #include <FL/fl_draw.H>
+#include <SDL.h>
 
 #include "app/settings/Profiles_And_Settings.h"
 #include "setup/Setup_UI.h"
 #include "setup/Setup_World.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
+#include "tests/Test_Files.h"
 
 namespace {
 
@@ -48,14 +51,18 @@ protected:
             modes.sizes = {{1280, 1024}, {1024, 768}, {800, 600}};
             return modes;
         };
+        seams.read_data = [](const std::string& name, std::vector<uint8_t>& bytes) {
+            bytes = read_bytes(std::string(QM_SOURCE_DIR) + "/" + name);
+            return !bytes.empty();
+        };
         ui_ = std::make_unique<Setup_UI>(*settings_, restart_, [] { return std::string("/nonexistent"); }, seams);
         ui_->refresh(&world_);
     }
 
     // The window as the toolkit draws it (R, G, B, rows top first).
-    std::vector<uint8_t> window_pixels(int& width, int& height)
+    std::vector<uint8_t> window_pixels(int& width, int& height) { return pixels_of(*ui_->settings_window, width, height); }
+    std::vector<uint8_t> pixels_of(Fl_Double_Window& window, int& width, int& height)
     {
-        Fl_Double_Window& window = *ui_->settings_window;
         width = window.w();
         height = window.h();
         Fl_Image_Surface surface(width, height);
@@ -78,7 +85,8 @@ protected:
         return rgb;
     }
 
-    void save(const std::vector<uint8_t>& rgb, int width, int height, const std::string& name)
+    void save(const std::vector<uint8_t>& rgb, int width, int height, const std::string& name,
+              const std::string& prefix = "setup_settings_")
     {
         Frame frame;
         frame.width = width;
@@ -86,7 +94,7 @@ protected:
         frame.rgb.resize(rgb.size());
         for (int y = 0; y < height; ++y)
             std::memcpy(&frame.rgb[size_t(height - 1 - y) * width * 3], &rgb[size_t(y) * width * 3], size_t(width) * 3);
-        save_png(frame, "setup_settings_" + name + ".png");
+        save_png(frame, prefix + name + ".png");
     }
 
     std::unique_ptr<Profiles_And_Settings> settings_ = std::make_unique<Profiles_And_Settings>();
@@ -155,4 +163,78 @@ TEST_F(Setup_Screens, TheFullScreenMarkFollowsTheProfile)
     ui_->refresh(&world_);
     const int checked = dark_pixels(window_pixels(width, height), 750, 27, 72, 42, 88);
     EXPECT_GT(checked, unchecked + 10) << unchecked << " " << checked;
+}
+
+TEST_F(Setup_Screens, EveryProfileEditorTabIsDrawn)
+{
+    Player_Profile& p = settings_->current_profile();
+    std::strcpy(p.online.name, "Ann");
+    std::strcpy(p.online.country, "AG");
+    // A picture for the avatar: red above, blue below, so that an upside-down copy shows.
+    p.online.avatar_present = 1;
+    for (int y = 0; y < avatar_size; ++y)
+        for (int x = 0; x < avatar_size; ++x) {
+            uint8_t* px = &p.online.avatar[(size_t(y) * avatar_size + size_t(x)) * 3];
+            px[0] = y < 64 ? 220 : 0;
+            px[1] = 0;
+            px[2] = y < 64 ? 0 : 220;
+        }
+    // The binding labels are SDL's key names, which SDL's video part fills in.
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ui_->refresh(&world_);
+    SDL_Quit();
+    Profile_Editor_Widgets& e = ui_->profile_editor;
+    const struct {
+        const char* name;
+        Fl_Group* tab;
+    } tabs[] = {{"profile", e.profile_tab},   {"online", e.online_tab}, {"gameplay", e.gameplay_tab},
+                {"controls", e.controls_tab}, {"visuals", e.visuals_tab}, {"colors", e.colors_tab},
+                {"sounds", e.sounds_tab}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.name);
+        e.tabs->value(t.tab);
+        int width = 0, height = 0;
+        const std::vector<uint8_t> rgb = pixels_of(*ui_->setup_window, width, height);
+        ASSERT_EQ(width, 750);
+        ASSERT_EQ(height, 465);
+        save(rgb, width, height, t.name, "setup_profile_");
+        EXPECT_GT(dark_pixels(rgb, width, 5, 40, 745, 400), 100);
+        if (std::string(t.name) == "profile") {
+            // The avatar box (25, 64, 130 x 130) holds the picture the right way up.
+            const uint8_t* top = &rgb[(size_t(64 + 20) * width + 90) * 3];
+            const uint8_t* bottom = &rgb[(size_t(64 + 110) * width + 90) * 3];
+            EXPECT_GT(top[0], 150);
+            EXPECT_LT(top[2], 60);
+            EXPECT_GT(bottom[2], 150);
+            EXPECT_LT(bottom[0], 60);
+        }
+    }
+    // The two inner tab sets' other pages.
+    e.tabs->value(e.controls_tab);
+    const struct {
+        const char* name;
+        Fl_Tabs* tabs;
+        int page;
+    } pages[] = {{"controls_advanced", e.control_tabs, 1}, {"controls_interface", e.control_tabs, 2},
+                 {"controls_camera", e.control_tabs, 3},   {"sounds_music", e.sound_tabs, 1}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        e.tabs->value(page.tabs == e.control_tabs ? e.controls_tab : e.sounds_tab);
+        page.tabs->value(page.tabs->child(page.page));
+        int width = 0, height = 0;
+        const std::vector<uint8_t> rgb = pixels_of(*ui_->setup_window, width, height);
+        save(rgb, width, height, page.name, "setup_profile_");
+        EXPECT_GT(dark_pixels(rgb, width, 5, 40, 745, 400), 100);
+    }
+}
+
+TEST_F(Setup_Screens, TheKeyboardIsDrawn)
+{
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = pixels_of(*ui_->keyboard_window, width, height);
+    ASSERT_EQ(width, 792);
+    ASSERT_EQ(height, 201);
+    save(rgb, width, height, "keyboard", "setup_");
+    // The caps are drawn: the "SPACE" bar (145, 170, 205 x 25) holds text.
+    EXPECT_GT(dark_pixels(rgb, width, 150, 172, 345, 193), 20);
 }

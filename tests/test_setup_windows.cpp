@@ -30,6 +30,7 @@
 #include "setup/Message_Box.h"
 #include "setup/Setup_UI.h"
 #include "setup/Setup_World.h"
+#include "tests/Block_Fields.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Capture.h"
 #include "tests/Test_Files.h"
@@ -53,36 +54,6 @@ constexpr size_t height_at = in_profile(95748);
 constexpr size_t name_at = in_profile(43);
 constexpr size_t shortcut_at = 383488;
 constexpr size_t current_profile_at = 383484;
-
-std::vector<uint8_t> bytes_of_block(const Profiles_And_Settings& settings)
-{
-    std::vector<uint8_t> bytes(sizeof settings);
-    std::memcpy(bytes.data(), &settings, sizeof settings);
-    return bytes;
-}
-
-// An expected field: its bytes at an offset of the block.
-struct Field {
-    size_t offset;
-    std::vector<uint8_t> bytes;
-};
-
-template <class T>
-Field value_at(size_t offset, T value)
-{
-    Field field{offset, std::vector<uint8_t>(sizeof value)};
-    std::memcpy(field.bytes.data(), &value, sizeof value);
-    return field;
-}
-Field i32_at(size_t offset, int32_t value) { return value_at(offset, value); }
-Field f32_at(size_t offset, float value) { return value_at(offset, value); }
-Field u8_at(size_t offset, uint8_t value) { return value_at(offset, value); }
-Field text_at(size_t offset, size_t size, const std::string& text)
-{
-    Field field{offset, std::vector<uint8_t>(size, 0)};
-    std::memcpy(field.bytes.data(), text.data(), std::min(text.size(), size));
-    return field;
-}
 
 // The running game's side, recorded.
 struct Fake_World : Setup_World {
@@ -261,19 +232,7 @@ TEST_F(Setup_Windows, EveryWidgetWritesItsOwnFieldOfTheCurrentProfile)
 
         c.act(*ui_);
 
-        const std::vector<uint8_t> after = bytes_of_block(*settings_);
-        std::vector<bool> expected(block_size, false);
-        for (const Field& field : c.fields) {
-            for (size_t i = 0; i < field.bytes.size(); ++i) {
-                expected[field.offset + i] = true;
-                EXPECT_EQ(after[field.offset + i], field.bytes[i]) << "byte " << field.offset + i;
-            }
-        }
-        for (size_t i = 0; i < block_size; ++i) {
-            if (!expected[i]) {
-                ASSERT_EQ(after[i], before[i]) << "byte " << i << " changed";
-            }
-        }
+        expect_only_fields_changed(before, bytes_of_block(*settings_), c.fields);
         EXPECT_EQ(ui_->profile_changed, c.marks_changed);
     }
 }

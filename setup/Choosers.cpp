@@ -1,0 +1,567 @@
+// The choosers of the profile editor: country and flag, avatar picture, the avatar-editor page,
+// a sound event's WAV file, the music archive, the playlist and its songs.
+#include "setup/Setup_UI.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_File_Input.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include "app/base/Log.h"
+#include "app/settings/Profiles_And_Settings.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "render/Image.h"
+#include "setup/Menu_Items.h"
+#include "setup/Message_Box.h"
+#include "setup/Setup_World.h"
+
+const Country countries[245] = {
+    {"EA", "Cosmopolitan"},
+    {"AF", "Afghanistan"},
+    {"AL", "Albania"},
+    {"DZ", "Algeria"},
+    {"AS", "American Samoa"},
+    {"AD", "Andorra"},
+    {"AO", "Angola"},
+    {"AI", "Anguilla"},
+    {"AG", "Antigua & Barbuda"},
+    {"AR", "Argentina"},
+    {"AM", "Armenia"},
+    {"AW", "Aruba"},
+    {"AU", "Australia"},
+    {"AT", "Austria"},
+    {"AZ", "Azerbaijan"},
+    {"AP", "Azores"},
+    {"BS", "Bahamas"},
+    {"BH", "Bahrain"},
+    {"BD", "Bangladesh"},
+    {"BB", "Barbados"},
+    {"BY", "Belarus"},
+    {"BE", "Belgium"},
+    {"BZ", "Belize"},
+    {"BJ", "Benin"},
+    {"BM", "Bermuda"},
+    {"BT", "Bhutan"},
+    {"BO", "Bolivia"},
+    {"BL", "Bonaire"},
+    {"BA", "Bosnia & Herzegovina"},
+    {"BW", "Botswana"},
+    {"BR", "Brazil"},
+    {"IO", "British Indian Ocean Ter"},
+    {"BN", "Brunei"},
+    {"BG", "Bulgaria"},
+    {"BF", "Burkina Faso"},
+    {"BI", "Burundi"},
+    {"KH", "Cambodia"},
+    {"CM", "Cameroon"},
+    {"CA", "Canada"},
+    {"IC", "Canary Islands"},
+    {"CV", "Cape Verde"},
+    {"KY", "Cayman Islands"},
+    {"CF", "Central African Republic"},
+    {"TD", "Chad"},
+    {"JI", "Channel Islands"},
+    {"CL", "Chile"},
+    {"CN", "China"},
+    {"CX", "Christmas Island"},
+    {"CC", "Cocos Island"},
+    {"CO", "Columbia"},
+    {"KM", "Comoros"},
+    {"CG", "Congo"},
+    {"CD", "Congo Democratic Republic"},
+    {"CK", "Cook Islands"},
+    {"CR", "Costa Rica"},
+    {"CI", "Cote D'Ivoire"},
+    {"HR", "Croatia"},
+    {"CU", "Cuba"},
+    {"CB", "Curacao"},
+    {"CY", "Cyprus"},
+    {"CZ", "Czech Republic"},
+    {"DK", "Denmark"},
+    {"DJ", "Djibouti"},
+    {"DM", "Dominica"},
+    {"DO", "Dominican Republic"},
+    {"TL", "East Timor"},
+    {"EC", "Ecuador"},
+    {"EG", "Egypt"},
+    {"SV", "El Salvador"},
+    {"GQ", "Equatorial Guinea"},
+    {"ER", "Eritrea"},
+    {"EE", "Estonia"},
+    {"ET", "Ethiopia"},
+    {"FK", "Falkland Islands"},
+    {"FO", "Faroe Islands"},
+    {"FJ", "Fiji"},
+    {"FI", "Finland"},
+    {"FR", "France"},
+    {"GF", "French Guiana"},
+    {"PF", "French Polynesia"},
+    {"TF", "French Southern Ter"},
+    {"GA", "Gabon"},
+    {"GM", "Gambia"},
+    {"GE", "Georgia"},
+    {"DE", "Germany"},
+    {"GH", "Ghana"},
+    {"GI", "Gibraltar"},
+    {"GB", "Great Britain"},
+    {"GR", "Greece"},
+    {"GL", "Greenland"},
+    {"GD", "Grenada"},
+    {"GP", "Guadeloupe"},
+    {"GU", "Guam"},
+    {"GT", "Guatemala"},
+    {"GN", "Guinea"},
+    {"GW", "Guinea Bissau"},
+    {"GY", "Guyana"},
+    {"HT", "Haiti"},
+    {"HW", "Hawaii"},
+    {"HN", "Honduras"},
+    {"HK", "Hong Kong"},
+    {"HU", "Hungary"},
+    {"IS", "Iceland"},
+    {"IN", "India"},
+    {"ID", "Indonesia"},
+    {"IR", "Iran"},
+    {"IQ", "Iraq"},
+    {"IE", "Ireland"},
+    {"IM", "Isle of Man"},
+    {"IL", "Israel"},
+    {"IT", "Italy"},
+    {"JM", "Jamaica"},
+    {"JP", "Japan"},
+    {"JO", "Jordan"},
+    {"KZ", "Kazakhstan"},
+    {"KE", "Kenya"},
+    {"KI", "Kiribati"},
+    {"NK", "Korea North"},
+    {"KS", "Korea South"},
+    {"KW", "Kuwait"},
+    {"KG", "Kyrgyzstan"},
+    {"LA", "Laos"},
+    {"LV", "Latvia"},
+    {"LB", "Lebanon"},
+    {"LS", "Lesotho"},
+    {"LR", "Liberia"},
+    {"LY", "Libya"},
+    {"LI", "Liechtenstein"},
+    {"LT", "Lithuania"},
+    {"LU", "Luxembourg"},
+    {"MO", "Macau"},
+    {"MK", "Macedonia"},
+    {"MG", "Madagascar"},
+    {"MW", "Malawi"},
+    {"MY", "Malaysia"},
+    {"MV", "Maldives"},
+    {"ML", "Mali"},
+    {"MT", "Malta"},
+    {"MH", "Marshall Islands"},
+    {"MQ", "Martinique"},
+    {"MR", "Mauritania"},
+    {"MU", "Mauritius"},
+    {"YT", "Mayotte"},
+    {"MX", "Mexico"},
+    {"FM", "Micronesia"},
+    {"MI", "Midway Islands"},
+    {"MD", "Moldova"},
+    {"MC", "Monaco"},
+    {"MN", "Mongolia"},
+    {"MS", "Montserrat"},
+    {"MA", "Morocco"},
+    {"MZ", "Mozambique"},
+    {"MM", "Myanmar"},
+    {"NA", "Nambia"},
+    {"NR", "Nauru"},
+    {"NP", "Nepal"},
+    {"AN", "Netherland Antilles"},
+    {"NL", "Netherlands"},
+    {"NC", "New Caledonia"},
+    {"NZ", "New Zealand"},
+    {"NI", "Nicaragua"},
+    {"NE", "Niger"},
+    {"NG", "Nigeria"},
+    {"NU", "Niue"},
+    {"NF", "Norfolk Island"},
+    {"NO", "Norway"},
+    {"OM", "Oman"},
+    {"PK", "Pakistan"},
+    {"PW", "Palau Island"},
+    {"PS", "Palestine"},
+    {"PA", "Panama"},
+    {"PG", "Papua New Guinea"},
+    {"PY", "Paraguay"},
+    {"PE", "Peru"},
+    {"PH", "Philippines"},
+    {"PN", "Pitcairn Island"},
+    {"PL", "Poland"},
+    {"PT", "Portugal"},
+    {"PR", "Puerto Rico"},
+    {"QA", "Qatar"},
+    {"RE", "Reunion"},
+    {"RO", "Romania"},
+    {"RU", "Russia"},
+    {"RW", "Rwanda"},
+    {"WS", "Samoa"},
+    {"SM", "San Marino"},
+    {"ST", "Sao Tome & Principe"},
+    {"SA", "Saudi Arabia"},
+    {"SN", "Senegal"},
+    {"CS", "Serbia & Montenegro"},
+    {"SC", "Seychelles"},
+    {"SL", "Sierra Leone"},
+    {"SG", "Singapore"},
+    {"SK", "Slovakia"},
+    {"SI", "Slovenia"},
+    {"SB", "Solomon Islands"},
+    {"SO", "Somalia"},
+    {"ZA", "South Africa"},
+    {"ES", "Spain"},
+    {"LK", "Sri Lanka"},
+    {"SH", "St Helena"},
+    {"KN", "St Kitts-Nevis"},
+    {"LC", "St Lucia"},
+    {"MB", "St Maarten"},
+    {"PM", "St Pierre & Miquelon"},
+    {"VC", "St Vincent & Grenadines"},
+    {"SD", "Sudan"},
+    {"SR", "Suriname"},
+    {"SJ", "Svalbard"},
+    {"SZ", "Swaziland"},
+    {"SE", "Sweden"},
+    {"CH", "Switzerland"},
+    {"SY", "Syria"},
+    {"TA", "Tahiti"},
+    {"TW", "Taiwan"},
+    {"TJ", "Tajikistan"},
+    {"TZ", "Tanzania"},
+    {"TH", "Thailand"},
+    {"TG", "Togo"},
+    {"TK", "Tokelau"},
+    {"TO", "Tonga"},
+    {"TT", "Trinidad & Tobago"},
+    {"TN", "Tunisia"},
+    {"TR", "Turkey"},
+    {"TM", "Turkmenistan"},
+    {"TC", "Turks & Caicos Is"},
+    {"TV", "Tuvalu"},
+    {"UG", "Uganda"},
+    {"UA", "Ukraine"},
+    {"AE", "United Arab Emirates"},
+    {"US", "United States of America"},
+    {"UY", "Uruguay"},
+    {"UZ", "Uzbekistan"},
+    {"VU", "Vanuatu"},
+    {"VS", "Vatican City State"},
+    {"VE", "Venezuela"},
+    {"VN", "Vietnam"},
+    {"VG", "Virgin Islands (Brit)"},
+    {"VI", "Virgin Islands (USA)"},
+    {"WK", "Wake Island"},
+    {"WF", "Wallis & Futana Is"},
+    {"EH", "Western Sahara"},
+    {"YE", "Yemen"},
+    {"ZM", "Zambia"},
+    {"ZW", "Zimbabwe"},
+};
+
+Box_Picture::~Box_Picture()
+{
+    delete image_;
+}
+
+void Box_Picture::show(Fl_Widget& widget, const uint8_t* rgb, int width, int height)
+{
+    // copy() gives an image that owns its pixels: the caller's buffer may go.
+    Fl_RGB_Image view(rgb, width, height, 3);
+    Fl_RGB_Image* owned = static_cast<Fl_RGB_Image*>(view.copy());
+    widget.image(owned);
+    delete image_;
+    image_ = owned;
+    widget.redraw();
+}
+
+void Box_Picture::clear(Fl_Widget& widget)
+{
+    widget.image(nullptr);
+    delete image_;
+    image_ = nullptr;
+    widget.redraw();
+}
+
+namespace {
+
+std::string lower_extension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+} // namespace
+
+bool decode_picture_rgb(const std::string& name, const std::vector<uint8_t>& bytes, Image& rgb)
+{
+    Image picture;
+    if (!Image::load(name, bytes, picture) || picture.width <= 0 || picture.height <= 0)
+        return false;
+    const std::string ext = lower_extension(name);
+    // PNG rows come bottom first; TGA rows as the file has them, bottom first unless the
+    // descriptor's origin bit says top first.
+    bool bottom_first = ext == "png";
+    if (ext == "tga")
+        bottom_first = bytes.size() > 17 && (bytes[17] & 0x20) == 0;
+    const bool tga_16_bit = ext == "tga" && picture.bytes_per_pixel == 2;
+    if (!rgb.allocate(picture.width, picture.height, 3))
+        return false;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const int32_t from_row = bottom_first ? picture.height - 1 - y : y;
+        for (int32_t x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.pixel_at(x, from_row);
+            uint8_t* out = rgb.pixel_at(x, y);
+            if (tga_16_bit) {
+                // A-RRRRR-GGGGG-BBBBB, little-endian.
+                const unsigned v = unsigned(p[0]) | unsigned(p[1]) << 8;
+                out[0] = uint8_t(((v >> 10) & 31) * 255 / 31);
+                out[1] = uint8_t(((v >> 5) & 31) * 255 / 31);
+                out[2] = uint8_t((v & 31) * 255 / 31);
+            } else if (picture.bytes_per_pixel < 3) {
+                // Grey, or grey and alpha.
+                out[0] = out[1] = out[2] = p[0];
+            } else {
+                std::memcpy(out, p, 3);
+            }
+        }
+    }
+    return true;
+}
+
+void fit_avatar(const Image& rgb, uint8_t* avatar)
+{
+    int32_t width = rgb.width;
+    int32_t height = rgb.height;
+    if (width > avatar_size || height > avatar_size) {
+        const double f = std::max(width, height) * 0.0078125;
+        width = std::max(1, static_cast<int32_t>(rgb.width / f));
+        height = std::max(1, static_cast<int32_t>(rgb.height / f));
+    }
+    std::memset(avatar, 0, avatar_size * avatar_size * 3);
+    const int32_t x0 = (avatar_size - width) / 2;
+    const int32_t y0 = (avatar_size - height) / 2;
+    for (int32_t r = 0; r < height; ++r) {
+        const int32_t from_y = int32_t(int64_t(r) * rgb.height / height);
+        for (int32_t c = 0; c < width; ++c) {
+            const int32_t from_x = int32_t(int64_t(c) * rgb.width / width);
+            std::memcpy(&avatar[(size_t(y0 + r) * avatar_size + size_t(x0 + c)) * 3], rgb.pixel_at(from_x, from_y), 3);
+        }
+    }
+}
+
+bool Setup_UI::read_picture(const std::string& name, Image& rgb)
+{
+    uint64_t size = 0;
+    if (platform::file_size(name, size) && size > max_picture_file_bytes) {
+        log_error("\npicture file too large: " + name);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!seams_.read_data || !seams_.read_data(name, bytes) || !decode_picture_rgb(name, bytes, rgb)) {
+        log_error("\nimage not found or unknown type: " + name);
+        return false;
+    }
+    return true;
+}
+
+void Setup_UI::show_picture_file(Fl_Widget& box, Box_Picture& picture, const std::string& name)
+{
+    Image rgb;
+    if (read_picture(name, rgb))
+        picture.show(box, rgb.pixels.data(), rgb.width, rgb.height);
+    else
+        picture.clear(box);
+}
+
+void Setup_UI::set_country(const char* code)
+{
+    char(&country)[3] = profile().online.country;
+    country[0] = code[0];
+    country[1] = code[1];
+    country[2] = '\0';
+    show_picture_file(*profile_editor.flag_box, flag_picture, std::string("data/flags/") + country + ".gif");
+}
+
+void Setup_UI::choose_avatar_picture()
+{
+    const std::string name = seams_.choose_picture ? seams_.choose_picture("select a picture (gif, jpg, tga, png):") : "";
+    if (name.empty()) {
+        log_error("*** CANCEL\n");
+        return;
+    }
+    reload_avatar(name);
+    refresh(world_);
+    profile_editor.avatar_box->redraw();
+    Fl::focus(profile_editor.name);
+}
+
+bool Setup_UI::reload_avatar(const std::string& file_name)
+{
+    Image rgb;
+    if (!read_picture(file_name, rgb)) {
+        show_message("this picture could not be read: " + file_name);
+        return false;
+    }
+    Player_Profile& p = profile();
+    p.online.avatar_present = 1;
+    fit_avatar(rgb, p.online.avatar);
+    load_avatar_image();
+    return true;
+}
+
+void Setup_UI::load_avatar_image()
+{
+    Profile_Editor_Widgets& e = profile_editor;
+    const Player_Profile& p = profile();
+    if (p.online.avatar_present)
+        avatar_picture.show(*e.avatar_box, p.online.avatar, avatar_size, avatar_size);
+    else
+        show_picture_file(*e.avatar_box, avatar_picture, "data/avatars/unknown.jpg");
+    name_box_label_ = latin1_to_utf8(std::string(p.online.name, strnlen(p.online.name, sizeof p.online.name)));
+    if (name_box_label_.empty() && !p.online.avatar_present)
+        name_box_label_ = "empty";
+    // The box keeps the pointer: the text lives in this object.
+    e.name_box->label(name_box_label_.c_str());
+    e.name_box->redraw();
+    e.avatar_box->redraw();
+}
+
+void Setup_UI::open_avatar_site()
+{
+    platform::open_url(avatar_site_page);
+}
+
+void Setup_UI::choose_wav_file()
+{
+    const std::string name = seams_.choose_file ? seams_.choose_file("select a wav - sound file:", "*.wav") : "";
+    if (name.empty())
+        return;
+    profile_editor.wav_name->value(name.c_str());
+    std::vector<uint8_t> wav;
+    const int item = profile_editor.sound_file->value();
+    if (!seams_.read_data || !seams_.read_data(name, wav) || item < 0 || item >= sound_event_count)
+        return;
+    // The event's stored file name stays: the new sound lasts until the sounds are loaded again.
+    if (world_)
+        world_->load_sound(profile().sounds[item], wav);
+}
+
+void Setup_UI::play_chosen_sound()
+{
+    const int item = profile_editor.sound_file->value();
+    if (world_ && item >= 0 && item < sound_event_count)
+        world_->play_sound(profile().sounds[item]);
+}
+
+void Setup_UI::choose_music_archive()
+{
+    const std::string name = seams_.choose_file ? seams_.choose_file("select a music archive:", "*.pak") : "";
+    if (!name.empty())
+        open_music_archive(name);
+}
+
+void Setup_UI::choose_playlist()
+{
+    const std::string name = seams_.choose_file ? seams_.choose_file("select a playlist:", "*.xml") : "";
+    if (!name.empty())
+        open_playlist(name);
+}
+
+void Setup_UI::open_music_archive(const std::string& name)
+{
+    if (name.empty())
+        return;
+    if (!platform::file_readable(name)) {
+        show_message("music archive file not found!");
+        return;
+    }
+    Profile_Editor_Widgets& e = profile_editor;
+    e.playlist->value("");
+    e.music_archive->value(name.c_str());
+    // A name that does not fit the field is not kept cut short (that would name another file).
+    char(&field)[sizeof(Player_Profile::music_archive)] = profile().music_archive;
+    if (name.size() < sizeof field) {
+        std::memset(field, 0, sizeof field);
+        std::memcpy(field, name.data(), name.size());
+    } else {
+        log_error("\nmusic archive name too long to be kept: " + name);
+    }
+    if (world_) {
+        world_->load_music_archive(name);
+        fill_song_list();
+    }
+}
+
+void Setup_UI::open_playlist(const std::string& name)
+{
+    if (name.empty())
+        return;
+    if (!platform::file_readable(name)) {
+        show_message("playlist file not found!");
+        return;
+    }
+    Profile_Editor_Widgets& e = profile_editor;
+    e.music_archive->value("");
+    e.playlist->value(name.c_str());
+    if (world_) {
+        world_->load_playlist_file(name);
+        fill_song_list();
+    }
+}
+
+void Setup_UI::fill_music_widgets()
+{
+    const Player_Profile& p = profile();
+    profile_editor.music_archive->value(std::string(p.music_archive, strnlen(p.music_archive, sizeof p.music_archive)).c_str());
+    profile_editor.playlist->value(std::string(p.playlist, strnlen(p.playlist, sizeof p.playlist)).c_str());
+    fill_song_list();
+}
+
+void Setup_UI::fill_song_list()
+{
+    std::vector<std::string> titles;
+    if (world_)
+        for (const Setup_Song& song : world_->songs())
+            titles.push_back(song.title.empty() ? "no title" : song.title);
+    // Every song its own item, so item i plays song i (equal titles, '/' and '&' included).
+    fill_menu_items(*profile_editor.song, titles);
+    profile_editor.song->value(titles.empty() ? -1 : 0);
+}
+
+void Setup_UI::show_song(int index)
+{
+    if (!world_ || index < 0)
+        return;
+    const std::vector<Setup_Song> songs = world_->songs();
+    if (index >= static_cast<int>(songs.size()))
+        return;
+    Profile_Editor_Widgets& e = profile_editor;
+    e.song_file->copy_label(songs[size_t(index)].file.c_str());
+    e.song_description->copy_label(songs[size_t(index)].description.c_str());
+    e.song_file->redraw();
+    e.song_description->redraw();
+    Image rgb;
+    if (!songs[size_t(index)].cover.empty() && read_picture(songs[size_t(index)].cover, rgb))
+        cover_picture.show(*e.cover, rgb.pixels.data(), rgb.width, rgb.height);
+}
+
+void Setup_UI::play_chosen_song()
+{
+    const int item = profile_editor.song->value();
+    if (world_ && item >= 0)
+        world_->play_song(item);
+}
