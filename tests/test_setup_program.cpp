@@ -6,18 +6,17 @@
 // editor are saved by its "OK", and the game reacts to the new key.
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include <chrono>
-
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings/Profiles_And_Settings.h"
@@ -145,6 +144,33 @@ protected:
         xdotool({"type", "--window", window, "--delay", "20", text});
     }
 
+    // The game's window, with the pointer resting in its corner and the menu faded in.
+    std::string game_window_id(pid_t pid)
+    {
+        const unsigned long game = x11_.wait_for_window(pid, start_timeout);
+        if (game == 0)
+            return "";
+        const std::string id = std::to_string(game);
+        xdotool({"mousemove", "--window", id, "5", "5"});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return id;
+    }
+
+    // Keys pressed (or, with "type:", text typed) through the X server's test extension into the
+    // game's window, brought to the front with the focus first: the menus read them as a player's.
+    void in_game_window(const std::string& id, std::initializer_list<const char*> keys)
+    {
+        for (const std::string key : keys) {
+            run_program({xdotool_, "windowraise", id}, dir_.path());
+            run_program({xdotool_, "windowfocus", id}, dir_.path());
+            if (key.rfind("type:", 0) == 0)
+                xdotool({"type", "--delay", "80", key.substr(5)});
+            else
+                xdotool({"key", "--delay", "60", key});
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        }
+    }
+
     Temp_Dir dir_;
     X11_Client x11_;
     std::string xdotool_;
@@ -165,17 +191,9 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
         // The profile menu's "Setup", as a player reaches it: Up from the first slot wraps to
         // "Quit", Up once more is "Setup"; the keys go through the X server to the game window.
-        const unsigned long game = x11_.wait_for_window(program.pid(), start_timeout);
-        ASSERT_NE(game, 0u);
-        const std::string game_id = std::to_string(game);
-        xdotool({"mousemove", "--window", game_id, "5", "5"});
-        std::this_thread::sleep_for(std::chrono::seconds(1)); // the menu fades in
-        for (const char* key : {"Up", "Up", "Return"}) {
-            run_program({xdotool_, "windowraise", game_id}, dir_.path());
-            run_program({xdotool_, "windowfocus", game_id}, dir_.path());
-            xdotool({"key", "--delay", "60", key});
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        }
+        const std::string game_id = game_window_id(program.pid());
+        ASSERT_FALSE(game_id.empty());
+        in_game_window(game_id, {"Up", "Up", "Return"});
         const std::string window = settings_window(program.pid());
         ASSERT_FALSE(window.empty()) << "the settings window is shown";
 
@@ -263,9 +281,13 @@ TEST_F(Setup_Program, AProfileEditedWithClicksAndKeysIsSavedAndPlayed)
     write_text(home + "/.fltk/fltk.org/fltk.prefs",
                "; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n"
                "[./options]\nFNFCUsesGTK:0\n");
-    Program_Runner program({program_path()}, dir_.path(),
-                           {"QM_QUESTION_ANSWER=0", "QM_OPEN_SETUP_WINDOW=profile", "HOME=" + home});
+    Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0", "HOME=" + home});
     ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
+    // As a new player: a profile in the first slot, named through the box, then the start menu's
+    // "Edit Profile" (the fourth item).
+    const std::string game_id = game_window_id(program.pid());
+    ASSERT_FALSE(game_id.empty());
+    in_game_window(game_id, {"Return", "type:Ann", "Return", "Down", "Down", "Down", "Return"});
     const std::string window = shown_window(program.pid(), "^edit your Profile:$");
     ASSERT_FALSE(window.empty()) << "the profile editor is shown";
 
