@@ -92,7 +92,6 @@ bool run_main_loop()
     Step_Accumulator steps;
     steps.start(world->frame_timer.elapsed_ms() * 0.001f);
     log_info("\n entering vantomel...");
-    open_setup_window_for_scripted_run();
 
     while (!world->quit_requested && !restart_flag()) {
         process_toolkit_events();

@@ -172,15 +172,3 @@ void refresh_setup_windows(Setup_World* world)
     setup_ui().refresh(world);
 }
 
-void open_setup_window_for_scripted_run()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const std::string which = platform::environment_value("QM_OPEN_SETUP_WINDOW");
-    if (which == "settings")
-        setup_ui().open_settings_window();
-    else if (which == "profile")
-        setup_ui().open_profile_editor();
-}

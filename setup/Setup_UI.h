@@ -409,6 +409,3 @@ std::string display_modes_html(const Display_Modes& modes);
 // ignored), brought into 0 .. max_screen_side; 0 when there is no number.
 int32_t typed_screen_side(const std::string& text);
 
-// Runs that are scripted by tests open a setup window at start: QM_OPEN_SETUP_WINDOW is
-// "settings" or "profile". Acts once per process.
-void open_setup_window_for_scripted_run();
