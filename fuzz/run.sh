@@ -2,7 +2,7 @@
 # Runs libFuzzer targets for a given time.
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]   one target, e.g. fuzz/run.sh gif 600
 #   fuzz/run.sh all SECONDS [options...]                every target, QM_FUZZ_PARALLEL (2) at once
-# Builds the targets in build-fuzz with clang first. New inputs go to build-fuzz/work/TARGET (the
+# Builds the targets in build-fuzz with clang first. New inputs go to build-fuzz/found/TARGET (the
 # committed corpus fuzz/corpus/TARGET is read, not written); a crash, leak, timeout or memory
 # excess is saved in build-fuzz/artifacts/TARGET/ and the run stops with its report in
 # build-fuzz/logs/TARGET.log. Copy a finding's input into fuzz/corpus/TARGET/ once it is mended:
@@ -24,13 +24,13 @@ cmake --build build-fuzz -j"${QM_FUZZ_BUILD_JOBS:-3}" --target fuzz_targets >/de
 run_one() {
   local t=$1
   shift
-  local work=build-fuzz/work/$t artifacts=build-fuzz/artifacts/$t
-  mkdir -p "$work" "$artifacts" build-fuzz/logs
+  local found=build-fuzz/found/$t artifacts=build-fuzz/artifacts/$t
+  mkdir -p "$found" "$artifacts" build-fuzz/logs
   echo "fuzzing $t for $seconds s (log: build-fuzz/logs/$t.log)"
   local status=0
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=25 -close_fd_mask=1 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$work" "fuzz/corpus/$t" \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$found" "fuzz/corpus/$t" \
     >"build-fuzz/logs/$t.log" 2>&1 || status=$?
   grep -aoE '(#[0-9]+[[:space:]]+DONE.*|stat::number_of_executed_units.*|stat::peak_rss_mb.*)' "build-fuzz/logs/$t.log" | sed "s/^/$t: /" || true
   [ $status -eq 0 ] || echo "$t: FINDING (status $status), see build-fuzz/logs/$t.log and $artifacts/"
