@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "app/base/Data_Archive.h"
 #include "app/base/Log.h"
 #include "app/base/Shared_Helpers.h"
 #include "gui/Menu_Keys.h"
@@ -33,8 +34,7 @@ void load_questionnaire(Menu_sport_fragebogen1& menu)
     }
     // The questions are Latin-1 bytes, drawn one glyph a byte: parsed as single bytes.
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document.Error()) {
+    if (!parse_xml_text(document, text, true)) {
         log_error("\nError in " + name + ": " + document.ErrorDesc());
         return;
     }

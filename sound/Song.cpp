@@ -3,14 +3,14 @@
 
 #include <tinyxml.h>
 
+#include "app/base/Data_Archive.h"
 #include "app/base/Log.h"
 
 bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs)
 {
     songs.clear();
     TiXmlDocument document;
-    document.Parse(xml_text.c_str());
-    if (document.Error()) {
+    if (!parse_xml_text(document, xml_text)) {
         log_error(std::string("\nplaylist: ") + document.ErrorDesc());
         log_error("\n - playlist file defect.");
         return false;

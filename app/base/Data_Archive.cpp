@@ -242,11 +242,11 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
     return true;
 }
 
-bool parse_xml_text(TiXmlDocument& document, const std::string& text)
+bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes)
 {
     std::vector<char> padded(text.size() + xml_text_padding, '\0');
     std::memcpy(padded.data(), text.data(), text.size());
-    document.Parse(padded.data());
+    document.Parse(padded.data(), nullptr, single_bytes ? TIXML_ENCODING_LEGACY : TIXML_DEFAULT_ENCODING);
     if (document.Error()) {
         std::printf("Error in %s: %s\n", document.Value(), document.ErrorDesc());
         std::fflush(stdout);

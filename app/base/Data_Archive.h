@@ -68,8 +68,9 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
 
 // Parses the text as XML from a copy followed by xml_text_padding zero bytes: the XML library
 // steps over a whole UTF-8 sequence (up to four bytes) at a lead byte, so a text that ends in one
-// would be read past its end. Logs the parser's error and returns false when it fails.
+// would be read past its end. Logs the parser's error and returns false when it fails. With
+// `single_bytes` the text is read as single-byte characters (Latin-1), not as UTF-8.
 constexpr size_t xml_text_padding = 8;
-bool parse_xml_text(TiXmlDocument& document, const std::string& text);
+bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes = false);
 // Parses an archive entry as XML (parse_xml_text).
 bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name);
