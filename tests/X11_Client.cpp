@@ -111,6 +111,14 @@ std::string X11_Client::title(unsigned long window)
     return text;
 }
 
+void X11_Client::raise(unsigned long window)
+{
+    if (!display_)
+        return;
+    XRaiseWindow(display_, window);
+    XSync(display_, False);
+}
+
 bool X11_Client::size(unsigned long window, int& width, int& height)
 {
     XWindowAttributes attributes;

@@ -29,6 +29,9 @@ public:
     bool size(unsigned long window, int& width, int& height);
     // The window's pixels as R, G, B bytes, rows top to bottom; empty when they cannot be read.
     std::vector<uint8_t> pixels_rgb(unsigned long window, int& width, int& height);
+    // Puts the window above the others (there is no window manager): other tests' windows on
+    // the same X server would otherwise cover what a capture of the screen reads.
+    void raise(unsigned long window);
     // Presses and releases the key (an X key name such as "F1") in the window.
     void send_key(unsigned long window, const char* key_name);
     // Asks the window to close as a window manager does (WM_PROTOCOLS / WM_DELETE_WINDOW).

@@ -144,6 +144,7 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
     std::vector<uint8_t> rgb;
     Game_View_Pixels seen;
     for (int attempt = 0; attempt < 100; ++attempt) {
+        x11_.raise(window_);
         rgb = x11_.pixels_rgb(window_, width, height);
         ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
         seen = game_view_pixels(rgb, width, height);
