@@ -18,6 +18,7 @@
 
 #include "app/base/Data_Archive.h"
 #include "app/Main_Loop.h"
+#include "bench/Bench_Display.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "app/base/Program_Context.h"
 #include "app/Startup.h"
@@ -43,21 +44,8 @@ struct Game_Scene {
 // The world with its game in play, or null (with the reason) when no window opens.
 std::unique_ptr<Game_Scene> make_scene(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("no X display");
+    if (!prepare_world_bench(state))
         return nullptr;
-    }
-    static const bool archive_open = executable_archive().open(QM_EXECUTABLE);
-    if (!archive_open) {
-        state.SkipWithError("the program's data cannot be read");
-        return nullptr;
-    }
-    profiles_and_settings().set_defaults();
-    prefer_x11_video();
-    if (!start_sdl_video()) {
-        state.SkipWithError("no SDL video");
-        return nullptr;
-    }
     auto scene = std::make_unique<Game_Scene>();
     platform::set_clock_ms_source([s = scene.get()] { return s->now; });
     scene->world = std::make_unique<WORLD>(exe_path(), 0, 0, 1024, 768, false, 0, "");

@@ -26,6 +26,7 @@
 
 #include "app/base/Data_Archive.h"
 #include "app/Main_Loop.h"
+#include "bench/Bench_Display.h"
 #include "app/settings/Profiles_And_Settings.h"
 #include "app/base/Program_Context.h"
 #include "app/Startup.h"
@@ -61,21 +62,8 @@ struct Demo_Scene {
 // The world at the size with its demonstration game 60 seconds in, or null when no window opens.
 std::unique_ptr<Demo_Scene> make_scene(benchmark::State& state, int width, int height)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("no X display");
+    if (!prepare_world_bench(state))
         return nullptr;
-    }
-    static const bool archive_open = executable_archive().open(QM_EXECUTABLE);
-    if (!archive_open) {
-        state.SkipWithError("the program's data cannot be read");
-        return nullptr;
-    }
-    profiles_and_settings().set_defaults();
-    prefer_x11_video();
-    if (!start_sdl_video()) {
-        state.SkipWithError("no SDL video");
-        return nullptr;
-    }
     auto scene = std::make_unique<Demo_Scene>();
     platform::set_clock_ms_source([s = scene.get()] { return s->now; });
     platform::game_random().seed(17);
