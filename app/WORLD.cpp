@@ -196,7 +196,7 @@ void WORLD::draw()
         set_up_gl();
     const Player_Profile& profile = current_profile();
 
-    begin_world_frame();
+    begin_world_frame(profile.skybox && skybox.covers_view());
     update_mouse_ray(picking, profile);
     if (camera)
         camera->apply();

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/base/Data_Archive.h"
@@ -140,7 +141,7 @@ void draw_frame_up_to(WORLD& world, int upto)
     Player_Profile& profile = profiles_and_settings().current_profile();
     Playfield& field = world.game.field;
     auto pass = [upto](Pass p) { return int(p) < upto; };
-    begin_world_frame();
+    begin_world_frame(pass(sky) && profile.skybox && world.skybox.covers_view());
     world.camera->apply();
     if (pass(sky) && profile.skybox)
         with_rotation_about_y(world.sky_angle, [&] { world.skybox.draw(); });
@@ -218,7 +219,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         return;
     WORLD& world = *scene->world;
     double floor_ms = 0, frame_ms = 0, scissored = 0;
-    std::array<double, pass_count + 1> prefixes{};
+    std::array<double, pass_count + 1> prefixes{}, pixel_prefixes{};
     for (auto _ : state) {
         double start = process_cpu_ms();
         draw_floor_frame(*scene);
@@ -250,6 +251,15 @@ void BM_FrameAgainstFloor(benchmark::State& state)
             draw_frame_up_to(world, upto);
             prefixes[size_t(upto)] += process_cpu_ms() - start;
         }
+        // The same prefixes shading one pixel: a pass's work that does not grow with the pixels.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        for (int upto = 0; upto <= pass_count; ++upto) {
+            start = process_cpu_ms();
+            draw_frame_up_to(world, upto);
+            pixel_prefixes[size_t(upto)] += process_cpu_ms() - start;
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
     const double n = double(state.iterations());
     state.counters["floor_ms"] = floor_ms / n;
@@ -257,7 +267,11 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["ratio"] = frame_ms / floor_ms;
     state.counters["one_pixel_ms"] = scissored / double(state.iterations());
     for (int p = 0; p < pass_count; ++p)
+    {
         state.counters[pass_names[p]] = (prefixes[size_t(p) + 1] - prefixes[size_t(p)]) / n;
+        state.counters[std::string(pass_names[p]) + "_1px"] =
+            (pixel_prefixes[size_t(p) + 1] - pixel_prefixes[size_t(p)]) / n;
+    }
     state.counters["clear_swap_ms"] = prefixes[0] / n;
     glDeleteTextures(1, &scene->floor_texture);
     scene->world.reset();

@@ -117,8 +117,9 @@ void Skybox::draw() const
     glDepthMask(GL_FALSE);
     glDisable(GL_FOG);
     glEnable(GL_TEXTURE_2D);
-    // The pictures show as they are, whatever texture mode the scene uses.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // The pictures show as they are, whatever texture mode the scene uses. Replacing gives the
+    // same pixels as modulating with white, and the software renderer shades it for less.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
     glPushMatrix();
     GLfloat view[16];

@@ -23,6 +23,11 @@ public:
               const std::function<void()>& loading_frame);
     // The sky around the eye: only the camera's rotation applies.
     void draw() const;
+    // Whether draw() sets every pixel of the view, so that the frame need not clear its colour
+    // first: the cube lies 5 to 8.7 units around the eye, inside any near and far plane the
+    // program uses, whichever way the camera turns. A face whose picture is missing is drawn
+    // plain.
+    bool covers_view() const { return loaded != 0; }
     // Deletes the textures (needs the context they were made in).
     void release();
 

@@ -67,9 +67,10 @@ void setup_lights_and_material(const Player_Profile& profile)
     glLightfv(GL_LIGHT0, GL_POSITION, light0_position);
 }
 
-void begin_world_frame()
+void begin_world_frame(bool colour_covered)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Clearing the colour that a sky then covers costs a pass over every pixel for nothing.
+    glClear(colour_covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glLightfv(GL_LIGHT0, GL_POSITION, light0_position);
 }

@@ -19,8 +19,9 @@ void setup_gl_state(const Player_Profile& profile, int32_t width, int32_t height
 void setup_lights_and_material(const Player_Profile& profile);
 
 // Starts a frame: clears colour and depth, loads the identity and sets light 0's direction, so
-// the light keeps its direction relative to the eye whatever the view does.
-void begin_world_frame();
+// the light keeps its direction relative to the eye whatever the view does. When what is drawn
+// first sets every pixel (`colour_covered`, the sky), only depth is cleared.
+void begin_world_frame(bool colour_covered = false);
 // The view when there is no camera: the well seen from 21 f in front and 6 f above.
 void apply_default_view(float factor);
 // How far the view stands back for a well of the given size in cells:

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -468,6 +469,60 @@ TEST_F(Drawing, TheSkyTurnsWithTheCameraButNeverComesNearer)
     const Frame up = draw_sky([] { glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); });
     expect_centre_shows(up, 2); // looking along +y
     sky.release();
+}
+
+// A frame under the sky clears only depth: the sky must set every pixel, whichever way the
+// camera looks, also with a face whose picture is missing.
+TEST_F(Drawing, TheSkyCoversEveryPixelWhicheverWayTheCameraLooks)
+{
+    Scoped_Cwd cwd(QM_SOURCE_DIR);
+    Data_Archive loose;
+    Temp_Dir dir;
+    const std::string one_missing = dir.file("one_missing.xml");
+    {
+        std::ofstream list(one_missing);
+        list << "<skybox><image file=\"sky/bluedream_right.jpg\"/><image file=\"sky/no_such_face.jpg\"/>"
+                "<image file=\"sky/bluedream_top.jpg\"/><image file=\"sky/bluedream_bottom.jpg\"/>"
+                "<image file=\"sky/bluedream_back.jpg\"/><image file=\"sky/bluedream_front.jpg\"/></skybox>";
+    }
+    struct View {
+        const char* name;
+        float angle, x, y, z;
+    };
+    const View views[] = {
+        {"ahead", 0, 0, 1, 0},          {"along -x", -90, 0, 1, 0},    {"straight up", -90, 1, 0, 0},
+        {"straight down", 90, 1, 0, 0}, {"into a corner", 35, 1, 1, 0}, {"at an edge", 45, 0, 0, 1},
+        {"rolled over", 180, 0, 0, 1},  {"oblique", 123, 0.3f, -0.8f, 0.5f},
+    };
+    for (const std::string& list : {std::string("data/sky_bluedream.xml"), one_missing}) {
+        SCOPED_TRACE(list);
+        Skybox sky;
+        ASSERT_TRUE(sky.load(loose, list, false, {}));
+        EXPECT_TRUE(sky.covers_view());
+        for (const View& view : views) {
+            SCOPED_TRACE(view.name);
+            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glTranslatef(4.0f, -3.0f, -21.0f); // as far off as the default view's eye
+            glRotatef(view.angle, view.x, view.y, view.z);
+            sky.draw();
+            const Frame frame = read_frame();
+            int uncovered = 0;
+            for (int y = 0; y < window_height; ++y)
+                for (int x = 0; x < window_width; ++x)
+                    if (colour_distance(frame.at(x, y), std::array<uint8_t, 3>{255, 0, 255}.data()) == 0)
+                        ++uncovered;
+            EXPECT_EQ(uncovered, 0);
+        }
+        sky.release();
+        EXPECT_FALSE(sky.covers_view());
+    }
+    Skybox unreadable;
+    EXPECT_FALSE(unreadable.load(loose, "data/no_such_sky.xml", false, {}));
+    EXPECT_FALSE(unreadable.covers_view()); // the frame then clears its colour
+    unreadable.release();
 }
 
 // A piece's mesh drawn in two frames running is kept as a display list: replaying it gives the

@@ -117,8 +117,9 @@ protected:
             now_ += logic_step_ms;
             physics_tick(*world);
         }
-        if (c.until)
+        if (c.until) {
             EXPECT_TRUE(c.until(world->game.field)) << "the scene never came";
+        }
         // Three frames of the same moment: meshes that repeat are kept from the second frame on
         // and replayed in the third.
         for (int i = 0; i < frames_per_scene; ++i)
