@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # Side by side on the same software renderer: quillmarn (its demonstration game behind the
-# menu, default settings) and the peer program blockout2 (its menu), each in its own Xvfb at the
-# same window size, for the same number of seconds after a warm-up. Prints per program the
-# processor seconds per second (all its threads), the frames per second (buffer swaps, counted
-# by a small preloaded library), the peak memory, and the ratios quillmarn / blockout2.
+# menu, default settings) and, when one is given after "--", another program, each in its own
+# Xvfb at the same window size, for the same number of seconds after a warm-up. Prints per
+# program the processor seconds per second (all its threads), the frames per second (buffer
+# swaps, counted by a small preloaded library), the peak memory, and the ratios quillmarn / other.
 #
-#   bench/side_by_side.sh [build-dir] [width] [height] [seconds] [warm-up seconds]
+#   bench/side_by_side.sh [build-dir] [width] [height] [seconds] [warm-up seconds] [-- command...]
 #
-# blockout2 is installed here from Debian for this comparison only; the project does not use it.
+# The other program is whatever command the caller names; nothing is installed here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-width=${2:-800}
-height=${3:-600}
-seconds=${4:-20}
-warm_up=${5:-5}
+settings=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  settings+=("$1")
+  shift
+done
+[ $# -gt 0 ] && shift
+other=("$@")
+build=${settings[0]:-build}
+width=${settings[1]:-800}
+height=${settings[2]:-600}
+seconds=${settings[3]:-20}
+warm_up=${settings[4]:-5}
 program="$PWD/$build/quillmarn"
 [ -x "$program" ] || { echo "side_by_side: build $program first" >&2; exit 1; }
-
-if ! command -v /usr/games/blockout2 >/dev/null; then
-  apt-get install -y blockout2 >/dev/null
+if [ ${#other[@]} -gt 0 ] && ! command -v "${other[0]}" >/dev/null; then
+  echo "side_by_side: no program ${other[0]}" >&2
+  exit 1
 fi
 
 work=$(mktemp -d)
@@ -104,7 +111,7 @@ EOF
 cc -shared -fPIC -O2 -o "$work/libswaps.so" "$work/swaps.c" -ldl
 
 # The smallest screen on which quillmarn's default window (85 % of the screen's width, 85 %
-# less 34 pixels of its height) has the size asked for; blockout2 gets the same screen.
+# less 34 pixels of its height) has the size asked for; the other program gets the same screen.
 screen_w=$(awk -v w="$width" 'BEGIN { s = int(w / 0.85); while (int(s * 0.85) < w) s++; print s }')
 screen_h=$(awk -v h="$height" 'BEGIN { s = int((h + 34) / 0.85); while (int(s * 0.85 - 34) < h) s++; print s }')
 
@@ -115,8 +122,8 @@ start_xvfb() {
     local pid=$!
     for _ in $(seq 1 100); do
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        # A connection right after another is now and then refused by a new server: blockout2
-        # does not try twice.
+        # A connection right after another is now and then refused by a new server, and not
+        # every program tries twice.
         sleep 1
         xvfb_pid=$pid
         display=":$n"
@@ -168,21 +175,29 @@ measure() {
     'BEGIN { t = t1 - t0; printf "%s %.3f %.1f %d %s\n", n, c / hz / t, f / t, p, w }'
 }
 
-mkdir -p "$work/quillmarn" "$work/blockout2"
+mkdir -p "$work/quillmarn" "$work/other"
 cp "$program" "$work/quillmarn/quillmarn"
 q=$(measure quillmarn "$work/quillmarn/quillmarn")
-b=$(measure blockout2 /usr/games/blockout2)
+lines=("$q")
+if [ ${#other[@]} -gt 0 ]; then
+  b=$(measure other "${other[@]}")
+  lines+=("$b")
+fi
 
 echo "software renderer, ${width} x ${height} (quillmarn's window), ${seconds} s after ${warm_up} s, load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-10s %14s %10s %14s %s\n' program "cpu s per s" "fps" "peak MiB" "window"
-for line in "$q" "$b"; do
+for line in "${lines[@]}"; do
   read -r n c f p w <<<"$line"
   awk -v n="$n" -v c="$c" -v f="$f" -v p="$p" -v w="$w" 'BEGIN { printf "%-10s %14.3f %10.1f %14.1f %s\n", n, c, f, p / 1024, w }'
 done
 read -r _ qc qf qp _ <<<"$q"
+[ ${#other[@]} -gt 0 ] || {
+  awk -v qc="$qc" -v qf="$qf" 'BEGIN { if (qf > 0) printf "cpu ms per frame: quillmarn %.2f\n", 1000 * qc / qf }'
+  exit 0
+}
 read -r _ bc bf bp _ <<<"$b"
 awk -v qc="$qc" -v qf="$qf" -v qp="$qp" -v bc="$bc" -v bf="$bf" -v bp="$bp" 'BEGIN {
   printf "%-10s %14.2f %10.2f %14.2f\n", "ratio", qc / bc, qf / bf, qp / bp
   if (qf > 0 && bf > 0)
-    printf "cpu ms per frame: quillmarn %.2f, blockout2 %.2f, ratio %.2f\n", 1000 * qc / qf, 1000 * bc / bf, (qc / qf) / (bc / bf)
+    printf "cpu ms per frame: quillmarn %.2f, other %.2f, ratio %.2f\n", 1000 * qc / qf, 1000 * bc / bf, (qc / qf) / (bc / bf)
 }'
