@@ -175,7 +175,10 @@ void draw_frame_up_to(WORLD& world, int upto)
             draw_billboards(field.effects.billboards, world_texture_names()[texture_star]);
     }
     glPopMatrix();
-    world.block_lists.end_frame();
+    // Frames without the pieces do not count for the list cache: otherwise the two before the
+    // pieces' pass drop every kept mesh, and the next passes pay for building them again.
+    if (pass(pieces))
+        world.block_lists.end_frame();
 
     begin_ortho_2d();
     if (pass(text)) {
