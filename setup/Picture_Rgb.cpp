@@ -17,7 +17,9 @@ bool decode_picture_rgb(const std::string& name, const std::vector<uint8_t>& byt
     bool bottom_first = ext == "png";
     if (ext == "tga")
         bottom_first = bytes.size() > 17 && (bytes[17] & 0x20) == 0;
-    const bool tga_16_bit = ext == "tga" && picture.bytes_per_pixel == 2;
+    // A 16-bit colour TGA (type 2, or 10 run-length) holds 5-5-5 colour; a 16-bit grey one (3 or
+    // 11) holds grey and alpha.
+    const bool tga_16_bit = ext == "tga" && picture.bytes_per_pixel == 2 && bytes.size() > 2 && (bytes[2] & ~8) == 2;
     if (!rgb.allocate(picture.width, picture.height, 3))
         return false;
     for (int32_t y = 0; y < picture.height; ++y) {
