@@ -5,12 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include <tinyxml.h>
-
-#include "app/base/Data_Archive.h"
 #include "app/base/Log.h"
 #include "app/base/Shared_Helpers.h"
 #include "gui/Menu_Keys.h"
+#include "gui/Questionnaire_File.h"
 #include "gui/Rich_Text.h"
 #include "render/glFont.h"
 
@@ -32,21 +30,7 @@ void load_questionnaire(Menu_sport_fragebogen1& menu)
         log_error("\n file loading error: " + name);
         return;
     }
-    // The questions are Latin-1 bytes, drawn one glyph a byte: parsed as single bytes.
-    TiXmlDocument document;
-    if (!parse_xml_text(document, text, true)) {
-        log_error("\nError in " + name + ": " + document.ErrorDesc());
-        return;
-    }
-    const TiXmlElement* root = document.RootElement();
-    const TiXmlElement* first = root && root->ValueStr() == "Fragebogen" ? root->FirstChildElement("Frage") : nullptr;
-    if (!first) {
-        log_error("\n" + name + " incorrect fragebogen xml data.");
-        return;
-    }
-    for (const TiXmlElement* question = first; question; question = question->NextSiblingElement("Frage"))
-        if (const char* question_text = question->Attribute("text"))
-            menu.questions.push_back(question_text);
+    parse_questionnaire(name, text, menu.questions);
 }
 
 void push_sport_start_menu(Gui& gui, Menu_sport_start& menu) { gui.push(&menu); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/Picture_Rgb.h"
 #include "setup/Setup_Seams.h"
 
 class Fl_Box;
@@ -229,10 +230,6 @@ extern const Binding_Set_Item binding_set_items[11];
 extern const char* const avatar_site_host;
 extern const char* const avatar_site_page;
 extern const char* const game_web_domain;
-
-// Decodes a picture file's bytes by the name's extension into 3-channel RGB with rows top first,
-// whatever the file's channels and row order. False, with a log line, when it does not decode.
-bool decode_picture_rgb(const std::string& name, const std::vector<uint8_t>& bytes, Image& rgb);
 
 // An RGB picture (rows top first) as the 128 x 128 RGB avatar: shrunk (nearest neighbour, sides
 // in proportion, at least one pixel) when a side is above 128, centred on black.

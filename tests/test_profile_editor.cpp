@@ -813,6 +813,7 @@ TEST_F(Profile_Editor, AvatarPicturesKeepTheirOrientationAndColours)
     // 16-bit: A RRRRR GGGGG BBBBB, little-endian; red 0x7C00, blue 0x001F.
     const std::vector<uint8_t> tga16_bottom_first = {0x1F, 0, 0x1F, 0, 0, 0x7C, 0, 0x7C};
     const std::vector<uint8_t> grey_bottom_first = {50, 50, 200, 200};
+    const std::vector<uint8_t> grey_alpha_bottom_first = {50, 255, 50, 255, 200, 128, 200, 0};
     Frame frame; // rows bottom first: the PNG file stores them top first
     frame.width = 2;
     frame.height = 2;
@@ -836,6 +837,8 @@ TEST_F(Profile_Editor, AvatarPicturesKeepTheirOrientationAndColours)
     write_bytes(dir_.file("top.tga"), tga_file(2, 2, 2, 24, true, bgr_top_first));
     write_bytes(dir_.file("sixteen.tga"), tga_file(2, 2, 2, 16, false, tga16_bottom_first));
     write_bytes(dir_.file("grey.tga"), tga_file(3, 2, 2, 8, false, grey_bottom_first));
+    write_bytes(dir_.file("grey_alpha.tga"), tga_file(3, 2, 2, 16, false, grey_alpha_bottom_first));
+    write_bytes(dir_.file("grey_alpha_rle.tga"), tga_file(11, 2, 2, 16, false, {0x81, 50, 255, 0x81, 200, 128}));
 
     const struct {
         const char* file;
@@ -844,6 +847,8 @@ TEST_F(Profile_Editor, AvatarPicturesKeepTheirOrientationAndColours)
         {"pic.png", {220, 0, 0}, {0, 0, 220}},     {"pic.jpg", {220, 0, 0}, {0, 0, 220}},
         {"bottom.tga", {220, 0, 0}, {0, 0, 220}},  {"top.tga", {220, 0, 0}, {0, 0, 220}},
         {"sixteen.tga", {255, 0, 0}, {0, 0, 255}}, {"grey.tga", {200, 200, 200}, {50, 50, 50}},
+        // Grey and alpha: the grey, not 5-5-5 colour.
+        {"grey_alpha.tga", {200, 200, 200}, {50, 50, 50}}, {"grey_alpha_rle.tga", {200, 200, 200}, {50, 50, 50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
