@@ -523,3 +523,44 @@ TEST(Xml_Text, ALeadByteAtTheEndIsReadSafely)
     ASSERT_TRUE(parse_xml_text(good, "<?xml version=\"1.0\"?><files><file fname=\"a\"/></files>"));
     EXPECT_STREQ(good.RootElement()->FirstChildElement("file")->Attribute("fname"), "a");
 }
+
+namespace {
+
+std::string nested(size_t depth, const std::string& open, const std::string& close)
+{
+    std::string text;
+    for (size_t i = 0; i < depth; ++i)
+        text += open;
+    for (size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+} // namespace
+
+TEST(Xml_Text, DeepNestingIsRefusedBeforeItOverflowsTheStack)
+{
+    const size_t limit = xml_nesting_limit;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the limit", nested(limit, "<a>", "</a>"), true},
+        {"one deeper", nested(limit + 1, "<a>", "</a>"), false},
+        {"far deeper, never closed", nested(200000, "<a>", ""), false},
+        {"attributes holding '>' and '/>'", nested(limit, "<a k=\"x>y\" j='/>'>", "</a>"), true},
+        {"empty elements side by side", std::string("<r>") + nested(limit * 3, "<e/>", "") + "</r>", true},
+        {"comments, declarations and CDATA", "<?xml version=\"1.0\"?><!DOCTYPE r><r><!-- <a><a><a> -->" +
+                                                 nested(limit - 1, "<a><![CDATA[<b><b>]]>", "</a>") + "</r>",
+         true},
+        {"text between the tags", nested(limit + 1, "<a>text", "</a>"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiXmlDocument document;
+        Log_Capture log;
+        EXPECT_EQ(parse_xml_text(document, c.text), c.read);
+    }
+}

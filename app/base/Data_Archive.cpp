@@ -242,8 +242,70 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
     return true;
 }
 
+namespace {
+
+// Where `end` starts at or after `from`, or the text's size.
+size_t skip_past(const std::string& text, size_t from, const char* end)
+{
+    const size_t at = text.find(end, from);
+    return at == std::string::npos ? text.size() : at + std::strlen(end);
+}
+
+// Whether no element of the text lies deeper than `limit`: the XML library parses nested
+// elements by recursion, and a file of some ten thousand nested elements overflows the stack.
+// Counts opening tags less closing ones, stepping over comments, declarations, CDATA and quoted
+// attribute values; a closing tag that matches nothing is not counted, so the depth found is
+// never below the library's.
+bool nesting_within(const std::string& text, size_t limit)
+{
+    size_t depth = 0;
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = skip_past(text, i + 4, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = skip_past(text, i + 9, "]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            i = skip_past(text, i + 2, "?>");
+        } else if (text.compare(i, 2, "<!") == 0) {
+            i = skip_past(text, i + 2, ">");
+        } else if (text.compare(i, 2, "</") == 0) {
+            if (depth > 0)
+                --depth;
+            i = skip_past(text, i + 2, ">");
+        } else {
+            char quote = 0;
+            size_t k = i + 1;
+            for (; k < text.size(); ++k) {
+                const char c = text[k];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (k >= text.size() || text[k - 1] != '/') {
+                if (++depth > limit)
+                    return false;
+            }
+            i = k;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes)
 {
+    if (!nesting_within(text, xml_nesting_limit)) {
+        std::printf("Error in %s: elements nested deeper than %zu\n", document.Value(), xml_nesting_limit);
+        std::fflush(stdout);
+        return false;
+    }
     std::vector<char> padded(text.size() + xml_text_padding, '\0');
     std::memcpy(padded.data(), text.data(), text.size());
     document.Parse(padded.data(), nullptr, single_bytes ? TIXML_ENCODING_LEGACY : TIXML_DEFAULT_ENCODING);

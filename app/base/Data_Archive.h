@@ -70,7 +70,10 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
 // steps over a whole UTF-8 sequence (up to four bytes) at a lead byte, so a text that ends in one
 // would be read past its end. Logs the parser's error and returns false when it fails. With
 // `single_bytes` the text is read as single-byte characters (Latin-1), not as UTF-8.
+// A text with elements nested deeper than xml_nesting_limit is refused before the library sees
+// it: the library parses nesting by recursion, and deep enough nesting overflows the stack.
 constexpr size_t xml_text_padding = 8;
+constexpr size_t xml_nesting_limit = 1000;
 bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes = false);
 // Parses an archive entry as XML (parse_xml_text).
 bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name);
