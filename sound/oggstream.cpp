@@ -59,6 +59,13 @@ long ogg_memory_tell(void* source)
     return static_cast<long>(static_cast<Ogg_Memory_Source*>(source)->position);
 }
 
+int open_ogg_memory(Ogg_Memory_Source& source, OggVorbis_File& file)
+{
+    source.position = 0;
+    const ov_callbacks callbacks = {ogg_memory_read, ogg_memory_seek, ogg_memory_close, ogg_memory_tell};
+    return ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
+}
+
 std::string ogg_error_text(int code)
 {
     switch (code) {
@@ -97,8 +104,7 @@ bool oggstream::open(const std::vector<uint8_t>& file_image)
     image_ = file_image;
     memory_ = {image_.data(), static_cast<uint32_t>(image_.size()), 0};
 
-    const ov_callbacks callbacks = {ogg_memory_read, ogg_memory_seek, ogg_memory_close, ogg_memory_tell};
-    if (ov_open_callbacks(&memory_, &file_, nullptr, 0, callbacks) < 0) {
+    if (open_ogg_memory(memory_, file_) < 0) {
         log_error("\noggstream::open: Could not read Ogg file from memory.");
         image_.clear();
         return false;

@@ -22,6 +22,10 @@ int ogg_memory_seek(void* source, ogg_int64_t offset, int whence);
 int ogg_memory_close(void* source);
 long ogg_memory_tell(void* source);
 
+// Opens the decoder on the memory source (position 0) through the callbacks above; vorbisfile's
+// result (0, or below 0 when the bytes are not Ogg Vorbis).
+int open_ogg_memory(Ogg_Memory_Source& source, OggVorbis_File& file);
+
 // The text of a vorbisfile result code.
 std::string ogg_error_text(int code);
 
