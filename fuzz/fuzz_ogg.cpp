@@ -7,6 +7,13 @@
 
 #include "sound/oggstream.h"
 
+// The system's vorbisfile keeps a few bytes of a failed open (the stream serial numbers it read
+// before giving up); nothing the caller holds can free them.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libvorbisfile.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Ogg_Memory_Source source{data, static_cast<uint32_t>(size), 0};
