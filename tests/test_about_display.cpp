@@ -18,6 +18,7 @@
 #include "tests/Score_Server.h"
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
+#include "tests/Window_Test.h"
 
 namespace {
 
@@ -83,12 +84,9 @@ protected:
     {
         if (!display_for_test())
             return;
-        profiles_and_settings().set_defaults();
+        ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
         profiles_and_settings().menu_x = 20;
         profiles_and_settings().menu_y = window_h - 40;
-        exe_path() = dir_.file("quillmarn");
-        prefer_x11_video();
-        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
     }
     void TearDown() override { platform::set_open_url_handler({}); }
     Temp_Dir dir_;

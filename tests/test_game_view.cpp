@@ -30,6 +30,7 @@
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Test_Files.h"
+#include "tests/Window_Test.h"
 
 namespace {
 
@@ -81,13 +82,9 @@ protected:
         if (!display_for_test())
             return;
         // The fonts, textures and letter font of the built program.
-        static const bool archive_open = executable_archive().open(QM_EXECUTABLE);
-        ASSERT_TRUE(archive_open);
-        profiles_and_settings().set_defaults();
-        exe_path() = dir_.file("quillmarn");
+        ASSERT_NO_FATAL_FAILURE(open_program_data());
+        ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
         platform::set_clock_ms_source([this] { return now_; });
-        prefer_x11_video();
-        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
         world_ = std::make_unique<WORLD>(exe_path(), 0, 0, window_width, window_height, false, 0, "");
         ASSERT_TRUE(world_->has_surface());
         world_->draw(); // the first frame sets OpenGL up and loads fonts and textures

@@ -26,6 +26,7 @@
 #include "tests/Hover_Watch.h"
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
+#include "tests/Window_Test.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ protected:
     {
         if (!display_for_test())
             return;
-        profiles_and_settings().set_defaults();
-        exe_path() = dir_.file("quillmarn");
-        prefer_x11_video();
-        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
     }
     Temp_Dir dir_;
 };

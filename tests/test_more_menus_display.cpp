@@ -23,6 +23,7 @@
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
 #include "tests/Virtual_Joystick.h"
+#include "tests/Window_Test.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ protected:
     {
         if (!display_for_test())
             return;
-        profiles_and_settings().set_defaults();
-        exe_path() = dir_.file("quillmarn");
-        prefer_x11_video();
-        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
         platform::set_clock_ms_source([this] { return now_; });
     }
     void TearDown() override { platform::set_clock_ms_source({}); }

@@ -29,6 +29,7 @@
 #include "tests/Frame_Pixels.h"
 #include "tests/Log_Capture.h"
 #include "tests/Test_Files.h"
+#include "tests/Window_Test.h"
 
 namespace {
 
@@ -50,13 +51,9 @@ protected:
     {
         if (!display_for_test())
             return;
-        static const bool archive_open = executable_archive().open(QM_EXECUTABLE);
-        ASSERT_TRUE(archive_open);
-        profiles_and_settings().set_defaults();
-        exe_path() = dir_.file("quillmarn");
+        ASSERT_NO_FATAL_FAILURE(open_program_data());
+        ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
         platform::set_clock_ms_source([this] { return now_; });
-        prefer_x11_video();
-        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
     }
     void TearDown() override
     {

@@ -23,6 +23,7 @@
 #include "tests/Test_Files.h"
 #include "tests/Program_Runner.h"
 #include "tests/X11_Client.h"
+#include "tests/Window_Test.h"
 
 namespace {
 
@@ -32,12 +33,9 @@ protected:
     {
         if (!display_for_test())
             return;
-        profiles_and_settings().set_defaults();
+        ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
         std::strcpy(profiles_and_settings().current_profile().online.name, "<b>&\"x\"");
-        exe_path() = dir_.file("quillmarn");
         platform::set_clock_ms_source([this] { return now_; });
-        prefer_x11_video();
-        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
         open_world();
     }
     void TearDown() override

@@ -21,6 +21,7 @@
 #include "tests/Display_Check.h"
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
+#include "tests/Window_Test.h"
 
 namespace {
 
@@ -147,11 +148,8 @@ protected:
     {
         if (!display_for_test())
             return;
-        profiles_and_settings().set_defaults();
+        ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
         profile().current_binding_set_index = 1; // expert: the arrows move, Escape pauses
-        exe_path() = dir_.file("quillmarn");
-        prefer_x11_video();
-        ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
         world_ = std::make_unique<WORLD>(exe_path(), 0, 0, 400, 300, false, 0, "");
         ASSERT_TRUE(world_->has_surface());
         // A player's game with the menus hidden, its first piece past its entry delay.
