@@ -269,8 +269,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["frame_ms"] = frame_ms / n;
     state.counters["ratio"] = frame_ms / floor_ms;
     state.counters["one_pixel_ms"] = scissored / double(state.iterations());
-    for (int p = 0; p < pass_count; ++p)
-    {
+    for (int p = 0; p < pass_count; ++p) {
         state.counters[pass_names[p]] = (prefixes[size_t(p) + 1] - prefixes[size_t(p)]) / n;
         state.counters[std::string(pass_names[p]) + "_1px"] =
             (pixel_prefixes[size_t(p) + 1] - pixel_prefixes[size_t(p)]) / n;

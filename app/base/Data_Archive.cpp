@@ -254,8 +254,8 @@ size_t skip_past(const std::string& text, size_t from, const char* end)
 // Whether no element of the text lies deeper than `limit`: the XML library parses nested
 // elements by recursion, and a file of some ten thousand nested elements overflows the stack.
 // Counts opening tags less closing ones, stepping over comments, declarations, CDATA and quoted
-// attribute values; a closing tag that matches nothing is not counted, so the depth found is
-// never below the library's.
+// attribute values. The library stops at a closing tag that does not close the open element, so
+// the depth counted is never below the one it reaches.
 bool nesting_within(const std::string& text, size_t limit)
 {
     size_t depth = 0;
