@@ -5,12 +5,12 @@
 
 #include <SDL.h>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
-#include "app/settings/Profiles_And_Settings.h"
-#include "app/base/Program_Context.h"
-#include "app/base/Shared_Helpers.h"
-#include "app/base/Version.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
+#include "settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
+#include "base/Shared_Helpers.h"
+#include "base/Version.h"
 #include "app/Setup_Link.h"
 #include "app/WORLD.h"
 #include "game/Logic_Step.h"

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
-#include "app/base/Program_Context.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
 #include "gui/Glm_Console.h"
 #include "render/Image.h"
 #include "sound/AudioEngine.h"

@@ -2,7 +2,7 @@
 #include "app/Setup_Link.h"
 
 #include "app/WORLD.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "input/Joysticks.h"
 #include "sound/AudioEngine.h"
 

@@ -4,14 +4,14 @@
 
 #include <SDL.h>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
 #include "app/Main_Loop.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
-#include "app/base/Program_Context.h"
-#include "app/base/Shared_Helpers.h"
-#include "app/base/Version.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
+#include "base/Shared_Helpers.h"
+#include "base/Version.h"
 #include "online/Network_Layer.h"
 #include "platform/Desktop_Entry.h"
 #include "platform/System.h"

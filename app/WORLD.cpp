@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "app/base/Log.h"
-#include "app/settings/Profiles_And_Settings.h"
-#include "app/base/Program_Context.h"
+#include "base/Log.h"
+#include "settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
 #include "app/Resource_Loaders.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "game/Game_Input.h"
 #include "gui/Glm_Console.h"
 #include "gui/Online_Result.h"

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "app/base/Program_Context.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
 
 void World_Game_Events::play_sound(const Sound_Request& sound)

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "app/WORLD.h"
 #include "setup/Setup_UI.h"
 

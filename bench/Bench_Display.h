@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Program_Context.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Data_Archive.h"
+#include "base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
 #include "render/Sdl_Gl_Window.h"
 
 // True when a WORLD can be built; otherwise the benchmark is skipped with the reason.

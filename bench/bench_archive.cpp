@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "tools/Archive_Writer.h"
 
 namespace {

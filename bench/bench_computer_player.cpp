@@ -10,8 +10,8 @@
 #include <chrono>
 #include <memory>
 
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
 #include "game/Logic_Step.h"

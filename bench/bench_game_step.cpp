@@ -10,7 +10,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/settings/Option_Tables.h"
+#include "settings/Option_Tables.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
 #include "tests/Scripted_Player.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "online/Highscore_File.h"
 #include "online/Highscore_List.h"
 #include "online/Highscore_Page.h"

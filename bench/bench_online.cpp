@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Log.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Log.h"
+#include "settings/Player_Profile.h"
 #include "online/Online_Scores.h"
 #include "render/Image.h"
 

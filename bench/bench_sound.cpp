@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/base/Data_Archive.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Data_Archive.h"
+#include "settings/Player_Profile.h"
 #include "tests/Sound_Fixture.h"
 #include "tests/Test_Files.h"
 

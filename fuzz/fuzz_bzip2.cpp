@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "fuzz/Fuzz_Input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base/Bmfont_Metrics.h"
-#include "app/base/Data_Archive.h"
+#include "base/Bmfont_Metrics.h"
+#include "base/Data_Archive.h"
 #include "fuzz/Fuzz_Input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

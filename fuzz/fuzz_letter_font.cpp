@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Tga_Picture.h"
+#include "base/Tga_Picture.h"
 #include "fuzz/Fuzz_Input.h"
 #include "game/Letter_Font.h"
 #include "game/Piece.h"

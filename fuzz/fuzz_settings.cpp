@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "fuzz/Fuzz_Input.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"

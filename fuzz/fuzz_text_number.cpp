@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Resource_Loaders.h"
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "fuzz/Fuzz_Input.h"
 #include "render/Skybox.h"
 

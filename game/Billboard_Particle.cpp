@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
 #include "game/Piece_Base.h"

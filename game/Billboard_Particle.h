@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 class Game_Effects;
 class Piece_Base;

@@ -1,7 +1,7 @@
 // The per-step colour mirror of the well and its change list.
 #include "game/Cell_Cache.h"
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "game/Cube.h"
 #include "game/Game_Files.h"
 #include "game/Replay.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "game/Logic_Step.h"
 #include "game/Player_Input.h"
 #include "platform/Clock.h"

@@ -13,7 +13,7 @@
 
 #include <SDL_events.h>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Computer_Player.h"
 #include "game/Playfield_Control.h"
 #include "game/Playfield.h"

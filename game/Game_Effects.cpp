@@ -1,7 +1,7 @@
 // The effect lists of a game: their ageing and release.
 #include "game/Game_Effects.h"
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 void Game_Effects::release_effects()
 {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 #include "game/Billboard_Particle.h"
 #include "game/Special_Effects.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 class Piece_Base;
 struct Game_Profile_Key;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
 #include "game/Logic_Step.h"

@@ -11,7 +11,7 @@
 #include <SDL_events.h>
 
 #include "input/Binding_Set.h"
-#include "app/settings/Game_Profile.h"
+#include "settings/Game_Profile.h"
 #include "game/Score_Record.h"
 
 class Game_Driver;

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "app/base/Bmfont_Metrics.h"
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
+#include "base/Bmfont_Metrics.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
 
 const char* const letter_font_file = "data/font/silkscreen_5x5pt.tga";
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Tga_Picture.h"
+#include "base/Tga_Picture.h"
 
 class Data_Archive;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 #include "game/Piece_Base.h"
 
 class Playfield;

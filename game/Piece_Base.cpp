@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "game/Billboard_Particle.h"
 #include "game/Logic_Step.h"
 #include "game/Playfield.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 #include "game/Cube.h"
 #include "game/Well_Grid.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Shared_Helpers.h"
-#include "app/settings/Game_Profile.h"
+#include "base/Shared_Helpers.h"
+#include "settings/Game_Profile.h"
 #include "game/Piece_Queue.h"
 #include "game/Well_Grid.h"
 #include "platform/Random.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "game/Letter_Font.h"
 #include "platform/Random.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Game_Profile.h"
-#include "app/base/Vec3.h"
+#include "settings/Game_Profile.h"
+#include "base/Vec3.h"
 #include "game/Piece.h"
 
 struct Letter_Font;

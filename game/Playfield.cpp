@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
+#include "settings/Player_Profile.h"
 #include "game/Logic_Step.h"
 
 // ---------------------------------------------------------------------------------------------

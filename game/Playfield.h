@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "input/Binding_Set.h"
-#include "app/settings/Game_Profile.h"
-#include "app/settings/Player_Profile.h"
-#include "app/base/Vec3.h"
+#include "settings/Game_Profile.h"
+#include "settings/Player_Profile.h"
+#include "base/Vec3.h"
 #include "game/Cell_Cache.h"
 #include "game/Game_Effects.h"
 #include "game/Game_Events.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "game/Playfield.h"
 #include "platform/Random.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "game/Billboard_Particle.h"
 #include "game/Game_Events.h"
 #include "game/Logic_Step.h"

@@ -14,7 +14,7 @@
 #include <SDL_events.h>
 
 #include "input/Binding_Set.h"
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 #include "game/Player_Input.h"
 
 class Piece;

@@ -13,7 +13,7 @@
 
 #include <SDL_events.h>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 class Piece_Base;
 

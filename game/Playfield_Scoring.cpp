@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "game/Playfield.h"
 #include "platform/Clock.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "game/Playfield.h"
 #include "platform/Random.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "game/Game_Files.h"
 #include "input/InputEvent.h"
 

@@ -9,7 +9,7 @@
 
 #include <SDL_events.h>
 
-#include "app/settings/Game_Profile.h"
+#include "settings/Game_Profile.h"
 #include "game/Cell_Cache.h"
 
 class Game_Files;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 
 Score_Record::Score_Record()
 {

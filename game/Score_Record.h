@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "app/settings/Game_Profile.h"
+#include "settings/Game_Profile.h"
 
 constexpr uint32_t score_record_version = 20090305;
 constexpr int clear_statistics_count = 256;

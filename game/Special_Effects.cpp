@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
 #include "platform/Random.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 #include "game/Cube.h"
 
 class Game_Effects;

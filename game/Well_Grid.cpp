@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/base/Value_Ranges.h"
-#include "app/base/Vec3.h"
+#include "base/Value_Ranges.h"
+#include "base/Vec3.h"
 
 struct Cube;
 class Piece_Base;

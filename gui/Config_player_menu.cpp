@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/base/Shared_Helpers.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Shared_Helpers.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Glm_Menu_System.h"
 #include "gui/Menu_Keys.h"
 #include "input/Joysticks.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/base/Log.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Log.h"
+#include "settings/Profiles_And_Settings.h"
 #include "input/Binding_Set.h"
 #include "game/Logic_Step.h"
 #include "gui/Globals.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "game/Score_Record.h"
 #include "input/Binding_Set.h"
 #include "online/Highscore_List.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/base/Log.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Log.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 
 namespace imgui {

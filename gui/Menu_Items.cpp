@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Logic_Step.h"
 #include "gui/Glm_Widget.h"
 #include "input/Binding_Set.h"

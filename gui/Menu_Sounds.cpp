@@ -1,7 +1,7 @@
 // The menus' sounds through the sound engine: the one place the menus call it.
 #include "gui/Menu_Sounds.h"
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "sound/AudioEngine.h"
 
 void Profile_Menu_Sounds::play(int entry)

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "gui/Menu_Keys.h"
 #include "gui/Questionnaire_File.h"
 #include "gui/Rich_Text.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/base/Log.h"
-#include "app/base/Version.h"
+#include "base/Log.h"
+#include "base/Version.h"
 #include "gui/Rich_Text.h"
 #include "render/glFont.h"
 

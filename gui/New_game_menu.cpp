@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/base/Log.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Log.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Menu_Keys.h"
 #include "render/glFont.h"
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/base/Version.h"
+#include "base/Version.h"
 #include "gui/Glm_Menu_System.h"
 #include "gui/Rich_Text.h"
 #include "online/Online_Scores.h"

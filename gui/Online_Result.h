@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 #include "online/Highscore_List.h"
 #include "online/Online_Server.h"

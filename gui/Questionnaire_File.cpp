@@ -3,8 +3,8 @@
 
 #include <tinyxml.h>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
 
 namespace imgui {
 

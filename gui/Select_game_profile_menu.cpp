@@ -2,8 +2,8 @@
 // three players); both let the demonstration game play the choice and open the start-game menu.
 #include <algorithm>
 
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Menu_Flow.h"
 #include "render/glFont.h"
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/base/Shared_Helpers.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Shared_Helpers.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Glm_Widget.h"
 #include "gui/Menu_Flow.h"
 #include "gui/Rich_Text.h"

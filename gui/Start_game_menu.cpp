@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Log.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Log.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Playfield.h"
 #include "gui/Menu_Flow.h"
 #include "render/World_Textures.h"

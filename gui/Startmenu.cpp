@@ -2,7 +2,7 @@
 // controls, about and update, and "Back".
 #include <algorithm>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Menu_Flow.h"
 #include "render/glFont.h"
 

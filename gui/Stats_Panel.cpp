@@ -8,8 +8,8 @@
 
 #include <GL/gl.h>
 
-#include "app/base/Shared_Helpers.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Shared_Helpers.h"
+#include "settings/Player_Profile.h"
 #include "render/glFont.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Range checks of a loaded binding set.
 #include "input/Binding_Set.h"
 
-#include "app/base/Value_Ranges.h"
+#include "base/Value_Ranges.h"
 
 int Binding_Set::bring_into_range()
 {

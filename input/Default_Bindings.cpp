@@ -4,7 +4,7 @@
 #include <SDL_keysym.h>
 
 #include "input/Binding_Set.h"
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

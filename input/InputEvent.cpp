@@ -7,8 +7,8 @@
 
 #include <SDL_keyboard.h>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 
 std::string init_joysticks(std::vector<SDL_Joystick*>& joysticks, bool html)
 {

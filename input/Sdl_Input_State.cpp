@@ -7,7 +7,7 @@
 #include <SDL_keyboard.h>
 #include <SDL_mouse.h>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 
 namespace {
 

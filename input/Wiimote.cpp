@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "platform/Hid_Devices.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "app/base/Crc32.h"
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Crc32.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "online/Highscore_File.h"
 #include "online/Highscore_Page.h"
 #include "platform/Calendar.h"

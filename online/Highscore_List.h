@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 
 // Jingles of a new record (names in the data archive).

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 
 size_t callback_receive_buffer(char* data, size_t size, size_t count, void* user)
 {

@@ -3,7 +3,7 @@
 
 #include <curl/curl.h>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 bool init_network_layer()
 {

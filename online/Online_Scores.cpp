@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
-#include "app/base/Md5.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
+#include "base/Md5.h"
+#include "base/Shared_Helpers.h"
 #include "online/Highscore_List.h"
 
 int32_t upload_check_value(const Score_Record& record)

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Player_Profile.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Player_Profile.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 #include "online/Http_Transfer.h"
 #include "online/Online_Server.h"

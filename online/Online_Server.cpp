@@ -1,7 +1,7 @@
 // The server address from the environment.
 #include "online/Online_Server.h"
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "platform/System.h"
 
 Online_Server Online_Server::from_environment()

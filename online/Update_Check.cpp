@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "online/Http_Transfer.h"
 #include "platform/System.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base/Version.h"
+#include "base/Version.h"
 #include "online/Online_Server.h"
 
 constexpr const char* version_file_path = "/games/plovarith/version.txt";

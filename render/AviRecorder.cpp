@@ -3,8 +3,8 @@
 
 #include <cerrno>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "platform/Files.h"
 #include "render/Image.h"
 

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 #include "game/Cube_Lookup.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 struct BLOCK_Object;
 class Block_List_Cache;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 
 class Piece_Base;
 struct Block_Style;

@@ -12,8 +12,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "app/settings/Player_Profile.h"
-#include "app/base/Vec3.h"
+#include "settings/Player_Profile.h"
+#include "base/Vec3.h"
 #include "game/Cube.h"
 #include "game/Cube_Lookup.h"
 #include "game/Piece_Base.h"

@@ -6,8 +6,8 @@
 
 #include <GL/gl.h>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "game/Logic_Step.h"
 
 int32_t blur_texture_size(int32_t current_size, int32_t width, int32_t height)

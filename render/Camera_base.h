@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "app/base/Matrix4x4.h"
-#include "app/base/Vec3.h"
+#include "base/Matrix4x4.h"
+#include "base/Vec3.h"
 #include "input/Binding_Set.h"
 #include "input/InputEvent.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/base/Log.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Log.h"
+#include "settings/Player_Profile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "game/Logic_Step.h"
 #include "render/World_Gl_State.h"
 #include "render/glFont.h"

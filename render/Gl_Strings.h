@@ -6,7 +6,7 @@
 #include <list>
 #include <string>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 class glFont;
 

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "game/Game_Driver.h"
 #include "render/glFont.h"
 

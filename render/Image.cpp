@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
-#include "app/base/Tga_Picture.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
+#include "base/Tga_Picture.h"
 
 bool Image::allocate(int32_t w, int32_t h, int32_t channels)
 {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Tga_Picture.h"
+#include "base/Tga_Picture.h"
 
 class Data_Archive;
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

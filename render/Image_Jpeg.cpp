@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 class Sdl_Gl_Window;
 class WORLD;

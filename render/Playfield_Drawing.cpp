@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings/Player_Profile.h"
-#include "app/base/Shared_Helpers.h"
+#include "settings/Player_Profile.h"
+#include "base/Shared_Helpers.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Effects.h"
 #include "game/Playfield.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "app/base/Matrix4x4.h"
-#include "app/base/Vec3.h"
+#include "base/Matrix4x4.h"
+#include "base/Vec3.h"
 #include "game/Special_Effects.h"
 
 struct Player_Profile;

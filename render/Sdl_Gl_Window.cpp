@@ -6,8 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "platform/System.h"
 
 namespace {

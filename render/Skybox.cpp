@@ -4,8 +4,8 @@
 #include <GL/glew.h>
 #include <tinyxml.h>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
 #include "render/Texture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "render/Image.h"
 
 bool upload_image_texture(const Image& image, uint32_t target, bool mipmaps)

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/settings/Player_Profile.h"
-#include "app/base/Shared_Helpers.h"
+#include "settings/Player_Profile.h"
+#include "base/Shared_Helpers.h"
 #include "render/Mouse_Picking.h"
 #include "render/Sdl_Gl_Window.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 struct Player_Profile;
 struct Mouse_Picking;

@@ -4,10 +4,10 @@
 #include <GL/gl.h>
 #include <tinyxml.h>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
+#include "settings/Option_Tables.h"
+#include "settings/Player_Profile.h"
 #include "render/Texture.h"
 
 std::array<uint32_t, 8>& world_texture_names()

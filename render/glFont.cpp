@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
 #include "render/Builtin_Fonts.h"
 #include "render/Image.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Bmfont_Metrics.h"
+#include "base/Bmfont_Metrics.h"
 
 class TiXmlDocument;
 class Data_Archive;

@@ -13,8 +13,8 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_RGB_Image.H>
 
-#include "app/base/Log.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Log.h"
+#include "settings/Profiles_And_Settings.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "render/Image.h"

@@ -6,8 +6,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
 
 // Caps, places and SDL 1.2 key symbols. "roll" is the Scroll Lock key (302); the navigation
 // block's "up" and "down" are Page Up and Page Down.

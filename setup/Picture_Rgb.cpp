@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 #include "render/Image.h"
 
 bool decode_picture_rgb(const std::string& name, const std::vector<uint8_t>& bytes, Image& rgb)

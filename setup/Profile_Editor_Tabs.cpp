@@ -19,7 +19,7 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
 
-#include "app/base/Value_Ranges.h"
+#include "base/Value_Ranges.h"
 #include "setup/Menu_Items.h"
 #include "setup/Widget_Builders.h"
 

@@ -6,8 +6,8 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <SDL.h>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Program_Context.h"
+#include "base/Data_Archive.h"
+#include "base/Program_Context.h"
 
 namespace {
 

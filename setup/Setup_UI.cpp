@@ -11,8 +11,8 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Value_Slider.H>
 
-#include "app/base/Program_Context.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
 #include "platform/System.h"
 #include "setup/Menu_Items.h"
 #include "setup/Setup_World.h"

@@ -18,7 +18,7 @@
 #include <FL/Fl_Tabs.H>
 #include <FL/Fl_Value_Slider.H>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "setup/Menu_Items.h"
 #include "setup/Widget_Builders.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Sound_Event.h"
+#include "settings/Sound_Event.h"
 
 // A song of the music source as the song list shows it.
 struct Setup_Song {

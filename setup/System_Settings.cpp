@@ -20,8 +20,8 @@
 #include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Window.H>
 
-#include "app/settings/Default_Settings.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Default_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "setup/Setup_World.h"
 #include "setup/Widget_Builders.h"
 

@@ -5,8 +5,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 
-#include "app/base/Log.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Log.h"
+#include "settings/Profiles_And_Settings.h"
 #include "setup/Message_Box.h"
 
 bool display_settings_differ(const Player_Profile& a, const Player_Profile& b)

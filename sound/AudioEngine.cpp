@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Log.h"
-#include "app/base/Program_Context.h"
-#include "app/base/Shared_Helpers.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Player_Profile.h"
-#include "app/settings/Sound_Event.h"
+#include "base/Data_Archive.h"
+#include "base/Log.h"
+#include "base/Program_Context.h"
+#include "base/Shared_Helpers.h"
+#include "settings/Option_Tables.h"
+#include "settings/Player_Profile.h"
+#include "settings/Sound_Event.h"
 #include "game/Logic_Step.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

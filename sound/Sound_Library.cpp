@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 void start_sound_libraries(int* argc, char** argv)
 {

@@ -1,7 +1,7 @@
 // One voice: start, per-step update and release.
 #include "sound/Sound_Source.h"
 
-#include "app/settings/Sound_Event.h"
+#include "settings/Sound_Event.h"
 #include "platform/Clock.h"
 #include "sound/AudioEngine.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 
 size_t ogg_memory_read(void* destination, size_t size, size_t count, void* source)
 {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 
 inline std::vector<uint8_t> bytes_of_block(const Profiles_And_Settings& settings)
 {

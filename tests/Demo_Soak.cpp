@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"

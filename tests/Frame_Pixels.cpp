@@ -8,8 +8,8 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "app/settings/Player_Profile.h"
-#include "app/base/Vec3.h"
+#include "settings/Player_Profile.h"
+#include "base/Vec3.h"
 
 Frame read_back_frame(int width, int height)
 {

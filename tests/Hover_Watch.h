@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 
 class Hover_Watch {

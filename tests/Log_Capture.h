@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 class Log_Capture {
 public:

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 #include "render/Vertex_Sink.h"
 
 struct Recorded_Vertex {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "game/Game_Driver.h"
 #include "game/Letter_Font.h"
 #include "game/Replay.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "input/Binding_Set.h"
-#include "app/settings/Game_Profile.h"
+#include "settings/Game_Profile.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"
 #include "tests/Event_Recorder.h"

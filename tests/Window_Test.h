@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Program_Context.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Data_Archive.h"
+#include "base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
 #include "render/Sdl_Gl_Window.h"
 
 // Default settings, `exe_file` as the program's path (its settings and scores go beside it),

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/WORLD.h"
-#include "app/base/Program_Context.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Menu_update_check.h"
 #include "platform/System.h"
 #include "tests/Display_Check.h"

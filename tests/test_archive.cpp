@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "tests/Test_Files.h"
 #include "tools/Archive_Writer.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/base/Crc32.h"
-#include "app/base/Md5.h"
+#include "base/Crc32.h"
+#include "base/Md5.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Data_Archive.h"
+#include "base/Shared_Helpers.h"
 #include "render/Image.h"
 #include "tests/Test_Files.h"
 

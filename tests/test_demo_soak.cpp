@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/settings/Game_Profile.h"
+#include "settings/Game_Profile.h"
 #include "game/Score_Record.h"
 #include "tests/Demo_Soak.h"
 #include "tests/Scripted_Player.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Game_Profile.h"
+#include "settings/Game_Profile.h"
 #include "game/Game_Driver.h"
 #include "game/Replay.h"
 #include "input/Default_Bindings.h"

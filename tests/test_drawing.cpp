@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Data_Archive.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Data_Archive.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Special_Effects.h"
 #include "platform/Random.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <limits>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "app/Main_Loop.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "app/Resource_Loaders.h"
 #include "gui/Sdl_Glm.h"
 #include "app/Startup.h"

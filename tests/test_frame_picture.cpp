@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "app/Main_Loop.h"
-#include "app/settings/Profiles_And_Settings.h"
-#include "app/base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "game/Logic_Step.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Crc32.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Crc32.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Headless_Runner.h"
 #include "game/Letter_Font.h"

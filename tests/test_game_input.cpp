@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Input.h"
 #include "game/Headless_Runner.h"

@@ -14,8 +14,8 @@
 
 #include "app/Main_Loop.h"
 #include "app/WORLD.h"
-#include "app/base/Program_Context.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Glm_Console.h"
 #include "gui/Glm_Message_Box.h"
 #include "gui/Glm_Widget_Input.h"

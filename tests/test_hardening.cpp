@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Bmfont_Metrics.h"
-#include "app/base/Data_Archive.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Bmfont_Metrics.h"
+#include "base/Data_Archive.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Billboard_Particle.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Effects.h"

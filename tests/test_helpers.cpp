@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/base/Matrix4x4.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Matrix4x4.h"
+#include "base/Shared_Helpers.h"
 
 TEST(Helpers, ToStringFormatsLikeAStream)
 {

@@ -13,7 +13,7 @@
 #include "Log_Capture.h"
 #include "Test_Events.h"
 #include "Test_Files.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Globals.h"
 #include "gui/Gui.h"
 #include "gui/HIGHSCORE.h"

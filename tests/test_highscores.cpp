@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Crc32.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Crc32.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Events.h"
 #include "game/Headless_Runner.h"

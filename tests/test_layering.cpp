@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,10 +63,20 @@ std::string folder_of(const std::map<std::string, Folder_Rule>& rules, const std
     return best;
 }
 
+// The project's folders that hold no program code: the program never includes from them.
+bool outside_program_folder(const std::string& target)
+{
+    for (const char* folder : {"tests/", "bench/", "fuzz/"})
+        if (target.compare(0, std::strlen(folder), folder) == 0)
+            return true;
+    return false;
+}
+
 // One line per include against the rule: "file: include".
 std::vector<std::string> include_violations(const fs::path& root, const std::map<std::string, Folder_Rule>& rules)
 {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    // Both forms: a project header written as <game/Cube.h> is held to the rule as "game/Cube.h" is.
+    static const std::regex include(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
     std::vector<std::string> found;
     for (const auto& entry : rules) {
         const fs::path dir = root / entry.first;
@@ -86,12 +97,16 @@ std::vector<std::string> include_violations(const fs::path& root, const std::map
                 std::smatch m;
                 if (!std::regex_search(line, m, include))
                     continue;
-                const std::string target = m[1];
+                const bool angled = m[2].matched;
+                const std::string target = angled ? m[2].str() : m[1].str();
                 const std::string to = folder_of(rules, target);
+                if (angled && to.empty() && !outside_program_folder(target))
+                    continue; // a system or library header
+
                 const bool allowed =
                     to == from || (!to.empty() && rules.at(to).layer < rule.layer) ||
                     std::find(rule.also.begin(), rule.also.end(), to) != rule.also.end() ||
-                    target.find('/') == std::string::npos; // a header beside the file
+                    (!angled && target.find('/') == std::string::npos); // a header beside the file
                 if (!allowed)
                     found.push_back(file + ": " + target);
             }
@@ -111,7 +126,7 @@ std::map<std::string, Folder_Rule> project_rules()
 TEST(Layering, TableNamesEveryProgramFolder)
 {
     const auto rules = project_rules();
-    for (const char* folder : {"platform", "app/base", "input", "app/settings", "game", "render", "gui", "sound",
+    for (const char* folder : {"platform", "base", "input", "settings", "game", "render", "gui", "sound",
                                "online", "setup", "app", "tools"}) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(rules.count(folder), 1u);
@@ -133,10 +148,14 @@ TEST(Layering, PlantedWrongIncludesAreFound)
     const Plant plants[] = {
         {"game/Well.cpp", "render/Skybox.h", true},        // up a layer
         {"render/Draw.cpp", "gui/Gui.h", true},            // sideways in its row
-        {"app/base/Log.cpp", "app/settings/Option.h", true}, // the deeper folder decides
+        {"base/Log.cpp", "settings/Option.h", true}, // the deeper folder decides
         {"input/Keys.cpp", "tests/Test_Files.h", true},    // outside the program
+        {"game/Cube.h", "<render/Skybox.h>", true},        // up a layer, in angle brackets
+        {"settings/Profile.cpp", "<tests/Log_Capture.h>", true}, // outside the program, angled
+        {"game/Cube.cpp", "<SDL/SDL.h>", false},           // a library header
+        {"render/Skybox.cpp", "<gui/Gui.h>", true},        // sideways, angled
         {"gui/Menu.cpp", "sound/AudioEngine.h", false},    // allowed by its row
-        {"game/Piece.cpp", "app/base/Vec3.h", false},      // down
+        {"game/Piece.cpp", "base/Vec3.h", false},      // down
         {"app/WORLD.cpp", "game/Game_Driver.h", false},    // the wiring uses everything
         {"game/Piece.cpp", "game/Piece_Base.h", false},    // its own folder
     };
@@ -144,12 +163,17 @@ TEST(Layering, PlantedWrongIncludesAreFound)
     const fs::path root = dir.path();
     for (const Plant& p : plants) {
         fs::create_directories((root / p.file).parent_path());
-        std::ofstream(root / p.file, std::ios::app) << "#include <vector>\n  #include \"" << p.include << "\"\n";
+        const std::string written = p.include[0] == '<' ? p.include : "\"" + std::string(p.include) + "\"";
+        std::ofstream(root / p.file, std::ios::app) << "#include <vector>\n  #include " << written << "\n";
     }
     std::vector<std::string> expected;
-    for (const Plant& p : plants)
+    for (const Plant& p : plants) {
+        std::string target = p.include;
+        if (target[0] == '<')
+            target = target.substr(1, target.size() - 2);
         if (p.wrong)
-            expected.push_back(std::string(p.file) + ": " + p.include);
+            expected.push_back(std::string(p.file) + ": " + target);
+    }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(include_violations(root, project_rules()), expected);
 }

@@ -8,7 +8,7 @@
 
 #include "Gui_Recorder.h"
 #include "Test_Events.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Globals.h"
 #include "gui/Gui.h"
 #include "gui/Menu_Items.h"

@@ -15,7 +15,7 @@
 #include "Gui_Recorder.h"
 #include "Hover_Watch.h"
 #include "Test_Events.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
 #include "game/Game_Input.h"

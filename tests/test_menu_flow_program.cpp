@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Replay.h"
 #include "game/Score_Record.h"
 #include "tests/Display_Check.h"

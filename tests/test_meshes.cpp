@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 #include "game/Cube_Lookup.h"
 #include "game/Piece_Base.h"
 #include "render/Block_Mesh.h"

@@ -11,8 +11,8 @@
 
 #include "app/Setup_Link.h"
 #include "app/WORLD.h"
-#include "app/base/Program_Context.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Logic_Step.h"
 #include "gui/Config_player_menu.h"
 #include "gui/Menu_sport.h"

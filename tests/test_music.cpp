@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/base/Data_Archive.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Data_Archive.h"
+#include "settings/Player_Profile.h"
 #include "platform/Random.h"
 #include "tests/Log_Capture.h"
 #include "tests/Sound_Fixture.h"

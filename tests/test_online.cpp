@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Data_Archive.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Data_Archive.h"
+#include "settings/Profiles_And_Settings.h"
 #include "online/Highscore_List.h"
 #include "online/Online_Scores.h"
 #include "online/Update_Check.h"

@@ -11,7 +11,7 @@
 
 #include "Gui_Recorder.h"
 #include "Test_Events.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "gui/Glm_Menu_System.h"
 #include "gui/Glm_Message_Box.h"
 #include "gui/Globals.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "game/Letter_Font.h"
 #include "game/Piece_Queue.h"
 #include "platform/Random.h"

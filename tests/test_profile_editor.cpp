@@ -29,9 +29,9 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
 
-#include "app/base/Md5.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Md5.h"
+#include "settings/Option_Tables.h"
+#include "settings/Profiles_And_Settings.h"
 #include "platform/System.h"
 #include "render/Image.h"
 #include "setup/Message_Box.h"

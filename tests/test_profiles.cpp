@@ -10,10 +10,10 @@
 
 #include <SDL_keysym.h>
 
-#include "app/settings/Default_Settings.h"
+#include "settings/Default_Settings.h"
 #include "input/Default_Bindings.h"
-#include "app/settings/Option_Tables.h"
-#include "app/settings/Player_Profile.h"
+#include "settings/Option_Tables.h"
+#include "settings/Player_Profile.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/System.h"

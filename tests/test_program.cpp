@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/Data_Archive.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "base/Data_Archive.h"
+#include "settings/Profiles_And_Settings.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
 #include "tests/Program_Runner.h"

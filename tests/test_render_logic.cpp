@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 #include "render/Skybox.h"
 #include "render/Builtin_Fonts.h"
 #include "render/Gl_Strings.h"

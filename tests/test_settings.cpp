@@ -13,7 +13,7 @@
 
 #include <SDL_keysym.h>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "platform/Files.h"
 #include "tests/Log_Capture.h"
 #include "tests/Test_Files.h"

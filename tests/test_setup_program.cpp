@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "platform/System.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"

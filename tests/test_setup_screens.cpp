@@ -17,7 +17,7 @@
 #include <FL/fl_draw.H>
 #include <SDL.h>
 
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "setup/Setup_UI.h"
 #include "setup/Setup_World.h"
 #include "tests/Display_Check.h"

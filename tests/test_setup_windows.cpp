@@ -24,8 +24,8 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Value_Slider.H>
 
-#include "app/settings/Default_Settings.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Default_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "setup/Menu_Items.h"
 #include "setup/Message_Box.h"
 #include "setup/Setup_UI.h"

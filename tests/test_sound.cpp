@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Program_Context.h"
-#include "app/settings/Player_Profile.h"
-#include "app/settings/Sound_Event.h"
+#include "base/Data_Archive.h"
+#include "base/Program_Context.h"
+#include "settings/Player_Profile.h"
+#include "settings/Sound_Event.h"
 #include "platform/Clock.h"
 #include "tests/Log_Capture.h"
 #include "tests/Sound_Fixture.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 #include "platform/Random.h"
 #include "tests/Set_Fixture.h"
 #include "tests/Test_Files.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Program_Context.h"
+#include "base/Data_Archive.h"
+#include "base/Program_Context.h"
 #include "app/Main_Loop.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
 #include "platform/Clock.h"
 #include "platform/System.h"

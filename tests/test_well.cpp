@@ -1,8 +1,8 @@
 // The well grid, its cells, the passable rule above the well, the cell cache and the cube lookup.
 #include <gtest/gtest.h>
 
-#include "app/base/Log.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Log.h"
+#include "settings/Player_Profile.h"
 #include "game/Cube_Lookup.h"
 #include "tests/Well_Fixture.h"
 

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/Main_Loop.h"
-#include "app/settings/Profiles_And_Settings.h"
-#include "app/base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "render/Camera_BorderPush.h"

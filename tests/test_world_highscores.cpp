@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Program_Context.h"
+#include "base/Program_Context.h"
 #include "app/Main_Loop.h"
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "online/Highscore_File.h"

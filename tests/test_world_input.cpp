@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings/Profiles_And_Settings.h"
-#include "app/base/Program_Context.h"
+#include "settings/Profiles_And_Settings.h"
+#include "base/Program_Context.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "game/Playfield_Mouse.h"

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Data_Archive.h"
+#include "base/Shared_Helpers.h"
 
 namespace {
 

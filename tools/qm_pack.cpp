@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Data_Archive.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Data_Archive.h"
+#include "base/Shared_Helpers.h"
 #include "platform/Files.h"
 #include "tools/Archive_Writer.h"
 

@@ -1,5 +1,5 @@
 // MD5 as RFC 1321 gives it.
-#include "app/base/Md5.h"
+#include "base/Md5.h"
 
 #include <cstring>
 

@@ -1,15 +1,15 @@
 // Player profile defaults, range checks of loaded profiles and the creation stamp.
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 
 #include <cstring>
 
-#include "app/settings/Default_Settings.h"
+#include "settings/Default_Settings.h"
 #include "input/Default_Bindings.h"
-#include "app/base/Log.h"
-#include "app/settings/Option_Tables.h"
-#include "app/base/Shared_Helpers.h"
-#include "app/base/Value_Ranges.h"
-#include "app/base/Version.h"
+#include "base/Log.h"
+#include "settings/Option_Tables.h"
+#include "base/Shared_Helpers.h"
+#include "base/Value_Ranges.h"
+#include "base/Version.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/System.h"

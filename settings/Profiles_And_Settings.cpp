@@ -1,14 +1,14 @@
 // The settings block: defaults, load and save of the settings file.
-#include "app/settings/Profiles_And_Settings.h"
+#include "settings/Profiles_And_Settings.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
-#include "app/base/Value_Ranges.h"
-#include "app/base/Version.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
+#include "base/Value_Ranges.h"
+#include "base/Version.h"
 #include "platform/Files.h"
 
 namespace {

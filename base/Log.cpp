@@ -1,5 +1,5 @@
 // Writes log texts unbuffered-in-effect, so lines are visible before a crash or a long stall.
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The program-wide values of start-up.
-#include "app/base/Program_Context.h"
+#include "base/Program_Context.h"
 
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 
 std::string& exe_path()
 {

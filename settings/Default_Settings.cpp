@@ -1,8 +1,8 @@
 // The four performance presets of a player profile.
-#include "app/settings/Default_Settings.h"
+#include "settings/Default_Settings.h"
 
-#include "app/base/Log.h"
-#include "app/settings/Player_Profile.h"
+#include "base/Log.h"
+#include "settings/Player_Profile.h"
 
 void apply_performance_preset(Player_Profile& p, int32_t preset)
 {

@@ -1,5 +1,5 @@
 // Matrix products, inverse, transpose and rotations.
-#include "app/base/Matrix4x4.h"
+#include "base/Matrix4x4.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "input/Binding_Set.h"
-#include "app/settings/Game_Profile.h"
-#include "app/settings/Sound_Event.h"
+#include "settings/Game_Profile.h"
+#include "settings/Sound_Event.h"
 
 constexpr int profile_color_count = 13;
 constexpr int binding_set_count = 16;

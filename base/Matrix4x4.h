@@ -2,7 +2,7 @@
 // Row-major 4x4 float matrix: element (row, column) at index row * 4 + column.
 // OpenGL takes the transpose.
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 struct Matrix4x4 {
     float m[16] = {};

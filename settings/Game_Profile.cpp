@@ -1,9 +1,9 @@
 // Game profile defaults by mode, the key and range checks of loaded profiles.
-#include "app/settings/Game_Profile.h"
+#include "settings/Game_Profile.h"
 
 #include <cstring>
 
-#include "app/base/Value_Ranges.h"
+#include "base/Value_Ranges.h"
 
 void Game_Profile::set_defaults(int mode)
 {

@@ -1,11 +1,11 @@
 // The TGA reader.
-#include "app/base/Tga_Picture.h"
+#include "base/Tga_Picture.h"
 
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

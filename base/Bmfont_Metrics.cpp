@@ -1,13 +1,13 @@
 // Reading BMFont descriptors.
-#include "app/base/Bmfont_Metrics.h"
+#include "base/Bmfont_Metrics.h"
 
 #include <tinyxml.h>
 
 #include <string>
 #include <utility>
 
-#include "app/base/Log.h"
-#include "app/base/Tga_Picture.h"
+#include "base/Log.h"
+#include "base/Tga_Picture.h"
 
 namespace {
 

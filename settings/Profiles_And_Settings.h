@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "app/settings/Player_Profile.h"
+#include "settings/Player_Profile.h"
 
 constexpr int profile_count = 4;
 

@@ -1,6 +1,6 @@
 // The option lists and media file names. The texts are the program's own, typing slips
 // included; "\xB0" is the Latin-1 degree sign.
-#include "app/settings/Option_Tables.h"
+#include "settings/Option_Tables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Table-driven CRC-32.
-#include "app/base/Crc32.h"
+#include "base/Crc32.h"
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 Crc32::Crc32() : table_{} {}
 

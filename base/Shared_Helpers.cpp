@@ -1,5 +1,5 @@
 // Text, path and rounding helpers.
-#include "app/base/Shared_Helpers.h"
+#include "base/Shared_Helpers.h"
 
 #include <cmath>
 #include <cstring>

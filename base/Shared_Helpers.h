@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Vec3.h"
+#include "base/Vec3.h"
 
 // The value as a default-formatted string stream writes it (floats with six significant digits).
 template <class T>

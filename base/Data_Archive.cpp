@@ -1,5 +1,5 @@
 // Reading the data archive, with every field checked against the file before it is used.
-#include "app/base/Data_Archive.h"
+#include "base/Data_Archive.h"
 
 #include <bzlib.h>
 #include <tinyxml.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/Log.h"
-#include "app/base/Shared_Helpers.h"
+#include "base/Log.h"
+#include "base/Shared_Helpers.h"
 
 namespace {
 

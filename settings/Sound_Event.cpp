@@ -1,10 +1,10 @@
 // Defaults and range checks of a sound table entry.
-#include "app/settings/Sound_Event.h"
+#include "settings/Sound_Event.h"
 
 #include <cmath>
 
-#include "app/base/Shared_Helpers.h"
-#include "app/base/Value_Ranges.h"
+#include "base/Shared_Helpers.h"
+#include "base/Value_Ranges.h"
 
 void Sound_Event::set_defaults(const char* file_name)
 {
