@@ -27,7 +27,6 @@ void World_Menu_Host::grab_input(bool on)
     world_.grab_input(on);
 }
 
-// TODO: the setup windows open and close here once they exist.
 void World_Menu_Host::show_settings_window()
 {
     setup_ui().open_settings_window();

@@ -2,14 +2,14 @@
 #include "gui/Menu_sport.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "gui/Menu_Keys.h"
 #include "gui/Questionnaire_File.h"
 #include "gui/Rich_Text.h"
+#include "platform/Files.h"
 #include "render/glFont.h"
 
 namespace imgui {
@@ -20,17 +20,16 @@ void load_questionnaire(Menu_sport_fragebogen1& menu)
     menu.page = 0;
     menu.questions.clear();
     const std::string name = questionnaire_file;
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    if (!platform::file_readable(name)) {
         log_error("\n file not found: " + name);
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    std::vector<uint8_t> bytes;
+    if (!platform::read_file(name, bytes)) {
         log_error("\n file loading error: " + name);
         return;
     }
-    parse_questionnaire(name, text, menu.questions);
+    parse_questionnaire(name, std::string(bytes.begin(), bytes.end()), menu.questions);
 }
 
 void push_sport_start_menu(Gui& gui, Menu_sport_start& menu) { gui.push(&menu); }
