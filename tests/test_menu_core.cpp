@@ -9,7 +9,10 @@
 #include "Menu_Fixture.h"
 #include "Test_Events.h"
 #include "settings/Profiles_And_Settings.h"
+#include "gui/Glm_Menu_System.h"
+#include "gui/Glm_Message_Box.h"
 #include "gui/Gui.h"
+#include "gui/Menu_Input.h"
 #include "gui/Menu_Items.h"
 
 namespace {
@@ -93,6 +96,52 @@ TEST(Gui, MouseYTurnsUpwardsForMouseEventsOnly)
     EXPECT_EQ(m.gui.queued()[2].button.y, window_h - 100 - 1);
     EXPECT_EQ(m.gui.queued()[1].button.y, window_h - 100 - 1);
     EXPECT_EQ(m.gui.queued()[0].resize.h, 100);
+}
+
+// The window's boxes and the Gui get an event through one path: the mouse y turned upwards
+// once, the boxes first (an open box keeps every event), the Gui what is left while it shows.
+TEST(Menu_Input, BoxesFirstThenTheShownGuiWithTheMouseYTurnedOnce)
+{
+    Menu_Fixture m(640, window_h);
+    Glm_Menu_System boxes;
+    boxes.set_frame(0, 0, 640, window_h, "test");
+    boxes.gfx = &m.draw;
+    auto send = [&](SDL_Event e) {
+        forward_event_to_menus(e, window_h, &boxes, &m.gui);
+        return e;
+    };
+
+    const SDL_Event press = send(mouse_button(SDL_MOUSEBUTTONDOWN, 1, 10, 100));
+    EXPECT_EQ(press.button.y, 100) << "the event's own y is back for the window's other handlers";
+    ASSERT_EQ(m.gui.queued().size(), 1u);
+    EXPECT_EQ(m.gui.queued()[0].button.y, window_h - 1 - 100);
+
+    int calls = 0;
+    boxes.ask_text("name?", [&](const std::string&) { ++calls; });
+    for (int i = 0; i < 60; ++i) {
+        boxes.update();
+        boxes.draw(m.font, 1.0f);
+    }
+    const Glm_Item_Base& ok = static_cast<const Glm_Message_Box&>(*boxes.widgets.front()).button1;
+    // The middle of "ok" as the box draws it, in SDL's y (downwards).
+    const uint16_t x = static_cast<uint16_t>(ok.x + ok.w / 2);
+    const uint16_t y = static_cast<uint16_t>(window_h - 1 - static_cast<int>(ok.y + ok.h / 2));
+    send(mouse_motion(x, y));
+    const SDL_Event click = send(mouse_button(SDL_MOUSEBUTTONDOWN, 1, x, y));
+    EXPECT_EQ(click.type, 0) << "the open box kept the click";
+    EXPECT_EQ(click.button.y, y);
+    boxes.update();
+    EXPECT_EQ(calls, 1) << "the box took the click where it draws its button";
+    EXPECT_EQ(m.gui.queued().size(), 1u) << "nothing passed the open box";
+
+    for (int i = 0; i < 60 && boxes.has_boxes(); ++i)
+        boxes.update();
+    ASSERT_FALSE(boxes.has_boxes());
+    send(key_up(SDLK_DOWN));
+    EXPECT_EQ(m.gui.queued().size(), 2u);
+    m.gui.hide();
+    send(key_up(SDLK_DOWN));
+    EXPECT_EQ(m.gui.queued().size(), 2u) << "a hidden Gui takes nothing";
 }
 
 TEST(Gui, MotionBurstDoesNotBuildUpLag)
