@@ -3,8 +3,9 @@
 // (the last is the top one); every drawn frame each menu runs once, drawing its panel and items,
 // and only the top menu sees the frame's event, one queued SDL event per frame, oldest first.
 // The Gui fades in and out as a whole, slides its menus in from the lower left while fading in,
-// and shows a tooltip for the hovered item. Menus read it through its accessors; only show and
-// hide, the stack and the items' tooltip and scroll state change it from outside.
+// and shows a tooltip for the hovered item. Menus read it through its accessors; from outside
+// it changes only through its functions: shown or hidden, the window's size and events, the
+// stack, and the items' tooltip and scroll state.
 
 #include <cstdint>
 #include <string>
@@ -138,7 +139,7 @@ public:
     bool key_matches(const SDL_Event& event, uint8_t type, int record) const;
     void play(int entry) { sounds_->play(entry); }
 
-    // Sets the fade at once (a test's Gui, or one drawn part-way in).
+    // Sets the fade at once (tests start from a Gui shown in full or part-way in).
     void set_fade(float alpha) { alpha_ = alpha; }
     // Draws through another Gui_Draw from the next frame on.
     void use_draw(Gui_Draw& gfx) { gfx_ = &gfx; }
