@@ -49,14 +49,14 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
              const std::string& caption_text)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
       highscores(profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }),
-      game(profiles_and_settings(), &game_events, nullptr), gui(*this), menu_host(*this), menus(gui, menu_host, game),
-      highscore_screen(highscores, [this] { menus.start_players_game(); })
+      game(profiles_and_settings(), &game_events, nullptr), menu_host(*this),
+      gui(menu_font, gl_gui_draw(), menu_sounds, menu_host),
+      highscore_screen(highscores, [this] { menus.start_players_game(); }),
+      menus(gui, menu_host, game, controls_menu, about_menu, highscore_screen)
 {
-    menus.about_menu = &about_menu;
-    menus.controls_menu = &controls_menu;
+    menu_gui = &gui;
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
-    menus.highscore_menu = &highscore_screen;
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };
     highscore_screen.upload = [this](const Score_Record& record) {
         Online_Result_View view{popups, menu_system, width, height};
@@ -66,7 +66,6 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
         if (refresh_online_scores(highscores, profiles_and_settings()))
             highscore_screen.select_list();
     };
-    window = this;
     picking.window = this;
     picking.world = this;
     camera = std::make_shared<Camera_FPS_toggle>();
@@ -81,8 +80,8 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     game.field.letter_font = &letter_font;
 
     Player_Profile& profile = current_profile();
-    grab_input(profile.grab_mouse != 0);
-    SDL_EnableKeyRepeat(0, 0);
+    menu_host.grab_input(profile.grab_mouse != 0);
+    menu_host.set_key_repeat(0, 0);
     // Joystick events flow from here on; the description is for the setup window, not kept here.
     if (!profile.current_binding_set().joysticks_off)
         init_joysticks(joysticks, true);
@@ -235,6 +234,7 @@ void WORLD::draw()
             Stats_Panel_View panel{width, height, &menu_font, &big_font, &current_profile().colors, &stored_scores};
             draw_game_stats_panel(game.field.stats, panel);
         }
+        gui.set_window_size(width, height);
         gui.run();
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes())
@@ -297,8 +297,6 @@ bool ends_mouse_hold(const SDL_Event& e)
 void WORLD::handle_event(SDL_Event& e)
 {
     Sdl_Glm::handle_event(e);
-    if (gui.is_visible())
-        imgui::forward_event_to_gui(gui, e);
 
     if (e.type == SDL_KEYDOWN) {
         Binding_Set& bindings = current_profile().current_binding_set();

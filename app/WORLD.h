@@ -12,7 +12,7 @@
 
 #include <SDL.h>
 
-#include "gui/Globals.h"
+#include "app/Globals.h"
 #include "gui/Sdl_Glm.h"
 #include "app/World_Game_Events.h"
 #include "app/World_Menu_Host.h"
@@ -22,6 +22,7 @@
 #include "gui/HIGHSCORE.h"
 #include "gui/Logo_Intro.h"
 #include "gui/Menu_Flow.h"
+#include "gui/Menu_Sounds.h"
 #include "gui/Config_player_menu.h"
 #include "gui/Menu_sport.h"
 #include "gui/Menu_update_check.h"
@@ -65,21 +66,24 @@ public:
     Game_Driver game;                      // the running game with its playfield
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
+    // What the menus ask of the window, key repeat and the input grab among it (the game's
+    // requests for those two come here as well).
+    World_Menu_Host menu_host;
+    Profile_Menu_Sounds menu_sounds{audio};
     imgui::Gui gui;
     // The stored results of the running game's variant, which the statistics panel ranks the
     // game among (empty until the highscore table is read).
     std::vector<Score_Record> stored_scores;
-    World_Menu_Host menu_host;
-    imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
     imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
     imgui::Config_player_menu controls_menu{menu_system, joysticks}; // "Controls" of the start menu
+    imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
+    imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
     // Pushed by no item, as the game gives them: the new-game menu with its planets, and the
     // study's questionnaire.
     imgui::Select_environment_menu planet_menu;
     imgui::New_game_menu new_game_menu{planet_menu};
     imgui::Menu_sport_fragebogen1 questionnaire_menu;
     imgui::Menu_sport_start study_menu{questionnaire_menu};
-    imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).

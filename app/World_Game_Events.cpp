@@ -1,8 +1,6 @@
 // What the running game sends out, delivered to the parts of the world.
 #include "app/World_Game_Events.h"
 
-#include <SDL.h>
-
 #include "base/Program_Context.h"
 #include "settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
@@ -51,12 +49,12 @@ void World_Game_Events::place_popups()
 
 void World_Game_Events::set_key_repeat(int delay_ms, int interval_ms)
 {
-    SDL_EnableKeyRepeat(delay_ms, interval_ms);
+    world_.menu_host.set_key_repeat(delay_ms, interval_ms);
 }
 
 void World_Game_Events::grab_input(uint8_t on)
 {
-    world_.grab_input(on != 0);
+    world_.menu_host.grab_input(on != 0);
 }
 
 void World_Game_Events::show_menus()

@@ -22,7 +22,11 @@ void World_Menu_Host::set_key_repeat(int delay_ms, int interval_ms)
     SDL_EnableKeyRepeat(delay_ms, interval_ms);
 }
 
-// TODO: the setup windows open and close here once they exist.
+void World_Menu_Host::grab_input(bool on)
+{
+    world_.grab_input(on);
+}
+
 void World_Menu_Host::show_settings_window()
 {
     setup_ui().open_settings_window();

@@ -1,6 +1,7 @@
 #pragma once
 // World_Menu_Host: what the menus ask of the window, answered by the WORLD: games started, the
-// quit flag, key repeat, the name box and the setup windows.
+// quit flag, the name box and the setup windows, and key repeat and the input grab, which the
+// game's requests reach here too.
 
 #include "gui/Menu_Host.h"
 
@@ -13,6 +14,7 @@ public:
     void start_game(bool demo) override;
     void quit() override;
     void set_key_repeat(int delay_ms, int interval_ms) override;
+    void grab_input(bool on) override;
     void show_settings_window() override;
     void show_setup_window() override;
     void hide_setup_window() override;

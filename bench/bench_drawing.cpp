@@ -53,7 +53,7 @@ std::unique_ptr<Game_Scene> make_scene(benchmark::State& state)
     world.draw(); // sets OpenGL up, loads textures and fonts
     world.game.next_seed = 321;
     start_game(world, false);
-    world.gui.visible = false;
+    world.gui.hide();
     world.game.set_player_input(&scene->keys);
     Drop_Bot bot(7);
     std::vector<SDL_Event> pressed;

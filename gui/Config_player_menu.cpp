@@ -47,15 +47,12 @@ void Config_player_menu::refresh_device_list(Gui&)
         device_text += "\n\nJoystick Infos:\n" + details;
 }
 
-void Config_player_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Config_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
     Player_Profile& profile = profiles_and_settings().current_profile();
     const Option_Tables& tables = option_tables();
     const float a = alpha * gui_alpha;
-    const int lh = gui.font->line_height();
-    item_height = 2 * lh;
+    const int lh = begin_frame(gui);
     const std::string title = "Configure Controls for " + field_text(profile.online.name);
     menu_panel(gui, a, x, y, std::max(panel_width, 300), panel_height, title, drag_, event);
     navigate(gui, event);
@@ -127,12 +124,12 @@ void Config_player_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Ev
 void Config_player_menu::draw_frame_lines(Gui& gui, int left, int right, int top, int bottom, int second_x,
                                           int third_x) const
 {
-    Gui_Draw& gfx = *gui.gfx;
-    const int lh = gui.font->line_height();
+    Gui_Draw& gfx = gui.gfx();
+    const int lh = gui.font().line_height();
     const float l = static_cast<float>(left - lh), r = static_cast<float>(right + lh);
     const float t = static_cast<float>(top), b = static_cast<float>(bottom);
     gfx.texturing(false);
-    gfx.color(1.0f, 1.0f, 1.0f, gui.alpha);
+    gfx.color(1.0f, 1.0f, 1.0f, gui.alpha());
     gfx.begin(Gui_Primitive::lines);
     gfx.vertex(l, t);
     gfx.vertex(r, t);

@@ -22,7 +22,7 @@ public:
     // The capture boxes open in `boxes`; the joysticks are (re)opened into `joysticks`.
     Config_player_menu(Glm_Menu_System& boxes, std::vector<SDL_Joystick*>& joysticks);
 
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
     // Opens the joysticks afresh and describes the devices in device_text.
     void refresh_device_list(Gui& gui);
 

@@ -12,40 +12,20 @@
 
 #include "gui/Gui.h"
 #include "gui/Menu_Items.h"
+#include "gui/Menu_Keys.h"
 
 namespace imgui {
 
 class Menu_Flow;
 
-// Escape is tested on the raw key press, whatever the bindings.
-inline bool is_escape_press(const SDL_Event& event)
-{
-    return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
-}
-
-// The left edge of a menu that slides in from the right as it fades in (and out as it fades out).
-inline int slid_in_from_right(const Gui& gui, float menu_alpha, int x)
-{
-    return x + static_cast<int>((1.0f - menu_alpha) * static_cast<float>(gui.width));
-}
-
 // A profile's creation date as the details panel shows it: "05.03.2009 - 07:04".
 std::string creation_date_text(const int32_t date[5]);
-
-// Wraps a hot item past either end of the ids 0 to last.
-inline void wrap_hot(int32_t& hot, int last)
-{
-    if (hot < 0)
-        hot = last;
-    else if (hot > last)
-        hot = 0;
-}
 
 // The four profile slots, "Setup" and "Quit"; hovering a profile makes it current.
 class Select_profile_menu : public Menu_vertical_base {
 public:
     explicit Select_profile_menu(Menu_Flow& flow);
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
     // The OpenGL context that held the avatar texture is gone: upload it again when next shown.
     void forget_textures();
 
@@ -67,7 +47,7 @@ private:
 class Startmenu : public Menu_vertical_base {
 public:
     explicit Startmenu(Menu_Flow& flow);
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
 private:
     Menu_Flow& flow_;
@@ -79,7 +59,7 @@ private:
 class Select_game_profile_menu : public Menu_vertical_base {
 public:
     explicit Select_game_profile_menu(Menu_Flow& flow);
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     std::vector<Menu_Widget_State> entries; // twelve
     int32_t last_reacted = -1;
@@ -94,7 +74,7 @@ private:
 class Select_player_menu : public Menu_vertical_base {
 public:
     explicit Select_player_menu(Menu_Flow& flow);
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     std::vector<Menu_Widget_State> entries; // by item id 0 to 4
 
@@ -107,7 +87,7 @@ private:
 class Start_game_menu : public Menu_vertical_base {
 public:
     explicit Start_game_menu(Menu_Flow& flow);
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     // A player's game is paused behind the menu: only "RESUME ACTIVE GAME" and "STOP ACTIVE GAME".
     uint8_t game_active = 0;

@@ -80,3 +80,25 @@ void Glm_Item_Base::handle_event(SDL_Event& event)
     pressed = 1;
     event.type = 0;
 }
+
+void place_button_pair(const Glm_Widget_Box& box, Glm_Item_Base& first, Glm_Item_Base& second, int pad)
+{
+    const float pair = first.w + static_cast<float>(pad) + second.w;
+    first.x = box.x + box.w / 2.0f - pair / 2.0f;
+    second.x = first.x + first.w + static_cast<float>(pad);
+    first.y = second.y = box.y + box.radius;
+}
+
+void step_button_pair(Glm_Widget_Box& box, Glm_Item_Base& first, Glm_Item_Base& second, uint8_t& accepted)
+{
+    const bool first_clicked = first.clicked || first.pressed, second_clicked = second.clicked || second.pressed;
+    first.update();
+    second.update();
+    if (second_clicked)
+        box.set_visible(false);
+    if (first_clicked) {
+        first.pressed = 0;
+        box.set_visible(false);
+        accepted = 1;
+    }
+}

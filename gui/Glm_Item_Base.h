@@ -35,3 +35,12 @@ public:
     std::string text;
     std::function<void()> on_click;
 };
+
+// The two buttons of a modal box (message box, key capture). A box places them side by side,
+// pad apart, the pair centred on the box and one radius above its bottom edge.
+void place_button_pair(const Glm_Widget_Box& box, Glm_Item_Base& first, Glm_Item_Base& second, int pad);
+// One logic step of the pair while the box shows: both buttons step; the second closes the box,
+// the first closes it and sets `accepted`. A click counts even when its release came before this
+// step (a touchpad tap sends both at once, and the release clears pressed): it is read before the
+// buttons' own step uses it up.
+void step_button_pair(Glm_Widget_Box& box, Glm_Item_Base& first, Glm_Item_Base& second, uint8_t& accepted);

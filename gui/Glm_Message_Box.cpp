@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/Glm_Widget_Learn.h"
 #include "render/glFont.h"
 
 Glm_Message_Box::Glm_Message_Box(Glm_Widget* owner_widget, const std::string& text, const std::string& label1,
@@ -84,19 +83,8 @@ void Glm_Message_Box::update()
 {
     Glm_Widget_Box::update();
     if (colour.a >= 0.05f) {
-        // A click counts even when its release came before this step (a touchpad tap sends both
-        // at once, and the release clears pressed): read the click before the buttons use it up.
-        const bool first = button1.clicked || button1.pressed, second = button2.clicked || button2.pressed;
-        button1.update();
-        button2.update();
+        step_button_pair(*this, button1, button2, accepted);
         input.update();
-        if (second)
-            set_visible(false);
-        if (first) {
-            button1.pressed = 0;
-            set_visible(false);
-            accepted = 1;
-        }
     }
     if (accepted) {
         if (on_close)

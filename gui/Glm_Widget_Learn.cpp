@@ -25,14 +25,6 @@ void Glm_Widget_Learn::set_visible(bool on)
     cancel_button.set_visible(on);
 }
 
-void place_button_pair(const Glm_Widget_Box& box, Glm_Item_Base& first, Glm_Item_Base& second, int pad)
-{
-    const float pair = first.w + static_cast<float>(pad) + second.w;
-    first.x = box.x + box.w / 2.0f - pair / 2.0f;
-    second.x = first.x + first.w + static_cast<float>(pad);
-    first.y = second.y = box.y + box.radius;
-}
-
 void Glm_Widget_Learn::layout(const glFont& font)
 {
     const float lh = static_cast<float>(font.line_height());
@@ -100,18 +92,8 @@ void Glm_Widget_Learn::update()
 {
     Glm_Widget_Box::update();
     if (colour.a >= 0.05f) {
-        // Read the clicks before the buttons use them up (see Glm_Message_Box::update).
-        const bool ok = ok_button.clicked || ok_button.pressed, cancel = cancel_button.clicked || cancel_button.pressed;
-        ok_button.update();
-        cancel_button.update();
+        step_button_pair(*this, ok_button, cancel_button, accepted);
         name_pulse.update();
-        if (cancel)
-            set_visible(false);
-        if (ok) {
-            ok_button.pressed = 0;
-            set_visible(false);
-            accepted = 1;
-        }
     }
     if (accepted) {
         if (on_binding)

@@ -32,7 +32,3 @@ public:
     Glm_Pulse name_pulse;
     std::function<void(const InputEvent&)> on_binding;
 };
-
-// Places two buttons side by side, pad apart, the pair centred on the box and one radius above
-// its bottom edge.
-void place_button_pair(const Glm_Widget_Box& box, Glm_Item_Base& first, Glm_Item_Base& second, int pad);

@@ -7,23 +7,42 @@
 #include "base/Log.h"
 #include "settings/Profiles_And_Settings.h"
 #include "input/Binding_Set.h"
+#include "input/Input_Mode.h"
 #include "game/Logic_Step.h"
-#include "gui/Globals.h"
 #include "gui/Glm_Widget.h"
-#include "render/Sdl_Gl_Window.h"
+#include "render/glFont.h"
 
 namespace imgui {
 
-Gui::Gui(Globals& globals) : font(&globals.menu_font), shared(&globals)
+Gui::Gui(glFont& font, Gui_Draw& gfx, Menu_Sounds& sounds, Input_Mode& input)
+    : font_(&font), gfx_(&gfx), sounds_(&sounds), input_(&input)
 {
-    own_sounds = std::make_unique<Profile_Menu_Sounds>(globals.audio);
-    sounds = own_sounds.get();
     log_info("\ninitializing Gui..");
-    visible = 1;
-    SDL_EnableKeyRepeat(500, 30);
-    alpha = 0.0f;
-    dragging = 0;
-    current.type = 0;
+    show();
+}
+
+void Gui::show()
+{
+    visible_ = 1;
+    input_->set_key_repeat(500, 30);
+}
+
+void Gui::hide()
+{
+    visible_ = 0;
+    input_->set_key_repeat(0, 0);
+}
+
+void Gui::set_window_size(int32_t width, int32_t height)
+{
+    width_ = width;
+    height_ = height;
+}
+
+void Gui::move_to_top(Menu_base* menu)
+{
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), menu), stack_.end());
+    push(menu);
 }
 
 Binding_Set& Gui::bindings() const { return profiles_and_settings().current_profile().current_binding_set(); }
@@ -35,17 +54,13 @@ bool Gui::key_matches(const SDL_Event& event, uint8_t type, int record) const
     return bindings().bindings[record].matches(InputEvent::from_sdl_event(event));
 }
 
-void forward_event_to_gui(Gui& gui, const SDL_Event& event)
+void Gui::queue_event(const SDL_Event& event)
 {
     if (event.type == 0)
         return;
     SDL_Event copy = event;
-    if (copy.type == SDL_MOUSEMOTION)
-        copy.motion.y = static_cast<Uint16>(gui.height - copy.motion.y - 1);
-    else if (copy.type == SDL_MOUSEBUTTONDOWN || copy.type == SDL_MOUSEBUTTONUP)
-        copy.button.y = static_cast<Uint16>(gui.height - copy.button.y - 1);
-    if (copy.type == SDL_MOUSEMOTION && !gui.queue.empty()) {
-        SDL_Event& newest = gui.queue.front();
+    if (copy.type == SDL_MOUSEMOTION && !queue_.empty()) {
+        SDL_Event& newest = queue_.front();
         if (newest.type == SDL_MOUSEMOTION && newest.motion.state == copy.motion.state) {
             copy.motion.xrel = static_cast<Sint16>(newest.motion.xrel + copy.motion.xrel);
             copy.motion.yrel = static_cast<Sint16>(newest.motion.yrel + copy.motion.yrel);
@@ -53,94 +68,91 @@ void forward_event_to_gui(Gui& gui, const SDL_Event& event)
             return;
         }
     }
-    gui.queue.insert(gui.queue.begin(), copy);
+    queue_.insert(queue_.begin(), copy);
 }
 
 void Gui::draw_pointer()
 {
     Profiles_And_Settings& settings = profiles_and_settings();
-    const int px = static_cast<int>(static_cast<float>(settings.menu_x) * alpha);
-    const int py = static_cast<int>(static_cast<float>(height) - static_cast<float>(height - settings.menu_y) * alpha);
+    const int px = static_cast<int>(static_cast<float>(settings.menu_x) * alpha_);
+    const int py =
+        static_cast<int>(static_cast<float>(height_) - static_cast<float>(height_ - settings.menu_y) * alpha_);
     int ex = 0, ey = 0;
-    const bool positioned = event_position(current, ex, ey);
+    const bool positioned = event_position(current_, ex, ey);
     const bool near = positioned && std::abs(ex - px) <= 10 && std::abs(ey - py) <= 10;
-    gfx->texturing(false);
-    if (dragging || near) {
-        gfx->color(1.0f, 0.0f, 0.0f, alpha);
-        if (current.type == SDL_MOUSEMOTION && (current.motion.state & SDL_BUTTON_LMASK)) {
-            settings.menu_x = current.motion.x;
-            settings.menu_y = current.motion.y;
-            dragging = 1;
+    Gui_Draw& gfx = *gfx_;
+    gfx.texturing(false);
+    if (dragging_ || near) {
+        gfx.color(1.0f, 0.0f, 0.0f, alpha_);
+        if (current_.type == SDL_MOUSEMOTION && (current_.motion.state & SDL_BUTTON_LMASK)) {
+            settings.menu_x = current_.motion.x;
+            settings.menu_y = current_.motion.y;
+            dragging_ = 1;
         }
-        if (current.type == SDL_MOUSEBUTTONUP)
-            dragging = 0;
+        if (current_.type == SDL_MOUSEBUTTONUP)
+            dragging_ = 0;
     } else {
-        gfx->color(0.8f, 0.8f, 0.8f, alpha);
+        gfx.color(0.8f, 0.8f, 0.8f, alpha_);
     }
     const float fx = static_cast<float>(px), fy = static_cast<float>(py);
-    draw_rect(*gfx, Gui_Primitive::quads, fx - 10.0f, fy - 10.0f, fx + 10.0f, fy + 10.0f);
+    draw_rect(gfx, Gui_Primitive::quads, fx - 10.0f, fy - 10.0f, fx + 10.0f, fy + 10.0f);
     // The lines through the marker fade with the Gui: drawn opaque they would stay on the window's
     // edges through every game (the marker sits at (0, height) while the Gui is hidden).
-    gfx->color(1.0f, 1.0f, 1.0f, alpha);
-    gfx->begin(Gui_Primitive::lines);
-    gfx->vertex(0.0f, fy);
-    gfx->vertex(4000.0f, fy);
-    gfx->vertex(fx, 0.0f);
-    gfx->vertex(fx, 4000.0f);
-    gfx->end();
-    gfx->texturing(true);
+    gfx.color(1.0f, 1.0f, 1.0f, alpha_);
+    gfx.begin(Gui_Primitive::lines);
+    gfx.vertex(0.0f, fy);
+    gfx.vertex(4000.0f, fy);
+    gfx.vertex(fx, 0.0f);
+    gfx.vertex(fx, 4000.0f);
+    gfx.end();
+    gfx.texturing(true);
 }
 
 void Gui::run()
 {
-    if (shared && shared->window) {
-        width = shared->window->width;
-        height = shared->window->height;
+    if (current_.type == 0 && !queue_.empty()) {
+        current_ = queue_.back();
+        queue_.pop_back();
     }
-    if (current.type == 0 && !queue.empty()) {
-        current = queue.back();
-        queue.pop_back();
-    }
-    if (!visible)
-        current.type = 0;
+    if (!visible_)
+        current_.type = 0;
     Profiles_And_Settings& settings = profiles_and_settings();
-    if (settings.menu_x < 0 || settings.menu_x > width - 1)
+    if (settings.menu_x < 0 || settings.menu_x > width_ - 1)
         settings.menu_x = 40;
-    if (settings.menu_y < 0 || settings.menu_y > height - 1)
-        settings.menu_y = height - 40;
+    if (settings.menu_y < 0 || settings.menu_y > height_ - 1)
+        settings.menu_y = height_ - 40;
     draw_pointer();
-    const int x = static_cast<int>(static_cast<float>(settings.menu_x) * alpha + 1.0f);
-    const int y = static_cast<int>(static_cast<float>(settings.menu_y) * alpha);
-    for (size_t i = 0; i + 1 < stack.size(); ++i) {
-        Menu_base* menu = stack[i];
+    const int x = static_cast<int>(static_cast<float>(settings.menu_x) * alpha_ + 1.0f);
+    const int y = static_cast<int>(static_cast<float>(settings.menu_y) * alpha_);
+    for (size_t i = 0; i + 1 < stack_.size(); ++i) {
+        Menu_base* menu = stack_[i];
         if (menu->active) {
             menu->active = 0;
-            tooltip.set("", tooltip.x, tooltip.y);
+            set_tooltip("");
         }
         SDL_Event none{};
-        menu->run(this, alpha, x, y, &none);
+        menu->run(*this, alpha_, x, y, none);
     }
-    if (!stack.empty()) {
-        Menu_base* top = stack.back();
-        if (visible)
-            top->active = 1;
-        top->run(this, alpha, x, y, &current);
+    if (!stack_.empty()) {
+        Menu_base* top_menu = stack_.back();
+        if (visible_)
+            top_menu->active = 1;
+        top_menu->run(*this, alpha_, x, y, current_);
     }
-    if (font)
-        tooltip.draw(*gfx, *font, alpha);
-    current.type = 0;
+    tooltip_.draw(*gfx_, *font_, alpha_);
+    current_.type = 0;
 }
 
 void Gui::update()
 {
-    if (visible)
-        alpha = std::min(1.0f, alpha + 3.0f * frame_time);
+    if (visible_)
+        alpha_ = std::min(1.0f, alpha_ + 3.0f * frame_time);
     else
-        alpha = std::max(0.0f, alpha - 5.0f * frame_time);
+        alpha_ = std::max(0.0f, alpha_ - 5.0f * frame_time);
     // A menu may push or pop while updating: walk by index.
-    for (size_t i = 0; i < stack.size(); ++i)
-        stack[i]->update();
-    tooltip.fade();
+    for (size_t i = 0; i < stack_.size(); ++i)
+        stack_[i]->update();
+    tooltip_.fade();
 }
 
 void Menu_base::update()
@@ -151,9 +163,26 @@ void Menu_base::update()
         alpha -= alpha * 10.0f * frame_time;
 }
 
-void Menu_base::run(Gui* gui, float gui_alpha, int x, int y, SDL_Event* event)
+void Menu_base::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
     (void)gui, (void)gui_alpha, (void)x, (void)y, (void)event;
+}
+
+int Menu_base::begin_frame(const Gui& gui)
+{
+    const int lh = gui.font().line_height();
+    item_height = 2 * lh;
+    return lh;
+}
+
+int Menu_base::slid_in_from_right(const Gui& gui, int x) const
+{
+    return x + static_cast<int>((1.0f - alpha) * static_cast<float>(gui.width()));
+}
+
+int Menu_base::slid_in_from_below(const Gui& gui, int y) const
+{
+    return y - static_cast<int>((1.0f - alpha) * static_cast<float>(gui.height()));
 }
 
 void Menu_vertical_base::navigate(Gui& gui, SDL_Event& event)

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "game/Score_Record.h"
+#include "gui/Menu_Keys.h"
 #include "input/Binding_Set.h"
 #include "online/Highscore_List.h"
 #include "render/glFont.h"
@@ -20,9 +21,6 @@ const char* const help_text = "Navigate the List with Cursor Keys,\n[PAGEUP|PAGE
                               "Press [ENTER] to open the score details and \nto upload a highscore. [ESC] to exit.";
 const char* const comment_prompt = "Please type a short comment or just press [Enter] to save.";
 const char* const discard_hint = "Press [Esc] twice to discard this Highscore.";
-
-// The sound the menus play when Escape leaves them (the profile's "blocked" entry).
-constexpr int sound_menu_back = 2;
 
 struct Button {
     HIGHSCORE::Item id;
@@ -142,8 +140,7 @@ void HIGHSCORE::update()
 
 void HIGHSCORE::open(Gui& gui)
 {
-    gui.stack.erase(std::remove(gui.stack.begin(), gui.stack.end(), this), gui.stack.end());
-    gui.push(this);
+    gui.move_to_top(this);
     active = 1;
     hot = item_list;
     details_open = 0;
@@ -184,7 +181,7 @@ void HIGHSCORE::leave(Gui& gui)
     // list too, or the page written at the next save would list it.
     if (list_.entry_waiting())
         list_.select_variant_scores(nullptr);
-    if (!gui.stack.empty() && gui.stack.back() == this)
+    if (gui.top() == this)
         gui.pop();
     active = 0;
     comment_entry.set_visible(false);
@@ -229,7 +226,7 @@ void HIGHSCORE::follow_selection()
 
 void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int list_top)
 {
-    const int lh = gui.font->line_height();
+    const int lh = gui.font().line_height();
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         const int button = event.button.button;
         if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) {
@@ -280,12 +277,10 @@ void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int li
     event.type = 0;
 }
 
-void HIGHSCORE::run(Gui* gui_pointer, float gui_alpha, int x, int y, SDL_Event* event_pointer)
+void HIGHSCORE::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_pointer;
-    SDL_Event& event = *event_pointer;
     const float a = alpha * gui_alpha;
-    const int lh = gui.font->line_height();
+    const int lh = gui.font().line_height();
     // The list may have changed since the last frame; the scroll bar may have moved the rows
     // away from the selection, and they stay where it put them.
     keep_within_list();
@@ -293,12 +288,12 @@ void HIGHSCORE::run(Gui* gui_pointer, float gui_alpha, int x, int y, SDL_Event* 
     // The comment entry takes the frame's event first and alone, so that letters bound to menu
     // keys type and Return does not also choose a button.
     SDL_Event none{};
-    comment_entry.gfx = gui.gfx;
+    comment_entry.gfx = &gui.gfx();
     if (comment_entry.visible)
         comment_entry.handle_event(event);
     SDL_Event& screen_event = comment_entry.visible ? none : event;
 
-    if (screen_event.type == SDL_KEYDOWN && screen_event.key.keysym.sym == SDLK_ESCAPE) {
+    if (escape_pressed(screen_event)) {
         screen_event.type = 0;
         discard_and_leave(gui);
         return;
@@ -320,8 +315,8 @@ void HIGHSCORE::run(Gui* gui_pointer, float gui_alpha, int x, int y, SDL_Event* 
 
 int HIGHSCORE::draw_list(Gui& gui, float a, int x, int top, SDL_Event& event)
 {
-    Gui_Draw& gfx = *gui.gfx;
-    glFont& font = *gui.font;
+    Gui_Draw& gfx = gui.gfx();
+    glFont& font = gui.font();
     const int lh = font.line_height();
     const std::vector<int> lefts = column_lefts(font, x, list_width_);
     auto print_cell = [&](size_t c, int y, const std::string& text) {
@@ -376,8 +371,8 @@ int HIGHSCORE::draw_details(Gui& gui, float a, int x, int top)
     const Score_Record* r = selected_record();
     if (!r)
         return top;
-    Gui_Draw& gfx = *gui.gfx;
-    glFont& font = *gui.font;
+    Gui_Draw& gfx = gui.gfx();
+    glFont& font = gui.font();
     const int lh = font.line_height();
     const int cell = std::max(1, list_width_ / 4);
     const std::string cells[8] = {"Score: " + to_string(r->score),
@@ -407,8 +402,8 @@ int HIGHSCORE::draw_details(Gui& gui, float a, int x, int top)
 
 int HIGHSCORE::draw_comment_entry(Gui& gui, float a, int x, int top)
 {
-    Gui_Draw& gfx = *gui.gfx;
-    glFont& font = *gui.font;
+    Gui_Draw& gfx = gui.gfx();
+    glFont& font = gui.font();
     const int lh = font.line_height();
     print_text(gfx, font, x, top - lh, comment_prompt, 1.0f, 1.0f, 1.0f, a);
     print_text(gfx, font, x, top - 2 * lh, discard_hint, 1.0f, 0.6f, 0.6f, a);
@@ -433,7 +428,7 @@ int HIGHSCORE::draw_comment_entry(Gui& gui, float a, int x, int top)
 
 int HIGHSCORE::draw_buttons(Gui& gui, int x, int top, SDL_Event& event)
 {
-    const int lh = gui.font->line_height();
+    const int lh = gui.font().line_height();
     const int row_y = top - lh - lh / 2;
     int at = x;
     int row_height = lh;
@@ -465,8 +460,7 @@ int HIGHSCORE::draw_buttons(Gui& gui, int x, int top, SDL_Event& event)
         case item_close: leave(gui); break;
         case item_repeat:
             leave(gui);
-            gui.visible = 0;
-            SDL_EnableKeyRepeat(0, 0);
+            gui.hide();
             if (start_player_game_)
                 start_player_game_();
             break;
@@ -480,8 +474,8 @@ int HIGHSCORE::draw_buttons(Gui& gui, int x, int top, SDL_Event& event)
 
 int HIGHSCORE::draw_help(Gui& gui, float a, int x, int top)
 {
-    Gui_Draw& gfx = *gui.gfx;
-    glFont& font = *gui.font;
+    Gui_Draw& gfx = gui.gfx();
+    glFont& font = gui.font();
     const int lh = font.line_height();
     int y = top - lh / 2;
     text_colour(gfx, 0.75f, 0.75f, 0.85f, a);

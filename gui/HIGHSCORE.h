@@ -44,7 +44,7 @@ public:
     HIGHSCORE(Highscore_List& list, std::function<void()> start_player_game);
 
     void update() override;
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     // Opens the list of the current variant, the best entry selected (the start-game menu's
     // "Highscore List").

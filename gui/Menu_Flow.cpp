@@ -10,9 +10,11 @@
 
 namespace imgui {
 
-Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_)
+Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_, Menu_base& controls, Menu_base& about,
+                     Menu_base& highscores)
     : gui(gui_), host(host_), game(game_), profile_menu(*this), start_menu(*this), game_profile_menu(*this),
-      player_menu(*this), start_game_menu(*this)
+      player_menu(*this), start_game_menu(*this), controls_menu(controls), about_menu(about),
+      highscore_menu(highscores)
 {
     gui.push(&profile_menu);
     profile_menu.active = 1;
@@ -20,8 +22,7 @@ Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_)
 
 void Menu_Flow::start_players_game()
 {
-    gui.visible = 0;
-    host.set_key_repeat(0, 0);
+    gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;
     host.start_game(false);
@@ -29,8 +30,7 @@ void Menu_Flow::start_players_game()
 
 void Menu_Flow::resume_game()
 {
-    gui.visible = 0;
-    host.set_key_repeat(0, 0);
+    gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;
     // Moves the game clock past the pause when paused; grabs the input as the profile asks.
@@ -54,11 +54,10 @@ void Menu_Flow::restart_demo()
 
 void Menu_Flow::show_paused_game()
 {
-    gui.visible = 1;
-    host.set_key_repeat(500, 30);
+    gui.show();
     // Whatever menu started the game, the paused game is met where it can be resumed or stopped
     // (and nowhere a hover could start another game in its place).
-    if (gui.stack.empty() || gui.stack.back() != &start_game_menu)
+    if (gui.top() != &start_game_menu)
         gui.push(&start_game_menu);
     start_game_menu.game_active = 1;
     start_game_menu.hot = 0;
@@ -66,18 +65,8 @@ void Menu_Flow::show_paused_game()
 
 void Menu_Flow::return_from_game()
 {
-    gui.visible = 1;
-    host.set_key_repeat(500, 30);
+    gui.show();
     start_game_menu.game_active = 0;
-}
-
-void Menu_Flow::push_or_log(Menu_base* menu, const std::string& item)
-{
-    if (menu) {
-        gui.push(menu);
-        return;
-    }
-    log_info("\n\"" + item + "\": this menu is not there yet.");
 }
 
 void set_profile_name(int slot, const std::string& text)

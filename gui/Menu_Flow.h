@@ -16,12 +16,14 @@ namespace imgui {
 
 class Menu_Flow {
 public:
-    // Pushes the profile menu, active, onto the Gui's stack.
-    Menu_Flow(Gui& gui, Menu_Host& host, Game_Driver& game);
+    // Pushes the profile menu, active, onto the Gui's stack. The controls, about and highscore
+    // menus are built by others; the flow pushes them from its items.
+    Menu_Flow(Gui& gui, Menu_Host& host, Game_Driver& game, Menu_base& controls_menu, Menu_base& about_menu,
+              Menu_base& highscore_menu);
     Menu_Flow(const Menu_Flow&) = delete;
     Menu_Flow& operator=(const Menu_Flow&) = delete;
 
-    // Pushes the menu and makes it the active one.
+    // Pushes the menu; the Gui makes it the active one.
     void push(Menu_base& menu) { gui.push(&menu); }
     // Hides the menus and starts a player's game with the current profile's rules and players.
     void start_players_game();
@@ -40,9 +42,6 @@ public:
     // started the game on top. The highscore screen, once there, is pushed from here.
     void return_from_game();
 
-    // A menu of another part of the menus: pushed when it is there, else the item logs a line.
-    void push_or_log(Menu_base* menu, const std::string& item);
-
     Gui& gui;
     Menu_Host& host;
     Game_Driver& game;
@@ -53,10 +52,10 @@ public:
     Select_player_menu player_menu;
     Start_game_menu start_game_menu;
 
-    // The menus the flow reaches but others build; null until they are connected.
-    Menu_base* controls_menu = nullptr;
-    Menu_base* about_menu = nullptr;
-    Menu_base* highscore_menu = nullptr;
+    // The menus the flow reaches but others build.
+    Menu_base& controls_menu;
+    Menu_base& about_menu;
+    Menu_base& highscore_menu;
     // Selects the stored scores of the current game variant before the highscore menu opens.
     std::function<void()> select_variant_scores;
 };

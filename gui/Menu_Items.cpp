@@ -54,7 +54,7 @@ void hover_and_press(Gui& gui, bool inside, const std::string& tooltip, const SD
     event_position(event, ex, ey);
     if (is_pointer_event(event) && inside) {
         state.hot = 1;
-        gui.tooltip.set(tooltip, ex, ey);
+        gui.set_tooltip(tooltip, ex, ey);
         if (hot != id)
             gui.play(sound_menu_choose);
         hot = id;
@@ -63,7 +63,7 @@ void hover_and_press(Gui& gui, bool inside, const std::string& tooltip, const SD
     }
     if (!state.hot && hot == id) {
         state.hot = 1;
-        gui.tooltip.set(tooltip, gui.tooltip.x, gui.tooltip.y);
+        gui.set_tooltip(tooltip);
     }
     if (state.hot && gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter))
         state.pressed = 1;
@@ -85,8 +85,8 @@ void animate(Menu_Widget_State& state)
 void draw_tab(Gui& gui, int x, int y, int column_width, int row_height, const std::string& label,
               const Menu_Widget_State& state)
 {
-    Gui_Draw& gfx = *gui.gfx;
-    const float a = gui.alpha;
+    Gui_Draw& gfx = gui.gfx();
+    const float a = gui.alpha();
     const int off = static_cast<int>(state.offset);
     const int shift = state.pressed ? 4 : 0;
     const int x0 = x - off + shift, x1 = x + column_width + off + shift;
@@ -111,7 +111,7 @@ void draw_tab(Gui& gui, int x, int y, int column_width, int row_height, const st
     emit_rounded_tab(gfx, x0, y0, x1, y1, r);
     gfx.end();
     gfx.texturing(true);
-    gfx.print(*gui.font, x + shift + r, y + (row_height - gui.font->line_height()) / 2, label);
+    gfx.print(gui.font(), x + shift + r, y + (row_height - gui.font().line_height()) / 2, label);
 }
 
 bool in_box(const SDL_Event& event, int x0, int y0, int x1, int y1)
@@ -125,7 +125,7 @@ bool in_box(const SDL_Event& event, int x0, int y0, int x1, int y1)
 bool menu_button(Gui& gui, int x, int y, int& column_width, int& row_height, const std::string& label,
                  const std::string& tooltip, SDL_Event& event, int id, int& hot, Menu_Widget_State& state)
 {
-    glFont& font = *gui.font;
+    glFont& font = gui.font();
     column_width = std::max(column_width, font.text_width(label) + 2 * font.line_height());
     row_height = std::max(row_height, font.line_height());
     const int off = static_cast<int>(state.offset);
@@ -139,7 +139,7 @@ bool menu_button(Gui& gui, int x, int y, int& column_width, int& row_height, con
 bool menu_text_item(Gui& gui, glFont& font, float alpha, int x, int y, const std::string& label, SDL_Event& event,
                     bool selected, Menu_Widget_State& state)
 {
-    Gui_Draw& gfx = *gui.gfx;
+    Gui_Draw& gfx = gui.gfx();
     const int w = font.text_width(label), h = font.line_height();
     if (is_pointer_event(event) && in_box(event, x, y, x + w, y + h)) {
         state.hot = 1;
@@ -175,7 +175,7 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
                    const std::vector<std::string>& options, int& choice, SDL_Event& event, int id, int& hot,
                    Menu_Widget_State& state, const std::vector<std::string>* option_tooltips)
 {
-    glFont& font = *gui.font;
+    glFont& font = gui.font();
     const int count = static_cast<int>(options.size());
     if (state.options.size() < options.size())
         state.options.resize(options.size());
@@ -219,7 +219,7 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
     state.pressed = 0; // a selector is never chosen as a whole
     draw_tab(gui, x, y, column_width, row_height, label + "  " + options[static_cast<size_t>(choice)], state);
     if (state.open > 0.02f) {
-        Gui_Draw& gfx = *gui.gfx;
+        Gui_Draw& gfx = gui.gfx();
         const int lh = font.line_height();
         const int list_x = x + column_width + 20;
         const int top = y + row_height;
@@ -227,14 +227,14 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
         for (const std::string& option : options)
             widest = std::max(widest, font.text_width(option));
         gfx.texturing(false);
-        gfx.color(0.0f, 0.0f, 0.1f, 0.8f * state.open * gui.alpha);
+        gfx.color(0.0f, 0.0f, 0.1f, 0.8f * state.open * gui.alpha());
         draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(list_x - 5), static_cast<float>(top - count * lh - 5),
              static_cast<float>(list_x + widest + 5), static_cast<float>(top + 5));
         SDL_Event none{};
         for (int k = 0; k < count; ++k) {
             SDL_Event& option_event = state.open >= 0.9f ? event : none;
             const int option_y = top - (k + 1) * lh;
-            if (menu_text_item(gui, font, state.open * gui.alpha, list_x, option_y, options[static_cast<size_t>(k)],
+            if (menu_text_item(gui, font, state.open * gui.alpha(), list_x, option_y, options[static_cast<size_t>(k)],
                                option_event, k == choice, state.options[static_cast<size_t>(k)])) {
                 choice = k;
                 state.is_open = 0;
@@ -244,7 +244,7 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
                        option_y + lh)) {
                 int ex = 0, ey = 0;
                 event_position(option_event, ex, ey);
-                gui.tooltip.set((*option_tooltips)[static_cast<size_t>(k)], ex, ey);
+                gui.set_tooltip((*option_tooltips)[static_cast<size_t>(k)], ex, ey);
             }
         }
     }
@@ -254,8 +254,8 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
 void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, const std::string& title, bool& drag,
                 SDL_Event& event)
 {
-    Gui_Draw& gfx = *gui.gfx;
-    const int lh = gui.font->line_height();
+    Gui_Draw& gfx = gui.gfx();
+    const int lh = gui.font().line_height();
     const float fx0 = static_cast<float>(x), fx1 = static_cast<float>(x + width);
     const float bottom = static_cast<float>(y - height), top = static_cast<float>(y + lh);
     gfx.texturing(false);
@@ -267,7 +267,7 @@ void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, cons
     gfx.color(1.0f, 1.0f, 1.0f, alpha);
     draw_rect(gfx, Gui_Primitive::line_loop, fx0, top, fx1, bar_top);
     gfx.texturing(true);
-    gfx.print(*gui.font, x + 10, y + lh, title);
+    gfx.print(gui.font(), x + 10, y + lh, title);
 
     if (drag || in_box(event, x, y + lh, x + width, y + 2 * lh)) {
         if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK)) {
@@ -285,8 +285,8 @@ void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, cons
 void scroll_box(Gui& gui, int height, int width, SDL_Event& event, float alpha, int x, int y, int& horizontal,
                 int& vertical, int visible_rows, int total_rows)
 {
-    Gui_Draw& gfx = *gui.gfx;
-    Scroll_Drag& drag = gui.scroll;
+    Gui_Draw& gfx = gui.gfx();
+    Scroll_Drag& drag = gui.scroll_drag();
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     gfx.texturing(false);
     gfx.color(0.0f, 0.0f, 0.0f, alpha * 0.4f);

@@ -10,6 +10,7 @@
 
 namespace imgui {
 
+// Escape is tested on the raw key press, whatever the bindings.
 inline bool escape_pressed(const SDL_Event& event)
 {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;

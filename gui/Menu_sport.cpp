@@ -2,14 +2,14 @@
 #include "gui/Menu_sport.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "gui/Menu_Keys.h"
 #include "gui/Questionnaire_File.h"
 #include "gui/Rich_Text.h"
+#include "platform/Files.h"
 #include "render/glFont.h"
 
 namespace imgui {
@@ -20,28 +20,24 @@ void load_questionnaire(Menu_sport_fragebogen1& menu)
     menu.page = 0;
     menu.questions.clear();
     const std::string name = questionnaire_file;
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    if (!platform::file_readable(name)) {
         log_error("\n file not found: " + name);
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    std::vector<uint8_t> bytes;
+    if (!platform::read_file(name, bytes)) {
         log_error("\n file loading error: " + name);
         return;
     }
-    parse_questionnaire(name, text, menu.questions);
+    parse_questionnaire(name, std::string(bytes.begin(), bytes.end()), menu.questions);
 }
 
 void push_sport_start_menu(Gui& gui, Menu_sport_start& menu) { gui.push(&menu); }
 
-void Menu_sport_start::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Menu_sport_start::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
     const float a = alpha * gui_alpha;
-    const int lh = gui.font->line_height();
-    item_height = 2 * lh;
+    const int lh = begin_frame(gui);
     menu_panel(gui, a, x, y, panel_width, panel_height, "START MENU", drag_, event);
     navigate(gui, event);
     static const char* const labels[4] = {"Fragebogen einfach", "Fragebogen Typ 2", "Split Methode", "Sternberg"};
@@ -64,22 +60,19 @@ void Menu_sport_start::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Even
     panel_height = y - (item_y - item_height / 2);
 }
 
-void Menu_sport_fragebogen1::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Menu_sport_fragebogen1::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
     const float a = alpha * gui_alpha;
-    glFont& font = *gui.font;
-    const int lh = font.line_height();
-    item_height = 2 * lh;
-    const int top = y - static_cast<int>((1.0f - alpha) * static_cast<float>(gui.height));
+    glFont& font = gui.font();
+    const int lh = begin_frame(gui);
+    const int top = slid_in_from_below(gui, y);
     const int count = static_cast<int>(questions.size());
     const bool evaluation = page >= count;
     const std::string title =
         evaluation ? "Auswertung:" : "Frage " + to_string(page + 1) + "/" + to_string(count);
     menu_panel(gui, a, x, top, std::max(panel_width, 300), panel_height, title, drag_, event);
 
-    Gui_Draw& gfx = *gui.gfx;
+    Gui_Draw& gfx = gui.gfx();
     gfx.texturing(true);
     gfx.color(1.0f, 1.0f, 1.0f, a);
     int text_height = 0;

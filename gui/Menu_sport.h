@@ -21,7 +21,7 @@ constexpr const char* questionnaire_file = "fragebogen_einfach.xml";
 
 class Menu_sport_fragebogen1 : public Menu_vertical_base {
 public:
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     std::vector<std::string> questions;
     int32_t page = 0; // the question shown; the evaluation page once all are answered
@@ -34,7 +34,7 @@ private:
 class Menu_sport_start : public Menu_vertical_base {
 public:
     explicit Menu_sport_start(Menu_sport_fragebogen1& questionnaire) : questionnaire_(questionnaire) {}
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
 private:
     Menu_sport_fragebogen1& questionnaire_;

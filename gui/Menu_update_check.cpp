@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "base/Version.h"
+#include "gui/Menu_Keys.h"
 #include "gui/Rich_Text.h"
 #include "render/glFont.h"
 
@@ -13,8 +14,6 @@ namespace imgui {
 namespace {
 
 constexpr int minimum_panel_width = 300;
-constexpr int escape_key = 27;
-constexpr int sound_back = 2;
 
 } // namespace
 
@@ -26,14 +25,13 @@ std::string about_quillmarn_text()
 
 void push_update_check_menu(Gui& gui, Menu_update_check& menu) { gui.push(&menu); }
 
-void Menu_update_check::run(Gui* gui, float gui_alpha, int x, int y, SDL_Event* event)
+void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    glFont& font = *gui->font;
-    Gui_Draw& gfx = *gui->gfx;
+    glFont& font = gui.font();
+    Gui_Draw& gfx = gui.gfx();
     const float a = alpha * gui_alpha;
-    const int lh = font.line_height();
-    item_height = 2 * lh;
-    menu_panel(*gui, a, x, y, panel_width, panel_height, "ABOUT AND UPDATE CHECK", drag_, *event);
+    const int lh = begin_frame(gui);
+    menu_panel(gui, a, x, y, panel_width, panel_height, "ABOUT AND UPDATE CHECK", drag_, event);
 
     // The previous frame's panel width, at least the minimum: the first frame has none yet.
     const int column = std::max(panel_width, minimum_panel_width) - 3 * lh;
@@ -43,14 +41,14 @@ void Menu_update_check::run(Gui* gui, float gui_alpha, int x, int y, SDL_Event* 
     gfx.color(1.0f, 1.0f, 1.0f, a);
     Rich_Text(gfx, font, x + 2 * lh, y - lh, column, about_text, text_height);
 
-    navigate(*gui, *event);
+    navigate(gui, event);
     const int item_x = x + 2 * lh;
     int item_y = y - lh - text_height - item_height;
     int id = 0;
     // One item at the next place and id; true when it was chosen.
     auto item = [&](const std::string& label, const std::string& tooltip) {
         int row = lh;
-        const bool chosen = menu_button(*gui, item_x, item_y, content_width, row, label, tooltip, *event, id, hot,
+        const bool chosen = menu_button(gui, item_x, item_y, content_width, row, label, tooltip, event, id, hot,
                                         states_[static_cast<size_t>(id)]);
         ++id;
         item_y -= item_height * 3 / 2;
@@ -77,21 +75,15 @@ void Menu_update_check::run(Gui* gui, float gui_alpha, int x, int y, SDL_Event* 
         Rich_Text::open_link(home_page);
     if (item("Back", "return to the Startmenue.")) {
         active = 0;
-        gui->pop();
+        gui.pop();
     }
 
-    if (hot < 0)
-        hot = id - 1;
-    if (hot >= id)
-        hot = 0;
+    wrap_hot_item(hot, id);
     panel_width = std::max(content_width + 40 + 2 * lh, minimum_panel_width);
     panel_height = y - (item_y + item_height * 3 / 2 - lh);
 
-    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == escape_key) {
-        gui->play(sound_back);
+    if (pop_on_escape(gui, event))
         active = 0;
-        gui->pop();
-    }
 }
 
 } // namespace imgui

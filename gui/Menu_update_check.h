@@ -17,7 +17,7 @@ namespace imgui {
 
 class Menu_update_check : public Menu_vertical_base {
 public:
-    void run(Gui* gui, float gui_alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     Update_Check_Reply reply;     // the last update check
     // Kept as long as the menu (the program): empty until the first run writes the version.

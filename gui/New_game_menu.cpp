@@ -24,15 +24,12 @@ constexpr int planet_back_id = 5;
 
 Select_environment_menu::Select_environment_menu() { alpha = 1.0f; }
 
-void Select_environment_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Select_environment_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
     const float a = alpha * gui_alpha;
-    glFont& font = *gui.font;
-    const int lh = font.line_height();
-    item_height = 2 * lh;
-    Gui_Draw& gfx = *gui.gfx;
+    glFont& font = gui.font();
+    const int lh = begin_frame(gui);
+    Gui_Draw& gfx = gui.gfx();
     gfx.texturing(true);
     gfx.color(1.0f, 1.0f, 1.0f, a);
     gfx.print(font, x - 2, y - lh / 2, "Select a Planet  :");
@@ -67,15 +64,12 @@ New_game_menu::New_game_menu(Select_environment_menu& planet_menu) : planet_menu
 
 void push_new_game_menu(Gui& gui, New_game_menu& menu) { gui.push(&menu); }
 
-void New_game_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void New_game_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
     const float a = alpha * gui_alpha;
     if (a < 0.01f)
         return;
-    const int lh = gui.font->line_height();
-    item_height = 2 * lh;
+    begin_frame(gui);
     menu_panel(gui, a, x, y, panel_width, panel_height, "NEW GAME MENU", drag_, event);
     if (pop_on_escape(gui, event))
         active = 0;
@@ -93,7 +87,7 @@ void New_game_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* 
 
 void New_game_menu::draw_description(Gui& gui, float a, int x, int y, SDL_Event& event)
 {
-    glFont& font = *gui.font;
+    glFont& font = gui.font();
     const int lh = font.line_height();
     const int item_x = x + 2 * lh;
     const int item_y = y - item_height - item_height * 3 / 2;

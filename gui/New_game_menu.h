@@ -19,7 +19,7 @@ namespace imgui {
 class Select_environment_menu : public Menu_vertical_base {
 public:
     Select_environment_menu();
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     // The start-game menu a planet opens; while it is not connected a planet only logs a line.
     Menu_base* start_game_menu = nullptr;
@@ -31,7 +31,7 @@ private:
 class New_game_menu : public Menu_vertical_base {
 public:
     explicit New_game_menu(Select_environment_menu& planet_menu);
-    void run(Gui* gui, float alpha, int x, int y, SDL_Event* event) override;
+    void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
     // Draws the mode entries and acts on them.
     void draw_description(Gui& gui, float alpha, int x, int y, SDL_Event& event);
 

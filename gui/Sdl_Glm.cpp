@@ -1,6 +1,8 @@
 // The game window with its widget menu system.
 #include "gui/Sdl_Glm.h"
 
+#include "gui/Menu_Input.h"
+
 Sdl_Glm::Sdl_Glm(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& caption_text, bool full,
                  int32_t multisample_count)
     : Sdl_Gl_Window(x, y, w, h, caption_text, full, multisample_count)
@@ -13,23 +15,5 @@ Sdl_Glm::Sdl_Glm(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& 
 void Sdl_Glm::handle_event(SDL_Event& e)
 {
     Sdl_Gl_Window::handle_event(e);
-    with_upward_mouse_y(e, height, [this](SDL_Event& flipped) { menu_system.handle_event(flipped); });
-}
-
-void with_upward_mouse_y(SDL_Event& e, int32_t window_height, const std::function<void(SDL_Event&)>& handler)
-{
-    Uint16* y = nullptr;
-    if (e.type == SDL_MOUSEMOTION)
-        y = &e.motion.y;
-    else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
-        y = &e.button.y;
-    if (!y) {
-        handler(e);
-        return;
-    }
-    const Uint16 saved = *y;
-    *y = static_cast<Uint16>(window_height - 1 - saved);
-    handler(e);
-    // A consumed event has type 0, which no longer names the field: the y goes back by address.
-    *y = saved;
+    forward_event_to_menus(e, height, &menu_system, menu_gui);
 }

@@ -18,23 +18,16 @@ constexpr int rows_per_column = 6;
 
 Select_game_profile_menu::Select_game_profile_menu(Menu_Flow& flow) : entries(game_mode_count), flow_(flow) {}
 
-void Select_game_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Select_game_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
     const float a = alpha * gui_alpha;
     if (a < 0.01f)
         return;
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
-    item_height = 2 * gui.font->line_height();
-    const int lh = item_height / 2, left = slid_in_from_right(gui, alpha, x);
+    const int lh = begin_frame(gui), left = slid_in_from_right(gui, x);
     menu_panel(gui, a, left, y, panel_width, panel_height, "GAME PROFILE MENU", drag_, event);
     navigate_grid(gui, event);
-    if (is_escape_press(event)) {
-        gui.play(sound_menu_back);
-        event.type = 0;
-        gui.pop();
+    if (pop_on_escape(gui, event))
         active = 0;
-    }
 
     Player_Profile& profile = profiles_and_settings().current_profile();
     const Option_Tables& tables = option_tables();
@@ -62,7 +55,7 @@ void Select_game_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, 
         if (i % rows_per_column == rows_per_column - 1) {
             column_x += content_width + 20 + 2 * lh;
             if (i + 1 < game_mode_count) {
-                Gui_Draw& gfx = *gui.gfx;
+                Gui_Draw& gfx = gui.gfx();
                 gfx.texturing(false);
                 gfx.color(1.0f, 1.0f, 1.0f, a);
                 gfx.begin(Gui_Primitive::lines);
@@ -79,7 +72,7 @@ void Select_game_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, 
         gui.pop();
         active = 0;
     }
-    wrap_hot(hot, back_id);
+    wrap_hot_item(hot, back_id + 1);
     panel_width = column_x - first_x + 30 + 2 * lh;
     panel_height = std::max(panel_height, y - (back_y - item_height / 2) - 10);
 }
@@ -92,21 +85,14 @@ constexpr int players_back_id = 4;
 
 Select_player_menu::Select_player_menu(Menu_Flow& flow) : entries(5), flow_(flow) {}
 
-void Select_player_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Select_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
-    if (is_escape_press(event)) {
-        gui.play(sound_menu_back);
-        event.type = 0;
-        gui.pop();
+    if (pop_on_escape(gui, event))
         active = 0;
-    }
     const float a = alpha * gui_alpha;
-    glFont& font = *gui.font;
-    const int lh = font.line_height();
-    item_height = 2 * lh;
-    Gui_Draw& gfx = *gui.gfx;
+    glFont& font = gui.font();
+    const int lh = begin_frame(gui);
+    Gui_Draw& gfx = gui.gfx();
     gfx.texturing(true);
     gfx.color(1.0f, 1.0f, 1.0f, a);
     gfx.print(font, x - 2, y - lh / 2, "Select Number of Players:");
@@ -136,7 +122,7 @@ void Select_player_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Ev
     if (menu_text_item(gui, font, a, x + 2 * lh, item_y, "Back", event, hot == players_back_id,
                        entries[players_back_id]))
         gui.pop();
-    wrap_hot(hot, players_back_id);
+    wrap_hot_item(hot, players_back_id + 1);
 }
 
 } // namespace imgui

@@ -39,17 +39,14 @@ void Select_profile_menu::forget_textures()
     uploaded_ = nullptr;
 }
 
-void Select_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Select_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
     const float a = alpha * gui_alpha;
     if (a < 0.01f)
         return;
     Profiles_And_Settings& settings = profiles_and_settings();
-    const int lh = gui.font->line_height();
-    const int left = slid_in_from_right(gui, alpha, x);
-    item_height = 2 * lh;
+    const int lh = begin_frame(gui);
+    const int left = slid_in_from_right(gui, x);
     panel_width = std::max(panel_width, 200);
     menu_panel(gui, a, left, y, panel_width, panel_height, "SELECT YOUR PROFILE:", drag_, event);
     navigate(gui, event);
@@ -104,7 +101,7 @@ void Select_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_E
     if (hot >= 0 && hot < profile_count)
         draw_profile_details(gui, hot, left + panel_width + 20, y - 50 - step * hot, a);
 
-    if (is_escape_press(event)) {
+    if (escape_pressed(event)) {
         gui.play(sound_menu_back);
         event.type = 0;
         if (hot == quit_id) {
@@ -113,13 +110,13 @@ void Select_profile_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_E
         }
         hot = quit_id;
     }
-    wrap_hot(hot, quit_id);
+    wrap_hot_item(hot, quit_id + 1);
 }
 
 void Select_profile_menu::draw_profile_details(Gui& gui, int slot, int x, int y, float a)
 {
-    Gui_Draw& gfx = *gui.gfx;
-    glFont& font = *gui.font;
+    Gui_Draw& gfx = gui.gfx();
+    glFont& font = gui.font();
     const Player_Profile& profile = profiles_and_settings().profiles[slot];
     const int lh = font.line_height();
     const int h = details_height_ + 12;

@@ -29,16 +29,13 @@ Start_game_menu::Start_game_menu(Menu_Flow& flow) : flow_(flow)
     alpha = 1.0f;
 }
 
-void Start_game_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Start_game_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
-    const int top = y - static_cast<int>((1.0f - alpha) * static_cast<float>(gui.height));
+    const int top = slid_in_from_below(gui, y);
     const float a = alpha * gui_alpha;
     if (a < 0.01f)
         return;
-    const int lh = gui.font->line_height();
-    item_height = 2 * lh;
+    const int lh = begin_frame(gui);
     menu_panel(gui, a, x, top, panel_width, panel_height, "START NEW GAME MENU", drag_, event);
     navigate(gui, event);
 
@@ -48,7 +45,7 @@ void Start_game_menu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event
         run_paused_game_items(gui, item_x, item_y, event);
     else
         run_rules_items(gui, item_x, item_y, event);
-    wrap_hot(hot, item_count - 1);
+    wrap_hot_item(hot, item_count);
     panel_width = content_width + 40 + 2 * lh;
     panel_height = top - (item_y - item_height / 2);
     if (hot == 0)
@@ -67,7 +64,7 @@ void Start_game_menu::run_paused_game_items(Gui& gui, int item_x, int& item_y, S
     row = item_height;
     if (menu_button(gui, item_x, item_y, content_width, row, "STOP ACTIVE GAME", "", event, 1, hot, stop_))
         flow_.stop_game();
-    if (is_escape_press(event) && game_active) {
+    if (escape_pressed(event) && game_active) {
         event.type = 0;
         flow_.stop_game();
         gui.play(sound_menu_stop_game);
@@ -76,12 +73,8 @@ void Start_game_menu::run_paused_game_items(Gui& gui, int item_x, int& item_y, S
 
 void Start_game_menu::run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Event& event)
 {
-    if (is_escape_press(event)) {
-        gui.play(sound_menu_back);
-        event.type = 0;
-        gui.pop();
+    if (pop_on_escape(gui, event))
         active = 0;
-    }
     Profiles_And_Settings& settings = profiles_and_settings();
     Player_Profile& profile = settings.current_profile();
     Game_Profile& rules = profile.current_game_profile();
@@ -125,12 +118,10 @@ void Start_game_menu::run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Eve
     if (menu_button(gui, item_x, item_y, content_width, row, "Highscore List",
                     "shows the highscore list for the \ncurrently selected game variant and settings.", event,
                     4 + players, hot, highscores_)) {
-        if (flow_.highscore_menu) {
-            flow_.highscore_menu->active = 1;
-            if (flow_.select_variant_scores)
-                flow_.select_variant_scores();
-        }
-        flow_.push_or_log(flow_.highscore_menu, "Highscore List");
+        flow_.highscore_menu.active = 1;
+        if (flow_.select_variant_scores)
+            flow_.select_variant_scores();
+        flow_.push(flow_.highscore_menu);
     }
     row = next_row();
     if (menu_button(gui, item_x, item_y, content_width, row, "Back", "", event, 5 + players, hot, back_)) {
@@ -148,8 +139,8 @@ void Start_game_menu::draw_how_to_play(Gui& gui, int x, int top)
     if (texture == 0)
         return;
     const float left = static_cast<float>(x + panel_width + 10), upper = static_cast<float>(top - 10);
-    gui.gfx->color(1.0f, 1.0f, 1.0f, 1.0f);
-    gui.gfx->textured_quad(texture, left, upper - 256.0f, left + 512.0f, upper);
+    gui.gfx().color(1.0f, 1.0f, 1.0f, 1.0f);
+    gui.gfx().textured_quad(texture, left, upper - 256.0f, left + 512.0f, upper);
 }
 
 } // namespace imgui

@@ -10,21 +10,14 @@ namespace imgui {
 
 Startmenu::Startmenu(Menu_Flow& flow) : flow_(flow) {}
 
-void Startmenu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* event_ptr)
+void Startmenu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Gui& gui = *gui_ptr;
-    SDL_Event& event = *event_ptr;
-    const int top = y - static_cast<int>((1.0f - alpha) * static_cast<float>(gui.height));
+    const int top = slid_in_from_below(gui, y);
     const float a = alpha * gui_alpha;
-    const int lh = gui.font->line_height();
-    item_height = 2 * lh;
+    const int lh = begin_frame(gui);
     menu_panel(gui, a, x, top, std::max(panel_width, 300), panel_height, "START MENU", drag_, event);
-    if (is_escape_press(event)) {
-        gui.play(sound_menu_back);
-        event.type = 0;
-        gui.pop();
+    if (pop_on_escape(gui, event))
         active = 0;
-    }
     navigate(gui, event);
 
     Player_Profile& profile = profiles_and_settings().current_profile();
@@ -57,17 +50,17 @@ void Startmenu::run(Gui* gui_ptr, float gui_alpha, int x, int y, SDL_Event* even
         flow_.host.show_setup_window();
     if (item(4, "Controls", "Change the Keyboard / Joystick Bindings.")) {
         active = 0;
-        flow_.push_or_log(flow_.controls_menu, "Controls");
+        flow_.push(flow_.controls_menu);
     }
     if (item(5, "About & Update", "")) {
         active = 0;
-        flow_.push_or_log(flow_.about_menu, "About & Update");
+        flow_.push(flow_.about_menu);
     }
     if (item(6, "Back", "")) {
         gui.pop();
         active = 0;
     }
-    wrap_hot(hot, 6);
+    wrap_hot_item(hot, 7);
     panel_width = std::max(300, content_width + 40 + 2 * lh);
     panel_height = top - (item_y - item_height / 2);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Test helpers for the menus and widgets without OpenGL or sound: a font with fixed metrics
-// (8 pixels a character, 16 a line), a Gui_Draw that records primitives and prints, and a
-// Menu_Sounds that records the entries played.
+// (8 pixels a character, 16 a line), a Gui_Draw that records primitives and prints, a
+// Menu_Sounds that records the entries played and an Input_Mode that records its switches.
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/Gui_Draw.h"
 #include "gui/Menu_Sounds.h"
+#include "input/Input_Mode.h"
 #include "render/glFont.h"
 
 class Fixed_Font : public glFont {
@@ -92,4 +94,12 @@ class Recording_Sounds : public Menu_Sounds {
 public:
     void play(int entry) override { played.push_back(entry); }
     std::vector<int> played;
+};
+
+class Recording_Input_Mode : public Input_Mode {
+public:
+    void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
+    void grab_input(bool on) override { grabs.push_back(on); }
+    std::vector<std::pair<int, int>> repeats; // delay and interval of every switch
+    std::vector<bool> grabs;
 };

@@ -15,6 +15,7 @@
 #include "platform/System.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
+#include "tests/Menu_Fixture.h"
 #include "tests/Score_Server.h"
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
@@ -108,7 +109,7 @@ TEST_F(About_Display, ReplyTextAndLinksAreDrawnAndALinkClickOpensIt)
     ASSERT_TRUE(world->has_surface());
     world->camera.reset();
     Noting_Draw draw;
-    world->gui.gfx = &draw;
+    world->gui.use_draw(draw);
     imgui::Menu_update_check menu;
     menu.server = server.server();
     imgui::push_update_check_menu(world->gui, menu);
@@ -159,6 +160,6 @@ TEST_F(About_Display, ReplyTextAndLinksAreDrawnAndALinkClickOpensIt)
         frames(1);
     }
     EXPECT_EQ(opened, (std::vector<std::string>{server.server().base + "/full.zip"}));
-    world->gui.stack.clear();
-    world->gui.gfx = &gl_gui_draw();
+    set_menu_stack(world->gui, {});
+    world->gui.use_draw(gl_gui_draw());
 }

@@ -12,7 +12,7 @@
 #include "app/Main_Loop.h"
 #include "settings/Profiles_And_Settings.h"
 #include "app/Resource_Loaders.h"
-#include "gui/Sdl_Glm.h"
+#include "gui/Menu_Input.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "platform/Desktop_Entry.h"

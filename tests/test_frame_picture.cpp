@@ -107,7 +107,7 @@ protected:
         world->game.next_seed = 321;
         start_game(*world, c.demo);
         if (!c.demo)
-            world->gui.visible = false;
+            world->gui.hide();
         int extra = c.until ? 5 : 0;
         for (int step = 0; step < 20000; ++step) {
             if (c.until ? (c.until(world->game.field) && extra-- == 0) : step >= c.steps)

@@ -105,7 +105,7 @@ protected:
         profile().current_game_profile_index = game_profile;
         world_->game.next_seed = seed;
         start_game(*world_, false);
-        world_->gui.visible = false;
+        world_->gui.hide();
         for (int step = 0; step < 30000 && !until(field()); ++step) {
             now_ += logic_step_ms;
             physics_tick(*world_);

@@ -23,6 +23,7 @@
 #include "platform/Clipboard.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
+#include "tests/Menu_Fixture.h"
 #include "tests/Hover_Watch.h"
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
@@ -32,12 +33,12 @@ namespace {
 
 // A panel with one button that has a tooltip.
 struct Panel_Menu : imgui::Menu_vertical_base {
-    void run(imgui::Gui* gui, float alpha, int x, int y, SDL_Event* event) override
+    void run(imgui::Gui& gui, float alpha, int x, int y, SDL_Event& event) override
     {
         bool drag = false;
-        imgui::menu_panel(*gui, alpha, x, y, 150, 100, "panel", drag, *event);
+        imgui::menu_panel(gui, alpha, x, y, 150, 100, "panel", drag, event);
         int column = 60, row = 0;
-        imgui::menu_button(*gui, x + 10, y - 30, column, row, "button", "a tooltip\nof two lines", *event, 0, hot,
+        imgui::menu_button(gui, x + 10, y - 30, column, row, "button", "a tooltip\nof two lines", event, 0, hot,
                            state);
     }
     Menu_Widget_State state;
@@ -123,7 +124,7 @@ TEST_F(Gui_Display, PanelTooltipAndModalBoxAreDrawnWithGrabMouseOnAndOff)
                                    static_cast<int>(box.x + 8), static_cast<int>(box.y + box.h / 2 + 5),
                                    [](int r, int g, int b) { return g > 80 && g < 130 && r < 30 && b < 30; });
         EXPECT_GT(green, 0.9);
-        world->gui.stack.clear();
+        set_menu_stack(world->gui, {});
         world.reset();
         EXPECT_EQ(glm_console().font, nullptr) << "the console does not keep the closed window's font";
     }

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Gui_Recorder.h"
 #include "Log_Capture.h"
+#include "Menu_Fixture.h"
 #include "Test_Events.h"
 #include "Test_Files.h"
 #include "settings/Profiles_And_Settings.h"
-#include "gui/Globals.h"
 #include "gui/Gui.h"
 #include "gui/HIGHSCORE.h"
 #include "input/Binding_Set.h"
@@ -37,17 +36,9 @@ SDL_Event typed(char ch)
 
 SDL_Event wheel(uint8_t button) { return mouse_button(SDL_MOUSEBUTTONDOWN, button, 400, 300); }
 
-class Highscore_Screen : public testing::Test {
+class Highscore_Screen : public testing::Test, public Menu_Fixture {
 protected:
-    Highscore_Screen() : gui(globals)
-    {
-        gui.font = &font;
-        gui.gfx = &draw;
-        gui.sounds = &sounds;
-        gui.width = window_w;
-        gui.height = window_h;
-        gui.alpha = 1.0f;
-    }
+    Highscore_Screen() : Menu_Fixture(window_w, window_h) {}
 
     void SetUp() override
     {
@@ -99,7 +90,6 @@ protected:
         list->add_record(comment);
     }
 
-    void forward(const SDL_Event& e) { imgui::forward_event_to_gui(gui, e); }
     void forward_key(int32_t sym)
     {
         forward(key_down(sym));
@@ -115,7 +105,7 @@ protected:
     // Runs frames, with a logic step after each, until every queued event is handled.
     void frames(int at_least = 1)
     {
-        for (int i = 0; i < at_least || !gui.queue.empty(); ++i) {
+        for (int i = 0; i < at_least || !gui.queued().empty(); ++i) {
             draw.clear();
             gui.run();
             gui.update();
@@ -133,7 +123,7 @@ protected:
         forward(mouse_button(SDL_MOUSEBUTTONUP, 1, x, y));
         frames();
     }
-    bool on_top() const { return !gui.stack.empty() && gui.stack.back() == screen.get(); }
+    bool on_top() const { return gui.top() == screen.get(); }
 
     std::vector<Score_Record> records_in_file()
     {
@@ -145,11 +135,6 @@ protected:
 
     Temp_Dir dir;
     uint32_t now_ms = 5000;
-    Globals globals;
-    Fixed_Font font;
-    Recording_Draw draw;
-    Recording_Sounds sounds;
-    imgui::Gui gui;
     std::unique_ptr<Highscore_List> list;
     std::unique_ptr<imgui::HIGHSCORE> screen;
     int games_started = 0;
@@ -304,8 +289,8 @@ TEST_F(Highscore_Screen, LeavingByAButtonWithoutACommentDropsTheRecord)
 {
     for (const char* button : {"close", "repeat"}) {
         SCOPED_TRACE(button);
-        gui.visible = 1;
-        gui.alpha = 1.0f;
+        gui.show();
+        gui.set_fade(1.0f);
         list->enter_score(game_record(400));
         screen->open_entry(gui);
         frames();
@@ -509,26 +494,24 @@ TEST_F(Highscore_Screen, ButtonsRepeatCloseUploadRefresh)
         EXPECT_FALSE(on_top());
         EXPECT_FALSE(screen->active);
         EXPECT_EQ(games_started, 0);
-        EXPECT_TRUE(gui.visible);
+        EXPECT_TRUE(gui.is_visible());
     }
     {
         SCOPED_TRACE("repeat");
-        SDL_EnableKeyRepeat(500, 30);
+        input_mode.repeats.clear();
         screen->open_list(gui);
         frames(2);
         click_on("repeat");
         EXPECT_FALSE(on_top());
         EXPECT_FALSE(screen->active);
         EXPECT_EQ(games_started, 1);
-        EXPECT_FALSE(gui.visible) << "the menus hide for the game";
-        int delay = -1, interval = -1;
-        SDL_GetKeyRepeat(&delay, &interval);
-        EXPECT_EQ(delay, 0) << "no key repeat in a game";
-        EXPECT_EQ(interval, 0);
+        EXPECT_FALSE(gui.is_visible()) << "the menus hide for the game";
+        ASSERT_FALSE(input_mode.repeats.empty());
+        EXPECT_EQ(input_mode.repeats.back(), (std::pair<int, int>{0, 0})) << "no key repeat in a game";
     }
     {
         SCOPED_TRACE("a button chosen with the keys after the mouse moved over it");
-        gui.visible = 1;
+        gui.show();
         screen->open_list(gui);
         frames(20); // the menus slide in while the Gui fades in
         const Recorded_Print* close = draw.find_print("close");
@@ -550,7 +533,7 @@ TEST_F(Highscore_Screen, OpenedForAGameWithoutAWaitingRecordShowsTheList)
     EXPECT_FALSE(screen->comment_entry.visible);
     // Opening twice keeps one entry on the stack.
     screen->open_list(gui);
-    EXPECT_EQ(std::count(gui.stack.begin(), gui.stack.end(), screen.get()), 1);
+    EXPECT_EQ(std::count(gui.stack().begin(), gui.stack().end(), screen.get()), 1);
 
     // A menu that pushes the screen itself has the list selected first: an entered record that
     // was left unstored is gone, the best entry selected.

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Gui_Recorder.h"
+#include "Menu_Fixture.h"
 #include "Test_Events.h"
 #include "settings/Profiles_And_Settings.h"
-#include "gui/Globals.h"
+#include "gui/Glm_Menu_System.h"
+#include "gui/Glm_Message_Box.h"
 #include "gui/Gui.h"
+#include "gui/Menu_Input.h"
 #include "gui/Menu_Items.h"
 
 namespace {
@@ -19,17 +21,17 @@ constexpr int window_h = 480;
 
 // Three buttons one under the other at the anchor, 30 pixels apart, with key navigation.
 struct Button_Menu : imgui::Menu_vertical_base {
-    void run(imgui::Gui* gui, float, int x, int y, SDL_Event* event) override
+    void run(imgui::Gui& gui, float, int x, int y, SDL_Event& event) override
     {
         ran_at.push_back({x, y});
-        navigate(*gui, *event);
+        navigate(gui, event);
         for (int i = 0; i < 3; ++i) {
             int column = 100, row = 0;
-            if (imgui::menu_button(*gui, x, y - 30 * i, column, row, "item" + std::to_string(i),
-                                   "tip" + std::to_string(i), *event, i, hot, states[static_cast<size_t>(i)]))
+            if (imgui::menu_button(gui, x, y - 30 * i, column, row, "item" + std::to_string(i),
+                                   "tip" + std::to_string(i), event, i, hot, states[static_cast<size_t>(i)]))
                 chosen.push_back(i);
         }
-        events.push_back(event->type);
+        events.push_back(event.type);
     }
     Menu_Widget_State states[3];
     std::vector<int> chosen;
@@ -37,23 +39,15 @@ struct Button_Menu : imgui::Menu_vertical_base {
     std::vector<std::pair<int, int>> ran_at;
 };
 
-struct Menus {
-    Menus() : gui(globals)
+struct Menus : Menu_Fixture {
+    Menus() : Menu_Fixture(640, window_h)
     {
-        gui.font = &font;
-        gui.gfx = &draw;
-        gui.sounds = &sounds;
-        gui.width = 640;
-        gui.height = window_h;
-        gui.alpha = 1.0f;
         Profiles_And_Settings& settings = profiles_and_settings();
         settings.set_defaults();
         settings.menu_x = 100;
         settings.menu_y = 400;
         gui.push(&menu);
     }
-    // Queues an event as the window would (SDL's y grows downwards).
-    void forward(const SDL_Event& e) { imgui::forward_event_to_gui(gui, e); }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -66,11 +60,6 @@ struct Menus {
     // The middle of button i of the menu, y upwards (the anchor is at (101, 400) at full alpha).
     static int item_y(int i) { return 400 - 30 * i + 8; }
 
-    Globals globals;
-    Fixed_Font font;
-    Recording_Draw draw;
-    Recording_Sounds sounds;
-    imgui::Gui gui;
     Button_Menu menu;
 };
 
@@ -81,7 +70,7 @@ TEST(Gui, EventsQueueOnePerFrameOldestFirst)
     Menus m;
     m.forward(key_up(SDLK_DOWN));
     m.forward(key_up(SDLK_UP));
-    ASSERT_EQ(m.gui.queue.size(), 2u);
+    ASSERT_EQ(m.gui.queued().size(), 2u);
     m.frames(1);
     EXPECT_EQ(m.menu.hot, 1) << "down came first";
     m.frames(1);
@@ -102,11 +91,57 @@ TEST(Gui, MouseYTurnsUpwardsForMouseEventsOnly)
     resize.resize.w = 800;
     resize.resize.h = 100;
     m.forward(resize);
-    ASSERT_EQ(m.gui.queue.size(), 4u);
-    EXPECT_EQ(m.gui.queue[3].motion.y, window_h - 100 - 1);
-    EXPECT_EQ(m.gui.queue[2].button.y, window_h - 100 - 1);
-    EXPECT_EQ(m.gui.queue[1].button.y, window_h - 100 - 1);
-    EXPECT_EQ(m.gui.queue[0].resize.h, 100);
+    ASSERT_EQ(m.gui.queued().size(), 4u);
+    EXPECT_EQ(m.gui.queued()[3].motion.y, window_h - 100 - 1);
+    EXPECT_EQ(m.gui.queued()[2].button.y, window_h - 100 - 1);
+    EXPECT_EQ(m.gui.queued()[1].button.y, window_h - 100 - 1);
+    EXPECT_EQ(m.gui.queued()[0].resize.h, 100);
+}
+
+// The window's boxes and the Gui get an event through one path: the mouse y turned upwards
+// once, the boxes first (an open box keeps every event), the Gui what is left while it shows.
+TEST(Menu_Input, BoxesFirstThenTheShownGuiWithTheMouseYTurnedOnce)
+{
+    Menu_Fixture m(640, window_h);
+    Glm_Menu_System boxes;
+    boxes.set_frame(0, 0, 640, window_h, "test");
+    boxes.gfx = &m.draw;
+    auto send = [&](SDL_Event e) {
+        forward_event_to_menus(e, window_h, &boxes, &m.gui);
+        return e;
+    };
+
+    const SDL_Event press = send(mouse_button(SDL_MOUSEBUTTONDOWN, 1, 10, 100));
+    EXPECT_EQ(press.button.y, 100) << "the event's own y is back for the window's other handlers";
+    ASSERT_EQ(m.gui.queued().size(), 1u);
+    EXPECT_EQ(m.gui.queued()[0].button.y, window_h - 1 - 100);
+
+    int calls = 0;
+    boxes.ask_text("name?", [&](const std::string&) { ++calls; });
+    for (int i = 0; i < 60; ++i) {
+        boxes.update();
+        boxes.draw(m.font, 1.0f);
+    }
+    const Glm_Item_Base& ok = static_cast<const Glm_Message_Box&>(*boxes.widgets.front()).button1;
+    // The middle of "ok" as the box draws it, in SDL's y (downwards).
+    const uint16_t x = static_cast<uint16_t>(ok.x + ok.w / 2);
+    const uint16_t y = static_cast<uint16_t>(window_h - 1 - static_cast<int>(ok.y + ok.h / 2));
+    send(mouse_motion(x, y));
+    const SDL_Event click = send(mouse_button(SDL_MOUSEBUTTONDOWN, 1, x, y));
+    EXPECT_EQ(click.type, 0) << "the open box kept the click";
+    EXPECT_EQ(click.button.y, y);
+    boxes.update();
+    EXPECT_EQ(calls, 1) << "the box took the click where it draws its button";
+    EXPECT_EQ(m.gui.queued().size(), 1u) << "nothing passed the open box";
+
+    for (int i = 0; i < 60 && boxes.has_boxes(); ++i)
+        boxes.update();
+    ASSERT_FALSE(boxes.has_boxes());
+    send(key_up(SDLK_DOWN));
+    EXPECT_EQ(m.gui.queued().size(), 2u);
+    m.gui.hide();
+    send(key_up(SDLK_DOWN));
+    EXPECT_EQ(m.gui.queued().size(), 2u) << "a hidden Gui takes nothing";
 }
 
 TEST(Gui, MotionBurstDoesNotBuildUpLag)
@@ -115,36 +150,36 @@ TEST(Gui, MotionBurstDoesNotBuildUpLag)
     // A second of a 1000 Hz mouse between two frames.
     for (int i = 0; i < 1000; ++i)
         m.forward(mouse_motion(static_cast<uint16_t>(i % 600), Menus::sdl_y(10), 0, 1, -1));
-    ASSERT_EQ(m.gui.queue.size(), 1u);
-    EXPECT_EQ(m.gui.queue[0].motion.x, 999 % 600);
-    EXPECT_EQ(m.gui.queue[0].motion.xrel, 1000) << "the motion adds up";
-    EXPECT_EQ(m.gui.queue[0].motion.yrel, -1000);
+    ASSERT_EQ(m.gui.queued().size(), 1u);
+    EXPECT_EQ(m.gui.queued()[0].motion.x, 999 % 600);
+    EXPECT_EQ(m.gui.queued()[0].motion.xrel, 1000) << "the motion adds up";
+    EXPECT_EQ(m.gui.queued()[0].motion.yrel, -1000);
     // A change of buttons or another event in between keeps them apart.
     m.forward(mouse_motion(5, 5, SDL_BUTTON_LMASK));
     m.forward(key_down(SDLK_a));
     m.forward(mouse_motion(6, 6, SDL_BUTTON_LMASK));
-    EXPECT_EQ(m.gui.queue.size(), 4u);
+    EXPECT_EQ(m.gui.queued().size(), 4u);
     m.frames(4);
-    EXPECT_TRUE(m.gui.queue.empty()) << "four frames catch up";
+    EXPECT_TRUE(m.gui.queued().empty()) << "four frames catch up";
 }
 
 TEST(Gui, HiddenGuiDropsEventsAndFades)
 {
     Menus m;
     m.forward(key_up(SDLK_DOWN));
-    m.gui.visible = 0;
+    m.gui.hide();
     m.frames(1);
     EXPECT_EQ(m.menu.hot, 0);
-    EXPECT_TRUE(m.gui.queue.empty());
+    EXPECT_TRUE(m.gui.queued().empty());
     int steps = 0;
-    while (m.gui.alpha > 0.0f) {
+    while (m.gui.alpha() > 0.0f) {
         m.gui.update();
         ++steps;
     }
     EXPECT_EQ(steps, 10);
-    m.gui.visible = 1;
+    m.gui.show();
     steps = 0;
-    while (m.gui.alpha < 1.0f) {
+    while (m.gui.alpha() < 1.0f) {
         m.gui.update();
         ++steps;
     }
@@ -174,7 +209,7 @@ TEST(Gui, OnlyTheTopMenuSeesTheEventAndIsActive)
 TEST(Gui, MenusSlideInFromTheLowerLeft)
 {
     Menus m;
-    m.gui.alpha = 0.5f;
+    m.gui.set_fade(0.5f);
     m.frames(1);
     EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{51, 200}));
     // A click lands on the item where it is drawn now.
@@ -199,10 +234,10 @@ TEST(Gui, AnchorMarkerDragsWithinTenPixels)
     Menus m;
     m.forward(mouse_motion(111, Menus::sdl_y(400), SDL_BUTTON_LMASK));
     m.frames(1);
-    EXPECT_EQ(m.gui.dragging, 0) << "11 pixels away";
+    EXPECT_FALSE(m.gui.dragging_anchor()) << "11 pixels away";
     m.forward(mouse_motion(110, Menus::sdl_y(395), SDL_BUTTON_LMASK));
     m.frames(1);
-    EXPECT_EQ(m.gui.dragging, 1);
+    EXPECT_TRUE(m.gui.dragging_anchor());
     EXPECT_EQ(profiles_and_settings().menu_x, 110);
     EXPECT_EQ(profiles_and_settings().menu_y, 395);
     m.forward(mouse_motion(300, Menus::sdl_y(200), SDL_BUTTON_LMASK));
@@ -210,7 +245,7 @@ TEST(Gui, AnchorMarkerDragsWithinTenPixels)
     EXPECT_EQ(profiles_and_settings().menu_x, 300) << "a drag follows beyond the marker";
     m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, 300, Menus::sdl_y(200)));
     m.frames(1);
-    EXPECT_EQ(m.gui.dragging, 0);
+    EXPECT_FALSE(m.gui.dragging_anchor());
 }
 
 struct Button_Case {
@@ -280,7 +315,7 @@ TEST(Menu_Button, DrawsTheHotItemSlidOutWithItsTooltip)
     EXPECT_NEAR(m.menu.states[0].brightness, 0.7f, 0.01f);
     ASSERT_NE(m.draw.find_print("item1"), nullptr);
     EXPECT_EQ(m.draw.find_print("item1")->x, 101 + 6) << "the label starts 0.4 rows in";
-    EXPECT_EQ(m.gui.tooltip.text, "tip1");
+    EXPECT_EQ(m.gui.tooltip().text, "tip1");
     EXPECT_NE(m.draw.find_print("tip1"), nullptr) << "the tooltip is drawn";
 }
 
@@ -315,10 +350,9 @@ TEST(Navigation, GridClampsLeftAndRight)
 {
     struct Grid_Menu : imgui::Menu_base {
     } grid;
-    Globals globals;
-    imgui::Gui gui(globals);
-    Recording_Sounds sounds;
-    gui.sounds = &sounds;
+    Menu_Fixture m;
+    imgui::Gui& gui = m.gui;
+    Recording_Sounds& sounds = m.sounds;
     profiles_and_settings().set_defaults();
     struct Case {
         int start;
@@ -343,12 +377,12 @@ TEST(Navigation, GridClampsLeftAndRight)
 namespace {
 
 struct Selector_Menu : imgui::Menu_vertical_base {
-    void run(imgui::Gui* gui, float, int x, int y, SDL_Event* event) override
+    void run(imgui::Gui& gui, float, int x, int y, SDL_Event& event) override
     {
         int column = 0, row = 0;
-        imgui::menu_selector(*gui, x, y, column, row, "size", options, choice, *event, 0, hot, state,
+        imgui::menu_selector(gui, x, y, column, row, "size", options, choice, event, 0, hot, state,
                              tooltips.empty() ? nullptr : &tooltips);
-        left_event = event->type;
+        left_event = event.type;
     }
     std::vector<std::string> options{"a", "b", "c", "d", "e"};
     std::vector<std::string> tooltips;
@@ -377,7 +411,7 @@ TEST(Menu_Selector, ChoiceStaysWithinTheOptions)
         SCOPED_TRACE(c.stored);
         Menus m;
         Selector_Menu selector;
-        m.gui.stack = {&selector};
+        set_menu_stack(m.gui, {&selector});
         selector.choice = c.stored;
         m.frames(1);
         for (const SDL_Event& e : c.keys) {
@@ -393,7 +427,7 @@ TEST(Menu_Selector, ListOpensAndItsOptionsChoose)
 {
     Menus m;
     Selector_Menu selector;
-    m.gui.stack = {&selector};
+    set_menu_stack(m.gui, {&selector});
     m.forward(key_down(SDLK_RETURN));
     m.frames(1);
     EXPECT_TRUE(selector.state.is_open);
@@ -420,7 +454,7 @@ TEST(Menu_Selector, ThePointerOverAnOpenOptionShowsItsHelpText)
     Menus m;
     Selector_Menu selector;
     selector.tooltips = {"help a", "help b", "help c", "help d", "help e"};
-    m.gui.stack = {&selector};
+    set_menu_stack(m.gui, {&selector});
     m.forward(key_down(SDLK_RETURN));
     m.frames(12);
     ASSERT_GE(selector.state.open, 0.9f);
@@ -430,7 +464,7 @@ TEST(Menu_Selector, ThePointerOverAnOpenOptionShowsItsHelpText)
         const int y = 400 + 16 - (option + 1) * 16 + 4;
         m.forward(mouse_motion(static_cast<uint16_t>(list_x + 2), Menus::sdl_y(y)));
         m.frames(1);
-        EXPECT_EQ(m.gui.tooltip.text, selector.tooltips[static_cast<size_t>(option)]);
+        EXPECT_EQ(m.gui.tooltip().text, selector.tooltips[static_cast<size_t>(option)]);
     }
     EXPECT_EQ(selector.choice, 0) << "pointing chooses nothing";
 }
@@ -439,7 +473,7 @@ TEST(Menu_Selector, EscapeClosesTheOpenListAndIsConsumed)
 {
     Menus m;
     Selector_Menu selector;
-    m.gui.stack = {&selector};
+    set_menu_stack(m.gui, {&selector});
     m.forward(key_down(SDLK_RETURN));
     m.forward(key_down(SDLK_ESCAPE));
     m.forward(key_down(SDLK_ESCAPE));
@@ -453,9 +487,9 @@ TEST(Menu_Selector, EscapeClosesTheOpenListAndIsConsumed)
 namespace {
 
 struct Panel_Menu : imgui::Menu_vertical_base {
-    void run(imgui::Gui* gui, float alpha, int x, int y, SDL_Event* event) override
+    void run(imgui::Gui& gui, float alpha, int x, int y, SDL_Event& event) override
     {
-        imgui::menu_panel(*gui, alpha, x, y, 200, 100, "title", drag, *event);
+        imgui::menu_panel(gui, alpha, x, y, 200, 100, "title", drag, event);
     }
     bool drag = false;
 };
@@ -466,7 +500,7 @@ TEST(Menu_Panel, TitleBarDragsTheAnchor)
 {
     Menus m;
     Panel_Menu panel;
-    m.gui.stack = {&panel};
+    set_menu_stack(m.gui, {&panel});
     // The title bar is the line above the panel's top line: y 416 .. 432 at anchor y 400.
     m.forward(mouse_motion(150, Menus::sdl_y(420), SDL_BUTTON_LMASK, 7, 5));
     m.frames(1);
@@ -501,7 +535,7 @@ TEST(Scroll_Box, ThumbSizeAndDrag)
     EXPECT_EQ(vertical, 30) << "to the end: total - visible";
     SDL_Event release = mouse_button(SDL_MOUSEBUTTONUP, 1, 10, 10);
     imgui::scroll_box(m.gui, 108, 20, release, 1.0f, 0, 0, horizontal, vertical, 10, 40);
-    EXPECT_EQ(m.gui.scroll.dragging, 0);
+    EXPECT_EQ(m.gui.scroll_drag().dragging, 0);
 
     // An empty list: a full thumb, and nothing to scroll.
     horizontal = vertical = 0;
@@ -525,7 +559,7 @@ TEST(Gui, MarkerLinesFadeWithTheGui)
 {
     for (const float alpha : {0.0f, 0.5f, 1.0f}) {
         Menus m;
-        m.gui.alpha = alpha;
+        m.gui.set_fade(alpha);
         m.frames(1);
         // The marker's quad, then its two lines.
         ASSERT_GE(m.draw.shapes.size(), 2u);
@@ -539,14 +573,14 @@ TEST(Menu_Selector, UpOrDownPlaysOneSoundWhenTheMenuNavigatesFirst)
 {
     // The menus navigate before they run their items, so the release is used up by then.
     struct Navigating_Selector : Selector_Menu {
-        void run(imgui::Gui* gui, float alpha, int x, int y, SDL_Event* event) override
+        void run(imgui::Gui& gui, float alpha, int x, int y, SDL_Event& event) override
         {
-            navigate(*gui, *event);
+            navigate(gui, event);
             Selector_Menu::run(gui, alpha, x, y, event);
         }
     } selector;
     Menus m;
-    m.gui.stack = {&selector};
+    set_menu_stack(m.gui, {&selector});
     m.frames(1);
     ASSERT_TRUE(selector.state.hot);
     m.forward(key_up(SDLK_DOWN));

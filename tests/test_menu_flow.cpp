@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "Event_Recorder.h"
-#include "Gui_Recorder.h"
 #include "Hover_Watch.h"
+#include "Menu_Fixture.h"
 #include "Test_Events.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
 #include "game/Game_Input.h"
-#include "gui/Globals.h"
 #include "gui/Menu_Flow.h"
 #include "render/World_Textures.h"
 #include "tests/Test_Files.h"
@@ -39,6 +38,7 @@ public:
     }
     void quit() override { quit_requested = true; }
     void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
+    void grab_input(bool on) override { grabs.push_back(on); }
     void show_settings_window() override { ++settings_windows; }
     void show_setup_window() override { ++setup_windows; }
     void hide_setup_window() override { ++setup_hidden; }
@@ -52,6 +52,7 @@ public:
     bool demo = true;
     bool quit_requested = false;
     std::vector<std::pair<int, int>> repeats;
+    std::vector<bool> grabs;
     int settings_windows = 0, setup_windows = 0, setup_hidden = 0;
     std::vector<std::string> prompts;
     std::function<void(const std::string&)> answer;
@@ -72,15 +73,15 @@ public:
     imgui::Menu_Flow* flow = nullptr;
 };
 
+// A menu that is only pushed.
+struct Stand_In_Menu : imgui::Menu_vertical_base {};
+
 // The menus, the driver and the window's share of the event handling, with fresh settings.
 struct Flow {
-    Flow() : settings(fresh_settings()), game(settings, &events, &files), host(game), gui(globals), flow(gui, host, game)
+    Flow()
+        : settings(fresh_settings()), game(settings, &events, &files), host(game),
+          flow(gui, host, game, controls_menu, about_menu, highscore_menu)
     {
-        gui.font = &font;
-        gui.gfx = &draw;
-        gui.sounds = &sounds;
-        gui.width = 1024;
-        gui.height = 768;
         events.flow = &flow;
         settings.menu_x = 40;
         settings.menu_y = 728;
@@ -100,8 +101,7 @@ struct Flow {
     // a player's game gets the rest, and Escape pausing it shows the menus.
     void window_event(const SDL_Event& e)
     {
-        if (gui.is_visible())
-            imgui::forward_event_to_gui(gui, e);
+        menus.forward(e);
         if (e.type == SDL_KEYDOWN && gui.is_visible())
             return;
         if (!host.demo && handle_game_escape(game, e) == escape_paused)
@@ -130,7 +130,7 @@ struct Flow {
         for (int32_t sym : syms)
             key(sym);
     }
-    imgui::Menu_base* top() const { return gui.stack.empty() ? nullptr : gui.stack.back(); }
+    imgui::Menu_base* top() const { return gui.top(); }
     std::vector<imgui::Menu_base*> stack_of(std::initializer_list<imgui::Menu_base*> menus) const { return menus; }
     // Plays a stopped or topped-out game on until its end is handled.
     void until_end_is_handled()
@@ -146,11 +146,13 @@ struct Flow {
     Memory_Files files;
     Game_Driver game;
     Recording_Host host;
-    Globals globals;
-    Fixed_Font font;
-    Recording_Draw draw;
-    Recording_Sounds sounds;
-    imgui::Gui gui;
+    // The Gui starts transparent, as the window's does; the host switches its key repeat.
+    Menu_Fixture menus{1024, 768, 0.0f, &host};
+    imgui::Gui& gui = menus.gui;
+    Recording_Draw& draw = menus.draw;
+    Recording_Sounds& sounds = menus.sounds;
+    // The menus that other parts build, which no test here opens.
+    Stand_In_Menu controls_menu, about_menu, highscore_menu;
     imgui::Menu_Flow flow;
 };
 
@@ -168,12 +170,12 @@ void choose_new_profile(Flow& f)
 TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
 {
     Flow f;
-    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu}));
+    EXPECT_EQ(f.gui.stack(), f.stack_of({&f.flow.profile_menu}));
     EXPECT_TRUE(f.printed("SELECT YOUR PROFILE:"));
     EXPECT_TRUE(f.printed("-- empty --"));
 
     choose_new_profile(f);
-    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu, &f.flow.start_menu}));
+    EXPECT_EQ(f.gui.stack(), f.stack_of({&f.flow.profile_menu, &f.flow.start_menu}));
     EXPECT_EQ(std::string(f.settings.profiles[0].online.name), "Ann");
     EXPECT_TRUE(f.printed("START MENU"));
 
@@ -181,7 +183,7 @@ TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
     EXPECT_EQ(f.top(), &f.flow.game_profile_menu);
     EXPECT_EQ(f.host.starts, std::vector<int>{1}) << "the highlighted game profile plays behind the menu";
     f.keys({SDLK_DOWN, SDLK_RETURN}); // "Color ..."
-    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu, &f.flow.start_menu, &f.flow.game_profile_menu,
+    EXPECT_EQ(f.gui.stack(), f.stack_of({&f.flow.profile_menu, &f.flow.start_menu, &f.flow.game_profile_menu,
                                        &f.flow.start_game_menu}));
     EXPECT_EQ(f.profile().current_game_profile_index, 1);
     EXPECT_TRUE(f.printed("START NEW GAME MENU"));
@@ -232,7 +234,7 @@ TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
 
     // Back to the profile menu, then out.
     f.keys({SDLK_ESCAPE, SDLK_ESCAPE, SDLK_ESCAPE});
-    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu}));
+    EXPECT_EQ(f.gui.stack(), f.stack_of({&f.flow.profile_menu}));
     EXPECT_EQ(f.settings.current_profile_index, 0);
     f.key(SDLK_ESCAPE);
     EXPECT_FALSE(f.host.quit_requested);
@@ -473,11 +475,11 @@ TEST(Menu_Flow, EscapeInEveryMenu)
     // The profile menu never pops: Escape highlights "Quit", a second one quits.
     while (f.top() != &f.flow.profile_menu)
         f.key(SDLK_ESCAPE);
-    EXPECT_EQ(f.gui.stack, f.stack_of({&f.flow.profile_menu}));
+    EXPECT_EQ(f.gui.stack(), f.stack_of({&f.flow.profile_menu}));
     f.flow.profile_menu.hot = 4;
     f.key(SDLK_ESCAPE);
     EXPECT_EQ(f.flow.profile_menu.hot, 5);
-    EXPECT_EQ(f.gui.stack.size(), 1u);
+    EXPECT_EQ(f.gui.stack().size(), 1u);
     EXPECT_FALSE(f.host.quit_requested);
     f.key(SDLK_ESCAPE);
     EXPECT_TRUE(f.host.quit_requested);

@@ -13,8 +13,8 @@
 
 #include <SDL.h>
 
-#include "Gui_Recorder.h"
 #include "Log_Capture.h"
+#include "Menu_Fixture.h"
 #include "Test_Events.h"
 #include "Test_Files.h"
 #include "Virtual_Joystick.h"
@@ -24,7 +24,6 @@
 #include "game/Game_Input.h"
 #include "game/Logic_Step.h"
 #include "gui/Config_player_menu.h"
-#include "gui/Globals.h"
 #include "gui/Glm_Menu_System.h"
 #include "gui/Gui.h"
 #include "gui/Menu_sport.h"
@@ -37,21 +36,15 @@ namespace {
 
 // A menu that only counts its runs: the start-game menu that the planets open.
 struct Stand_In_Menu : imgui::Menu_vertical_base {
-    void run(imgui::Gui*, float, int, int, SDL_Event*) override { ++runs; }
+    void run(imgui::Gui&, float, int, int, SDL_Event&) override { ++runs; }
     int runs = 0;
 };
 
 // The Gui with a recording draw and sounds, fully faded in, its anchor at (100, 700) of a
 // 1024 x 768 window; the capture boxes of the window beside it.
-struct Menus {
-    Menus() : gui(globals)
+struct Menus : Menu_Fixture {
+    Menus() : Menu_Fixture(1024, 768)
     {
-        gui.font = &font;
-        gui.gfx = &draw;
-        gui.sounds = &sounds;
-        gui.width = 1024;
-        gui.height = 768;
-        gui.alpha = 1.0f;
         Profiles_And_Settings& settings = profiles_and_settings();
         settings.set_defaults();
         settings.menu_x = 100;
@@ -62,7 +55,7 @@ struct Menus {
     // Queues the event and runs a frame (the event is the frame's), then a logic step.
     void send(const SDL_Event& e)
     {
-        imgui::forward_event_to_gui(gui, e);
+        forward(e);
         frame();
     }
     void frame()
@@ -89,11 +82,6 @@ struct Menus {
     }
     Player_Profile& profile() { return profiles_and_settings().current_profile(); }
 
-    Globals globals;
-    Fixed_Font font;
-    Recording_Draw draw;
-    Recording_Sounds sounds;
-    imgui::Gui gui;
     Glm_Menu_System boxes;
 };
 
@@ -151,7 +139,7 @@ TEST_F(Controls, SetIndexOutsideTheSetsShowsTheLast)
     for (const int32_t index : {40, -3}) {
         SCOPED_TRACE(index);
         m.profile().current_binding_set_index = index;
-        m.gui.stack = {&menu};
+        set_menu_stack(m.gui, {&menu});
         m.frame();
         const int32_t shown = index < 0 ? 0 : binding_set_count - 1;
         EXPECT_EQ(m.profile().current_binding_set_index, shown);
@@ -229,8 +217,7 @@ TEST_F(Controls, CaptureLandsInTheRowOfTheShownSetOnly)
         SCOPED_TRACE(c.name);
         m.profile().set_defaults();
         m.profile().current_binding_set_index = 3;
-        m.gui.stack.clear();
-        m.gui.push(&menu);
+        set_menu_stack(m.gui, {&menu});
         m.frame();
         const Player_Profile before = m.profile();
         m.choose(menu, 2 + c.row);
@@ -296,13 +283,13 @@ TEST_F(Controls, EscapeLeavesAndBackPops)
     m.gui.push(&menu);
     m.frame();
     m.send(key_down(SDLK_ESCAPE));
-    EXPECT_EQ(m.gui.stack.size(), 1u);
+    EXPECT_EQ(m.gui.stack().size(), 1u);
     EXPECT_EQ(m.sounds.played.back(), 2);
     EXPECT_EQ(menu.active, 0);
     m.gui.push(&menu);
     m.frame();
     m.choose(menu, 24);
-    EXPECT_EQ(m.gui.stack.size(), 1u);
+    EXPECT_EQ(m.gui.stack().size(), 1u);
     // Keyboard up from the selector's place wraps to "Back".
     m.gui.push(&menu);
     menu.hot = 0;
@@ -448,17 +435,17 @@ TEST_F(New_Game, EachPlanetSetsTheEnvironmentOfTheNextGame)
     for (const Planet_Case& c : cases) {
         SCOPED_TRACE(c.label);
         m.profile().current_game_profile_index = 4;
-        m.gui.stack = {&new_game};
+        set_menu_stack(m.gui, {&new_game});
         m.frame();
         EXPECT_EQ(m.profile().current_game_profile_index, 0) << "the highlighted mode is classic";
         m.choose(new_game, 0);
-        ASSERT_EQ(m.gui.stack.back(), &planets);
+        ASSERT_EQ(m.gui.top(), &planets);
         m.profile().current_game_profile().environment = 3;
         m.frame();
         EXPECT_NE(m.draw.find_print("Select a Planet  :"), nullptr);
         EXPECT_NE(m.draw.find_print(c.label), nullptr);
         m.choose(planets, c.id);
-        EXPECT_EQ(m.gui.stack.back(), &start_game);
+        EXPECT_EQ(m.gui.top(), &start_game);
         EXPECT_EQ(m.profile().game_profiles[0].environment, c.environment);
 
         // The next game plays under it.
@@ -477,7 +464,7 @@ TEST_F(New_Game, GravityDiffersBetweenPlanets)
     platform::set_clock_ms_source([&now] { return now; });
     float gravity[2] = {};
     for (int k = 0; k < 2; ++k) {
-        m.gui.stack = {&planets};
+        set_menu_stack(m.gui, {&planets});
         m.frame();
         m.choose(planets, k == 0 ? 1 : 2); // Moon, then Sun
         Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
@@ -495,7 +482,7 @@ TEST_F(New_Game, GravityDiffersBetweenPlanets)
 TEST_F(New_Game, NavigationEscapeAndBack)
 {
     m.profile().current_game_profile_index = 0;
-    m.gui.stack = {&new_game};
+    set_menu_stack(m.gui, {&new_game});
     m.frame();
     EXPECT_EQ(demo_restarts, 0);
     m.profile().current_game_profile_index = 6;
@@ -510,17 +497,17 @@ TEST_F(New_Game, NavigationEscapeAndBack)
     EXPECT_EQ(m.sounds.played.back(), 41);
     // Escape in the planet menu returns to the new-game menu; "Back" does the same.
     m.choose(new_game, 0);
-    ASSERT_EQ(m.gui.stack.back(), &planets);
+    ASSERT_EQ(m.gui.top(), &planets);
     m.send(key_down(SDLK_ESCAPE));
-    EXPECT_EQ(m.gui.stack.back(), &new_game);
+    EXPECT_EQ(m.gui.top(), &new_game);
     EXPECT_EQ(m.sounds.played.back(), 2);
     m.choose(new_game, 0);
     const int32_t environment = m.profile().game_profiles[0].environment;
     m.choose(planets, 5);
-    EXPECT_EQ(m.gui.stack.back(), &new_game);
+    EXPECT_EQ(m.gui.top(), &new_game);
     EXPECT_EQ(m.profile().game_profiles[0].environment, environment);
     m.send(key_down(SDLK_ESCAPE));
-    EXPECT_TRUE(m.gui.stack.empty());
+    EXPECT_TRUE(m.gui.stack().empty());
 }
 
 // The study menus with questionnaire files written into a scratch working directory.
@@ -584,11 +571,11 @@ TEST_F(Study, QuestionnaireFiles)
 TEST_F(Study, PagesThroughTheShippedQuestionnaireToTheEvaluation)
 {
     write_bytes(dir.file(imgui::questionnaire_file), read_bytes(std::string(QM_SOURCE_DIR) + "/fragebogen_einfach.xml"));
-    m.gui.stack = {&start};
+    set_menu_stack(m.gui, {&start});
     m.frame();
     EXPECT_TRUE(shows("START MENU"));
     m.choose(start, 0);
-    ASSERT_EQ(m.gui.stack.back(), &questionnaire);
+    ASSERT_EQ(m.gui.top(), &questionnaire);
     const size_t count = questionnaire.questions.size();
     ASSERT_EQ(count, 5u);
     bool umlaut = false;
@@ -613,29 +600,29 @@ TEST_F(Study, PagesThroughTheShippedQuestionnaireToTheEvaluation)
                                                    "ck zum Start");
     ASSERT_NE(back, nullptr);
     m.choose(questionnaire, 0);
-    EXPECT_EQ(m.gui.stack.back(), &start);
+    EXPECT_EQ(m.gui.top(), &start);
 }
 
 TEST_F(Study, StartMenuItemsAndEscape)
 {
-    m.gui.stack = {&start};
+    set_menu_stack(m.gui, {&start});
     m.frame();
     for (int id = 1; id <= 3; ++id) {
         m.choose(start, id);
-        EXPECT_EQ(m.gui.stack.back(), &start) << "item " << id << " does nothing";
+        EXPECT_EQ(m.gui.top(), &start) << "item " << id << " does nothing";
     }
     // Without a file the questionnaire opens on its evaluation page.
     m.choose(start, 0);
-    ASSERT_EQ(m.gui.stack.back(), &questionnaire);
+    ASSERT_EQ(m.gui.top(), &questionnaire);
     m.frame();
     EXPECT_TRUE(shows("Auswertung:"));
     questionnaire.hot = 0;
     m.send(key_down(SDLK_ESCAPE));
-    EXPECT_EQ(m.gui.stack.back(), &start);
+    EXPECT_EQ(m.gui.top(), &start);
     EXPECT_EQ(m.sounds.played.back(), 2);
     start.hot = 2;
     m.send(key_down(SDLK_ESCAPE));
-    EXPECT_TRUE(m.gui.stack.empty());
+    EXPECT_TRUE(m.gui.stack().empty());
     EXPECT_EQ(start.hot, 0);
 }
 

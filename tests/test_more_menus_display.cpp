@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
+#include "tests/Menu_Fixture.h"
 #include "tests/Test_Events.h"
 #include "tests/Test_Files.h"
 #include "tests/Virtual_Joystick.h"
@@ -124,8 +125,8 @@ TEST_F(Controls_Display, VirtualJoystickIsOpenedListedCapturedAndMovesThePiece)
     EXPECT_EQ(profile.binding_sets[0].bindings[bind_move_left].readable_name(), "J0, Axis 0 = -37");
 
     // A player's game: the stick's push moves the piece one cell to the left.
-    world->gui.stack.clear();
-    world->gui.visible = 0;
+    set_menu_stack(world->gui, {});
+    world->gui.hide();
     start_game(*world, false);
     for (int i = 0; i < 40; ++i) {
         now_ += logic_step_ms;
@@ -158,13 +159,13 @@ TEST_F(Controls_Display, PlanetMenuAndQuestionnairePageAreDrawn)
     menu_is_shown(scene, "new_game_menu.png");
     new_game.hot = 0;
     key(*world, SDLK_RETURN);
-    ASSERT_EQ(world->gui.stack.back(), &planets);
+    ASSERT_EQ(world->gui.top(), &planets);
     frames(*world, 30);
     menu_is_shown(scene, "planet_menu.png");
 
     imgui::Menu_sport_fragebogen1 questionnaire;
     imgui::Menu_sport_start study(questionnaire);
-    world->gui.stack = {&study};
+    set_menu_stack(world->gui, {&study});
     frames(*world, 30);
     menu_is_shown(scene, "study_start_menu.png");
     {
@@ -174,10 +175,10 @@ TEST_F(Controls_Display, PlanetMenuAndQuestionnairePageAreDrawn)
         study.hot = 0;
         key(*world, SDLK_RETURN);
     }
-    ASSERT_EQ(world->gui.stack.back(), &questionnaire);
+    ASSERT_EQ(world->gui.top(), &questionnaire);
     ASSERT_EQ(questionnaire.questions.size(), 5u);
     frames(*world, 40);
     menu_is_shown(scene, "questionnaire_page.png");
-    world->gui.stack.clear();
+    set_menu_stack(world->gui, {});
     world.reset();
 }

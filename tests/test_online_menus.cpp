@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Gui_Recorder.h"
+#include "Menu_Fixture.h"
 #include "Test_Events.h"
 #include "settings/Profiles_And_Settings.h"
 #include "gui/Glm_Menu_System.h"
 #include "gui/Glm_Message_Box.h"
-#include "gui/Globals.h"
 #include "gui/Menu_update_check.h"
 #include "gui/Online_Result.h"
 #include "online/Online_Scores.h"
@@ -43,13 +42,9 @@ struct Opened_Urls {
 struct Start_Menu_Stub : imgui::Menu_vertical_base {};
 
 // The about menu on the Gui's stack, fully shown, talking to the test server.
-struct About_Menu {
-    explicit About_Menu(const Online_Server& server) : gui(globals)
+struct About_Menu : Menu_Fixture {
+    explicit About_Menu(const Online_Server& server)
     {
-        gui.font = &font;
-        gui.gfx = &draw;
-        gui.sounds = &sounds;
-        gui.alpha = 1.0f;
         Profiles_And_Settings& settings = profiles_and_settings();
         settings.set_defaults();
         settings.menu_x = 20;
@@ -81,9 +76,9 @@ struct About_Menu {
     {
         menu.hot = id;
         frame();
-        imgui::forward_event_to_gui(gui, key_down(SDLK_RETURN));
+        forward(key_down(SDLK_RETURN));
         frame();
-        imgui::forward_event_to_gui(gui, key_up(SDLK_RETURN));
+        forward(key_up(SDLK_RETURN));
         frame();
     }
     // The words of the about text printed in the last frame, joined by blanks.
@@ -102,11 +97,6 @@ struct About_Menu {
         return out;
     }
 
-    Globals globals;
-    Fixed_Font font;
-    Recording_Draw draw;
-    Recording_Sounds sounds;
-    imgui::Gui gui;
     Start_Menu_Stub start_menu;
     imgui::Menu_update_check menu;
 };
@@ -158,7 +148,7 @@ TEST(About_Menu, FirstRunWritesTheVersionAndTheItemsFollowTheReply)
     m.frame();
     EXPECT_EQ(m.menu.hot, 5);
     m.choose(5);
-    EXPECT_EQ(m.gui.stack, (std::vector<imgui::Menu_base*>{&m.start_menu})) << "Back pops";
+    EXPECT_EQ(m.gui.stack(), (std::vector<imgui::Menu_base*>{&m.start_menu})) << "Back pops";
     EXPECT_EQ(m.menu.active, 0);
 }
 
@@ -214,10 +204,10 @@ TEST(About_Menu, AFailedCheckChangesNothingAndEscapePops)
     EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Open Homepage", "Back"}));
 
     m.sounds.played.clear();
-    imgui::forward_event_to_gui(m.gui, key_down(27));
+    m.forward(key_down(27));
     m.frame();
     EXPECT_EQ(m.sounds.played, (std::vector<int>{2}));
-    EXPECT_EQ(m.gui.stack, (std::vector<imgui::Menu_base*>{&m.start_menu}));
+    EXPECT_EQ(m.gui.stack(), (std::vector<imgui::Menu_base*>{&m.start_menu}));
     EXPECT_EQ(m.menu.active, 0);
 }
 

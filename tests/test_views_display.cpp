@@ -166,7 +166,7 @@ TEST_F(Views, ACameraTurnedByItsKeysShowsTheWellFromTheSide)
     open_world();
     world_->game.next_seed = 77;
     start_game(*world_, true);
-    world_->gui.visible = false;
+    world_->gui.hide();
     // The intro caption's strokes would cross the background this test looks at.
     world_->intro.ending = 1;
     world_->intro.alpha = 0.0f;
@@ -207,7 +207,7 @@ TEST_F(Views, ACameraTurnedByItsKeysShowsTheWellFromTheSide)
 TEST_F(Views, MouseCamerasGrabTheMouseThroughSwitchesAndTurnWithIt)
 {
     open_world();
-    world_->gui.visible = false;
+    world_->gui.hide();
     // The first camera shows the pointer until the right button switches look mode on.
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     SDL_Event right{};
@@ -249,7 +249,7 @@ TEST_F(Views, ThePanelShowsInTheUpperRightCorner)
 {
     profile().skybox = 0;
     open_world();
-    world_->gui.visible = false;
+    world_->gui.hide();
     Score_Record& record = world_->game.field.stats.record;
     record.time = 75;
     record.level = 30;
@@ -317,7 +317,7 @@ TEST_F(Views, ABlurPulseLaysTheLastFrameOverTheSky)
 {
     profile().motion_blur = 1;
     open_world();
-    world_->gui.visible = false;
+    world_->gui.hide();
     EXPECT_EQ(world_->blur.texture_size, 1024);
     EXPECT_NE(world_->blur.texture, 0u);
     const Frame plain = draw_frame(); // also captured into the texture
@@ -499,7 +499,7 @@ TEST_F(Views, TheCrosshairShowsWhileLookingAround)
     profile().skybox = 0;
     profile().performance_preset = 0;
     open_world();
-    world_->gui.visible = false;
+    world_->gui.hide();
     // The horizontal arms lie on the line y = h / 2, which the rasteriser puts on one of the two
     // rows beside it.
     auto arms = [](const Frame& f, bool (*test)(const uint8_t*), int from, int to) {

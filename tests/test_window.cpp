@@ -326,7 +326,7 @@ TEST_F(World, CameraKeysWhileTheMenusAreHidden)
     ASSERT_TRUE(std::dynamic_pointer_cast<Camera_FPS_toggle>(world->camera)) << "the first camera";
     EXPECT_FLOAT_EQ(world->camera->position.z, 21.0f * 1.5f);
 
-    world->gui.visible = false;
+    world->gui.hide();
     struct Step { SDLKey key; const char* camera; };
     const Step steps[] = {{SDLK_F2, "fps"}, {SDLK_F3, "border"}, {SDLK_F4, "base"}, {SDLK_F5, "none"},
                           {SDLK_F5, "none"}, {SDLK_F2, "fps"}};
@@ -352,7 +352,7 @@ TEST_F(World, WhileTheMenusAreShownKeyPressesStopAtTheMenus)
     auto world = make_world();
     ASSERT_TRUE(world->has_surface());
     start_game(*world, false);
-    world->gui.visible = true; // the menus over a player's game
+    world->gui.show(); // the menus over a player's game
     std::shared_ptr<Camera_base> camera = world->camera;
     world->game.field.mouse_play.hold = 1;
 

@@ -165,7 +165,7 @@ TEST(Window_And_Headless, AGameDrawnInTheWindowRunsAsTheSameGameHeadless)
     world->game.field.set_files(&files);
     world->game.next_seed = game_seed;
     start_game(*world, false);
-    world->gui.visible = false;
+    world->gui.hide();
 
     std::vector<std::string> window_states;
     size_t frames_that_changed_the_game = 0;

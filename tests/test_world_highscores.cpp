@@ -115,15 +115,15 @@ TEST_F(World_Highscores, AFinishedPlayersGameIsStoredAndReadAtTheNextStart)
     // A player's game left alone: the pieces pile up until the well overflows.
     world_->game.next_seed = 55;
     start_game(*world_, false);
-    world_->gui.visible = false;
+    world_->gui.hide();
     ASSERT_TRUE(world_->game.result_pending);
     ASSERT_TRUE(run_to_end(200000)) << "the game never ended";
     const Score_Record played = world_->game.field.stats.record;
 
     // The screen opens for the comment; nothing is stored before Return.
     ASSERT_TRUE(world_->gui.is_visible());
-    ASSERT_FALSE(world_->gui.stack.empty());
-    EXPECT_EQ(world_->gui.stack.back(), &world_->highscore_screen);
+    ASSERT_FALSE(world_->gui.stack().empty());
+    EXPECT_EQ(world_->gui.top(), &world_->highscore_screen);
     EXPECT_TRUE(world_->highscore_screen.comment_entry.visible);
     EXPECT_FALSE(std::filesystem::exists(dir_.file("highscore.dat")));
     world_->draw();
@@ -233,10 +233,10 @@ TEST_F(World_Highscores, ACommentTypedWithRealKeysIsThereAfterARestart)
     // A player's game (as the start-game menu starts one) left alone until the well overflows.
     world_->game.next_seed = 31;
     start_game(*world_, false);
-    world_->gui.visible = false;
+    world_->gui.hide();
     ASSERT_TRUE(run_to_end(200000)) << "the game never ended";
     const Score_Record played = world_->game.field.stats.record;
-    ASSERT_EQ(world_->gui.stack.back(), &world_->highscore_screen);
+    ASSERT_EQ(world_->gui.top(), &world_->highscore_screen);
 
     // The keys go to the window through the X server and come back through SDL's own queue.
     X11_Client x11;

@@ -154,7 +154,7 @@ protected:
         ASSERT_TRUE(world_->has_surface());
         // A player's game with the menus hidden, its first piece past its entry delay.
         start_game(*world_, false);
-        world_->gui.visible = false;
+        world_->gui.hide();
         for (int i = 0; i < 40; ++i)
             world_->game.game_step();
     }
@@ -203,7 +203,7 @@ TEST_F(World_Input, EventsPushedIntoSdlsQueueMoveThePiece)
     EXPECT_EQ(piece().position.x, x - 1.0f);
 
     // Resumed (the menus hidden again), the game takes keys again.
-    world_->gui.visible = false;
+    world_->gui.hide();
     push(key_down(SDLK_ESCAPE));
     push(key_down(SDLK_RIGHT));
     poll();

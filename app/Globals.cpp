@@ -1,5 +1,5 @@
 // The shared data of a running game.
-#include "gui/Globals.h"
+#include "app/Globals.h"
 
 Globals::Globals()
 {
