@@ -267,6 +267,32 @@ TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// What a killed save left is removed at the next start, and only that.
+TEST_F(Program, LeftoversOfKilledSavesAreRemovedAtStart)
+{
+    const std::vector<uint8_t> part(191750, 0x5A);
+    const std::vector<std::string> leftovers = {"quillmarn.dat.tmpAb3dE9", "highscore.dat.tmp0Zz9Yq",
+                                                "highscore.html.tmpQQQQQQ"};
+    const std::vector<std::string> others = {"quillmarn.dat.tmpAb3dE", "quillmarn.dat.tmpAb3dE9x",
+                                             "quillmarn.dat.tmp-b3dE9", "quillmarn.tmpAb3dE9",
+                                             "highscore.dat.tmp", "other.dat.tmpAb3dE9"};
+    for (const std::string& name : leftovers)
+        write_bytes(dir_.file(name), part);
+    for (const std::string& name : others)
+        write_text(dir_.file(name), name);
+
+    auto program = start();
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir_.file(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(read_bytes(dir_.file(name)), bytes_of(name)) << name;
+    EXPECT_NE(program->out().find("\nremoved 1 temporary file(s) of an interrupted save of " + settings_path()),
+              std::string::npos)
+        << program->out();
+}
+
 TEST_F(Program, ShortcutAnsweredYesIsWrittenToTheDesktop)
 {
     auto program = start("1");
