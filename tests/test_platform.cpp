@@ -151,7 +151,7 @@ TEST(Files, StaleTemporariesAreRemovedAndNothingElse)
         {"quillmarn.dat.tmpAb3dE", plain, false},    // five letters
         {"quillmarn.dat.tmpAb3dE9x", plain, false},  // seven
         {"quillmarn.dat.tmpAb-dE9", plain, false},   // not a letter or digit
-        {"quillmarn.dat.tmp\xE4b3dE9", plain, false}, // nor is a Latin-1 letter
+        {"quillmarn.dat.tmp\xE4" "b3dE9", plain, false}, // nor is a Latin-1 letter
         {"quillmarn.dat.TMPAb3dE9", plain, false},
         {"quillmarn.dat.tmp", plain, false},
         {"quillmarn.dat", plain, false},
@@ -194,8 +194,9 @@ TEST(Files, StaleTemporariesAreRemovedAndNothingElse)
         if (c.kind == other_owner && !std::filesystem::exists(path))
             continue;
         EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)), !c.removed);
-        if (!c.removed && (c.kind == plain || c.kind == locked || c.kind == other_owner))
+        if (!c.removed && (c.kind == plain || c.kind == locked || c.kind == other_owner)) {
             EXPECT_EQ(read_bytes(path), bytes_of(c.name));
+        }
     }
     EXPECT_EQ(read_bytes(dir.file("target")), bytes_of("target"));
     for (int fd : locks)
