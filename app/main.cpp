@@ -1,11 +1,12 @@
-// Process entry point: SDL without subsystems (they start later, video on X11), its clean-up at
-// exit, then the program.
+// Process entry point: a write past the file size limit fails instead of ending the process, SDL
+// without subsystems (they start later, video on X11), its clean-up at exit, then the program.
 #include <cstdlib>
 
 #include <SDL.h>
 
 #include "app/Startup.h"
 #include "input/Wiimote.h"
+#include "platform/System.h"
 #include "render/Sdl_Gl_Window.h"
 
 // The Wii Remote driver, built before the program runs and released at its end; nothing
@@ -14,6 +15,7 @@ Wiimote wiimote;
 
 int main(int argc, char** argv)
 {
+    platform::ignore_file_size_signal();
     prefer_x11_video();
     SDL_Init(SDL_INIT_NOPARACHUTE);
     std::atexit(SDL_Quit);

@@ -14,6 +14,8 @@
 #include "platform/Random.h"
 #include "platform/System.h"
 
+const char* const highscore_data_file = "highscore.dat";
+const char* const highscore_page_file = "highscore.html";
 const char* const jingle_best = "data/ogg/ode_to_joy.ogg";
 const char* const jingle_good_first = "data/ogg/ode_to_joy_anfang.ogg";
 const char* const jingle_good_second = "data/ogg/udssr_anfang.ogg";
@@ -25,8 +27,6 @@ constexpr unsigned highscore_file_mode = 0644;
 constexpr size_t long_jingle_list_size = 5;
 // Places up to this index get a short jingle.
 constexpr int32_t last_jingle_place = 5;
-// How many ".bad" names are tried before the file is left where it is.
-constexpr int bad_names = 100;
 
 } // namespace
 
@@ -46,17 +46,13 @@ Highscore_List::~Highscore_List()
 
 bool Highscore_List::keep_as_bad()
 {
-    for (int n = 0; n < bad_names; ++n) {
-        const std::string bad = data_file_ + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-        if (platform::file_exists(bad))
-            continue; // an earlier damaged file: it may hold scores too
-        if (!platform::rename_file(data_file_, bad))
-            break;
-        log_error("\nthe unusable highscore file was kept as " + bad);
-        return true;
+    const std::string bad = platform::move_aside_as_bad(data_file_);
+    if (bad.empty()) {
+        log_error("\ncould not keep the unusable " + data_file_ + " aside; it will not be written over");
+        return false;
     }
-    log_error("\ncould not keep the unusable " + data_file_ + " aside; it will not be written over");
-    return false;
+    log_error("\nthe unusable highscore file was kept as " + bad);
+    return true;
 }
 
 void Highscore_List::load_scores()

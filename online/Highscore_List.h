@@ -18,6 +18,10 @@
 #include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 
+// The list's files in the working directory: "highscore.dat" and "highscore.html".
+extern const char* const highscore_data_file;
+extern const char* const highscore_page_file;
+
 // Jingles of a new record (names in the data archive).
 extern const char* const jingle_best;
 extern const char* const jingle_good_first;
@@ -31,7 +35,7 @@ public:
     // Loads the file (load_scores). The current variant, profile and player name come from the
     // settings; jingles go to the player (none: silent).
     Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle,
-                   std::string data_file = "highscore.dat", std::string page_file = "highscore.html");
+                   std::string data_file = highscore_data_file, std::string page_file = highscore_page_file);
     // Saves once more, logs "\nhscores free'd.".
     ~Highscore_List();
     Highscore_List(const Highscore_List&) = delete;

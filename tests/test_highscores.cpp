@@ -515,7 +515,7 @@ TEST_F(Highscores, AFailedWriteOrRenameLeavesTheOldFileWhole)
     const Case cases[] = {
         {"the write stops at a size limit",
          [] {
-             signal(SIGXFSZ, SIG_IGN);
+             platform::ignore_file_size_signal(); // as the program does at start-up
              rlimit limit{};
              getrlimit(RLIMIT_FSIZE, &limit);
              limit.rlim_cur = 6000; // the old file fits, the new one does not
