@@ -19,7 +19,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include "settings/Profiles_And_Settings.h"
-#include "setup/Menu_Items.h"
+#include "setup/Fill_Menu_Items.h"
 #include "setup/Widget_Builders.h"
 
 namespace {
@@ -98,7 +98,6 @@ void Setup_UI::build_profile_editor()
     profile_editor.close->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_close_profile_editor(); });
     profile_editor.reset->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).confirm_reset_profile(); });
     setup_window->end();
-    connect_profile_callbacks();
 }
 
 void Setup_UI::build_settings_window()
@@ -109,63 +108,8 @@ void Setup_UI::build_settings_window()
     s.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
     s.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
 
-    s.general = new Fl_Group(0, 25, 745, 400, "General");
-    {
-        framed_group(20, 65, 240, 60, "system settings:");
-        s.create_shortcut = check_button(25, 75, 140, 20, "create shortcut",
-                                         "if checked, each time plovarith is closed, a shortcut on the desktop is "
-                                         "created for your convenience.");
-        s.show_console = check_button(25, 95, 140, 20, "show console");
-        Fl_Group::current()->end();
-
-        Fl_Group* hint = new Fl_Group(295, 60, 155, 70,
-                                      "hint: move mouse over an option for a detailed description / tooltip.");
-        hint->align(FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-        hint->end();
-
-        framed_group(20, 185, 240, 110, "Computer speed:");
-        s.preset[3] = radio_button(30, 195, 230, 20, "high end (>2GHz, GPU)");
-        s.preset[2] = radio_button(30, 215, 230, 20, "fast (1GHz, decent 3D card)");
-        s.preset[2]->set();
-        s.preset[1] = radio_button(30, 235, 210, 20, "medium (older 3D card)");
-        s.preset[0] = radio_button(30, 255, 230, 20, "slow (no 3D card)");
-        Fl_Group::current()->end();
-
-        s.sleep = value_slider(20, 135, 240, 25, "vantomel sleep [ms]", 0, 60, 1);
-        s.sleep->tooltip(sleep_tooltip);
-    }
-    s.general->end();
-
-    s.display = new Fl_Group(0, 25, 740, 395, "Display");
-    s.display->hide();
-    {
-        framed_group(15, 60, 500, 285, "screen resolution settings:");
-        s.fullscreen = check_button(25, 70, 85, 20, "fullscreen", "enable this checkbox to play in fullscreen mode.");
-        s.width = input_choice(25, 156, 95, 24, "custom (choose/edit):", "select or input width.",
-                               {"320", "640", "720", "800", "1024", "1280", "1360", "1366", "1400", "1600", "1900"});
-        s.height = input_choice(130, 156, 95, 24, "x", "select or input the height.",
-                                {"200", "240", "480", "576", "600", "720", "768", "960", "1024", "1050", "1080", "1200",
-                                 "1900"});
-        // "x" stands between the two sizes ("800 x 600"), not over the label of the first.
-        s.height->align(FL_ALIGN_LEFT);
-        s.standard_resolution = new Fl_Choice(25, 110, 200, 25, "standard resolutions:");
-        s.standard_resolution->down_box(FL_BORDER_BOX);
-        s.standard_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-        s.standard_resolution->tooltip("choose among different standard fullscreen resolutions.");
-        std::vector<std::string> rows;
-        for (const Standard_Resolution& row : standard_resolutions)
-            rows.push_back(row.text);
-        fill_menu_items(*s.standard_resolution, rows);
-        s.selected_resolution = new Fl_Output(25, 201, 200, 24, "selected resolution:");
-        s.selected_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-        s.selected_resolution->tooltip("shows the selected resolution");
-        s.hardware_modes = help_view(285, 80, 225, 260, "hardware modes:");
-        s.antialiasing = value_slider(25, 250, 200, 25, "fullscreen antialiasing:", 0, 16, 2);
-        s.antialiasing->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-        s.antialiasing->tooltip("enables fullscreen antialiasing. zero turns FSAA off. 2x antialiasing is often enough.");
-        Fl_Group::current()->end();
-    }
-    s.display->end();
+    build_settings_general_tab();
+    build_settings_display_tab();
 
     s.audio = new Fl_Group(0, 25, 735, 395, "Audio");
     s.audio->hide();
@@ -194,5 +138,66 @@ void Setup_UI::build_settings_window()
     s.tabs->end();
     window_buttons(s.ok, s.close, s.reset);
     settings_window->end();
-    connect_settings_callbacks();
+}
+
+void Setup_UI::build_settings_general_tab()
+{
+    Settings_Widgets& s = game_settings;
+    s.general = new Fl_Group(0, 25, 745, 400, "General");
+    framed_group(20, 65, 240, 60, "system settings:");
+    s.create_shortcut = check_button(25, 75, 140, 20, "create shortcut",
+                                     "if checked, each time plovarith is closed, a shortcut on the desktop is "
+                                     "created for your convenience.");
+    s.show_console = check_button(25, 95, 140, 20, "show console");
+    Fl_Group::current()->end();
+
+    Fl_Group* hint =
+        new Fl_Group(295, 60, 155, 70, "hint: move mouse over an option for a detailed description / tooltip.");
+    hint->align(FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    hint->end();
+
+    framed_group(20, 185, 240, 110, "Computer speed:");
+    s.preset[3] = radio_button(30, 195, 230, 20, "high end (>2GHz, GPU)");
+    s.preset[2] = radio_button(30, 215, 230, 20, "fast (1GHz, decent 3D card)");
+    s.preset[2]->set();
+    s.preset[1] = radio_button(30, 235, 210, 20, "medium (older 3D card)");
+    s.preset[0] = radio_button(30, 255, 230, 20, "slow (no 3D card)");
+    Fl_Group::current()->end();
+
+    s.sleep = value_slider(20, 135, 240, 25, "vantomel sleep [ms]");
+    s.sleep->tooltip(sleep_tooltip);
+    s.general->end();
+}
+
+void Setup_UI::build_settings_display_tab()
+{
+    Settings_Widgets& s = game_settings;
+    s.display = new Fl_Group(0, 25, 740, 395, "Display");
+    s.display->hide();
+    framed_group(15, 60, 500, 285, "screen resolution settings:");
+    s.fullscreen = check_button(25, 70, 85, 20, "fullscreen", "enable this checkbox to play in fullscreen mode.");
+    s.width = input_choice(25, 156, 95, 24, "custom (choose/edit):", "select or input width.",
+                           {"320", "640", "720", "800", "1024", "1280", "1360", "1366", "1400", "1600", "1900"});
+    s.height = input_choice(130, 156, 95, 24, "x", "select or input the height.",
+                            {"200", "240", "480", "576", "600", "720", "768", "960", "1024", "1050", "1080", "1200",
+                             "1900"});
+    // "x" stands between the two sizes ("800 x 600"), not over the label of the first.
+    s.height->align(FL_ALIGN_LEFT);
+    s.standard_resolution = new Fl_Choice(25, 110, 200, 25, "standard resolutions:");
+    s.standard_resolution->down_box(FL_BORDER_BOX);
+    s.standard_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    s.standard_resolution->tooltip("choose among different standard fullscreen resolutions.");
+    std::vector<std::string> rows;
+    for (const Standard_Resolution& row : standard_resolutions)
+        rows.push_back(row.text);
+    fill_menu_items(*s.standard_resolution, rows);
+    s.selected_resolution = new Fl_Output(25, 201, 200, 24, "selected resolution:");
+    s.selected_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    s.selected_resolution->tooltip("shows the selected resolution");
+    s.hardware_modes = help_view(285, 80, 225, 260, "hardware modes:");
+    s.antialiasing = value_slider(25, 250, 200, 25, "fullscreen antialiasing:");
+    s.antialiasing->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    s.antialiasing->tooltip("enables fullscreen antialiasing. zero turns FSAA off. 2x antialiasing is often enough.");
+    Fl_Group::current()->end();
+    s.display->end();
 }
