@@ -1,5 +1,5 @@
 // The profile editor's seven tabs: places, labels, tooltips and ranges of their widgets.
-#include "setup/Setup_UI.h"
+#include "setup/Setup_Windows.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -234,11 +234,9 @@ const Colour_Row colour_rows[] = {
     {545, 50, 20, 280, "B", true, 7, 8},
 };
 
-} // namespace
 
-void Setup_UI::build_profile_tab()
+void build_profile_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.profile_tab = new Fl_Group(0, 25, 750, 405, "Profile");
     Fl_Box* start_hint =
         new Fl_Box(75, 402, 600, 28, "if you have entered at least a name, you can press the START button:");
@@ -281,9 +279,8 @@ void Setup_UI::build_profile_tab()
     e.profile_tab->end();
 }
 
-void Setup_UI::build_online_tab()
+void build_online_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.online_tab = new Fl_Group(0, 25, 750, 405, "Online");
     e.online_tab->hide();
     online_texts(0) = std::string("klick here to open the website ") + avatar_site_host + ".";
@@ -315,9 +312,8 @@ void Setup_UI::build_online_tab()
     e.online_tab->end();
 }
 
-void Setup_UI::build_gameplay_tab()
+void build_gameplay_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.gameplay_tab = new Fl_Group(0, 25, 750, 405, "Gameplay");
     e.gameplay_tab->hide();
 
@@ -390,9 +386,8 @@ void Setup_UI::build_gameplay_tab()
     e.gameplay_tab->end();
 }
 
-void Setup_UI::build_controls_tab()
+void build_controls_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.controls_tab = new Fl_Group(0, 25, 750, 405, "Controls");
     e.controls_tab->hide();
     e.binding_set = choice(20, 40, 145, 25, "choose a Profile to change Controls:");
@@ -468,9 +463,8 @@ void Setup_UI::build_controls_tab()
     e.controls_tab->end();
 }
 
-void Setup_UI::build_visuals_and_colors_tabs()
+void build_visuals_and_colors_tabs(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.visuals_tab = new Fl_Group(0, 25, 740, 395, "Visuals");
     e.visuals_tab->hide();
     framed_group(25, 55, 210, 100, "visuals:");
@@ -490,9 +484,6 @@ void Setup_UI::build_visuals_and_colors_tabs()
         button->color(row.start);
         if (row.index == 12)
             button->selection_color(93);
-        button->callback([](Fl_Widget* w, void* index) {
-            Setup_UI::of(w).select_colour(static_cast<int>(reinterpret_cast<intptr_t>(index)));
-        }, reinterpret_cast<void*>(intptr_t(row.index)));
         e.colour_buttons.push_back({button, row.index});
     }
     e.colour_chooser = new Fl_Color_Chooser(85, 234, 200, 95, "label");
@@ -505,9 +496,8 @@ void Setup_UI::build_visuals_and_colors_tabs()
     e.colors_tab->end();
 }
 
-void Setup_UI::build_sounds_tab()
+void build_sounds_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.sounds_tab = new Fl_Group(5, 30, 740, 395, "Sounds Music");
     e.sounds_tab->hide();
     e.sound_tabs = new Fl_Tabs(5, 30, 740, 395);
@@ -554,4 +544,16 @@ void Setup_UI::build_sounds_tab()
 
     e.sound_tabs->end();
     e.sounds_tab->end();
+}
+
+} // namespace
+
+void build_profile_editor_tabs(Profile_Editor_Widgets& e)
+{
+    build_profile_tab(e);
+    build_online_tab(e);
+    build_gameplay_tab(e);
+    build_controls_tab(e);
+    build_visuals_and_colors_tabs(e);
+    build_sounds_tab(e);
 }

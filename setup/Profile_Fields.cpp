@@ -3,7 +3,7 @@
 // buttons, key capture, colours) and what the refresh shows beside the rows.
 //
 // Sections: the tables; connecting; the fills.
-#include "setup/Setup_UI.h"
+#include "setup/Setup_Windows.h"
 
 #include <cstring>
 #include <iterator>
@@ -151,9 +151,8 @@ int int_of(void* data) { return static_cast<int>(reinterpret_cast<intptr_t>(data
 
 // ---- connecting ------------------------------------------------------------------------------
 
-std::vector<Widget_Row> Setup_UI::profile_editor_rows()
+std::vector<Widget_Row> profile_editor_rows(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     std::vector<Widget_Row> rows;
     for (auto* table : {&profile_and_online_rows, &gameplay_rows, &controls_rows, &visuals_rows, &sounds_rows})
         for (Widget_Row& row : table(e))
@@ -181,6 +180,9 @@ void Setup_UI::connect_profile_actions()
         ui.profile().game_profiles[index].set_defaults(index);
         ui.fill_rows(Field_Part::game_profile);
     });
+    for (size_t i = 0; i < e.keys.size(); ++i)
+        e.keys[i]->callback([](Fl_Widget* w, void* sym) { ui_of(w).inject_key(int_of(sym)); },
+                            data_of(on_screen_keys[i].sym));
     for (int record = 0; record < binding_count; ++record) {
         if (!e.binding_buttons[record])
             continue;
@@ -195,6 +197,8 @@ void Setup_UI::connect_profile_actions()
                 ui.select_key_for_game(r);
         }, data_of(record));
     }
+    for (const Colour_Button& b : e.colour_buttons)
+        b.button->callback([](Fl_Widget* w, void* index) { ui_of(w).select_colour(int_of(index)); }, data_of(b.index));
     e.colour_chooser->callback([](Fl_Widget* w, void*) {
         Setup_UI& ui = ui_of(w);
         const Fl_Color_Chooser* chooser = static_cast<Fl_Color_Chooser*>(w);
@@ -211,6 +215,9 @@ void Setup_UI::connect_profile_actions()
         ui.refresh_colour_buttons();
         ui.profile_editor.colors_tab->redraw();
     });
+    e.ok->callback([](Fl_Widget* w, void*) { ui_of(w).save_and_launch(); });
+    e.close->callback([](Fl_Widget* w, void*) { ui_of(w).save_and_close_profile_editor(); });
+    e.reset->callback([](Fl_Widget* w, void*) { ui_of(w).confirm_reset_profile(); });
 }
 
 void Setup_UI::connect_media_actions()

@@ -13,6 +13,7 @@
 #include "settings/Profiles_And_Settings.h"
 #include "platform/System.h"
 #include "setup/Fill_Menu_Items.h"
+#include "setup/Setup_Windows.h"
 #include "setup/Setup_World.h"
 
 namespace {
@@ -41,10 +42,13 @@ Setup_UI::Setup_UI(Profiles_And_Settings& settings, uint8_t& restart_flag, std::
     // process when there is none).
     Fl_Group* const outer = Fl_Group::current();
     Fl_Group::current(nullptr);
-    build_keyboard_window();
-    build_profile_editor();
-    build_settings_window();
+    keyboard_window = build_keyboard_window(profile_editor);
+    setup_window = build_profile_editor(profile_editor);
+    settings_window = build_settings_window(game_settings);
     Fl_Group::current(outer);
+    // A callback finds this object through its widget's window.
+    for (Fl_Double_Window* window : {keyboard_window, setup_window, settings_window})
+        window->user_data(this);
     connect_widgets();
 }
 
@@ -74,8 +78,8 @@ void Setup_UI::set_world(Setup_World* world)
 
 void Setup_UI::connect_widgets()
 {
-    rows_ = settings_window_rows();
-    for (Widget_Row& row : profile_editor_rows())
+    rows_ = settings_window_rows(game_settings);
+    for (Widget_Row& row : profile_editor_rows(profile_editor))
         rows_.push_back(row);
     // The callbacks point at the rows: from here on rows_ does not change.
     connect_rows(rows_);

@@ -308,21 +308,7 @@ public:
     uint8_t profile_changed = 0; // a setting changed that needs a new window or context
 
 private:
-    // Building (Setup_Windows.cpp, Profile_Editor_Tabs.cpp).
-    void build_keyboard_window();
-    void build_profile_editor();
-    void build_profile_tab();
-    void build_online_tab();
-    void build_gameplay_tab();
-    void build_controls_tab();
-    void build_visuals_and_colors_tabs();
-    void build_sounds_tab();
-    void build_settings_window();
-    void build_settings_general_tab();
-    void build_settings_display_tab();
-    // The tables, one per tab, and connecting them; then the widgets that are no field (the actions).
-    std::vector<Widget_Row> settings_window_rows();
-    std::vector<Widget_Row> profile_editor_rows();
+    // Connecting the tables' rows, then the widgets that are no field (the actions).
     void connect_widgets();
     void connect_profile_actions();
     void connect_media_actions();
@@ -380,7 +366,7 @@ private:
     Setup_Seams seams_;
     Setup_World* world_ = nullptr;
     bool lists_filled_ = false;
-    std::vector<std::string> audio_devices_; // the audio menu's items, by index
+    std::vector<std::string> audio_devices_{"default"}; // the audio menu's items, by index
     std::vector<Widget_Row> rows_;           // every tab's table, in place while the widgets live
 
     InputEvent_Slot binding_slot_;             // the record the next on-screen key replaces

@@ -1,5 +1,5 @@
-// The setup windows and their widgets: places, labels, tooltips and ranges.
-#include "setup/Setup_UI.h"
+// The setup windows and their widgets: places, labels and tooltips.
+#include "setup/Setup_Windows.h"
 
 #include <string>
 
@@ -55,94 +55,8 @@ const char* const sleep_tooltip =
     "cpu time is taken. \n this gives smoother animations under windows, but if you are running under linux or go "
     "mobile, it is better to release some cpu cycles to save battery and not get punished by the scheduler.";
 
-} // namespace
-
-void Setup_UI::build_keyboard_window()
+void build_general_tab(Settings_Widgets& s)
 {
-    keyboard_window = new Fl_Double_Window(792, 201);
-    keyboard_window->user_data(this);
-    for (const On_Screen_Key& key : on_screen_keys) {
-        Fl_Button* button = new Fl_Button(key.x, key.y, key.w, key.h, key.cap);
-        const std::string cap = key.cap;
-        if (cap == "print" || cap == "roll" || cap == "break")
-            button->labelsize(11);
-        button->callback([](Fl_Widget* w, void* sym) {
-            Setup_UI::of(w).inject_key(static_cast<int32_t>(reinterpret_cast<intptr_t>(sym)));
-        }, reinterpret_cast<void*>(intptr_t(key.sym)));
-        profile_editor.keys.push_back(button);
-    }
-    // The layout choice: nothing reads it.
-    Fl_Choice* layout = new Fl_Choice(700, 10, 85, 25, "layout:");
-    layout->down_box(FL_BORDER_BOX);
-    fill_menu_items(*layout, {"american", "german"});
-    layout->value(0);
-    keyboard_window->end();
-    keyboard_window->hide();
-}
-
-void Setup_UI::build_profile_editor()
-{
-    setup_window = new Fl_Double_Window(750, 465, "edit your Profile:");
-    setup_window->user_data(this);
-    profile_editor.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
-    profile_editor.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-    build_profile_tab();
-    build_online_tab();
-    build_gameplay_tab();
-    build_controls_tab();
-    build_visuals_and_colors_tabs();
-    build_sounds_tab();
-    profile_editor.tabs->end();
-    window_buttons(profile_editor.ok, profile_editor.close, profile_editor.reset);
-    profile_editor.ok->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_launch(); });
-    profile_editor.close->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_close_profile_editor(); });
-    profile_editor.reset->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).confirm_reset_profile(); });
-    setup_window->end();
-}
-
-void Setup_UI::build_settings_window()
-{
-    Settings_Widgets& s = game_settings;
-    settings_window = new Fl_Double_Window(750, 465, "Game Settings");
-    settings_window->user_data(this);
-    s.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
-    s.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-
-    build_settings_general_tab();
-    build_settings_display_tab();
-
-    s.audio = new Fl_Group(0, 25, 735, 395, "Audio");
-    s.audio->hide();
-    {
-        s.audio_view = help_view(230, 60, 291, 180, "hardware modes:");
-        audio_devices_ = {"default"};
-        s.audio_device = input_choice(30, 62, 180, 25, "choose audio device:", nullptr, audio_devices_);
-    }
-    s.audio->end();
-
-    s.joystick = new Fl_Group(5, 25, 740, 390, "Joystick");
-    s.joystick->hide();
-    {
-        s.joystick_view = help_view(20, 60, 310, 305, "joystick hardware info:");
-        s.joystick_refresh = new Fl_Button(265, 370, 64, 20, "refresh");
-        Fl_Box* plug_in = new Fl_Box(181, 372, 30, 16, "plugin joysticks and");
-        (void)plug_in;
-    }
-    s.joystick->end();
-
-    s.credits = new Fl_Group(0, 25, 750, 405, "Credits");
-    s.credits->hide();
-    s.credits_view = help_view(10, 35, 725, 380, nullptr);
-    s.credits->end();
-
-    s.tabs->end();
-    window_buttons(s.ok, s.close, s.reset);
-    settings_window->end();
-}
-
-void Setup_UI::build_settings_general_tab()
-{
-    Settings_Widgets& s = game_settings;
     s.general = new Fl_Group(0, 25, 745, 400, "General");
     framed_group(20, 65, 240, 60, "system settings:");
     s.create_shortcut = check_button(25, 75, 140, 20, "create shortcut",
@@ -169,9 +83,8 @@ void Setup_UI::build_settings_general_tab()
     s.general->end();
 }
 
-void Setup_UI::build_settings_display_tab()
+void build_display_tab(Settings_Widgets& s)
 {
-    Settings_Widgets& s = game_settings;
     s.display = new Fl_Group(0, 25, 740, 395, "Display");
     s.display->hide();
     framed_group(15, 60, 500, 285, "screen resolution settings:");
@@ -200,4 +113,76 @@ void Setup_UI::build_settings_display_tab()
     s.antialiasing->tooltip("enables fullscreen antialiasing. zero turns FSAA off. 2x antialiasing is often enough.");
     Fl_Group::current()->end();
     s.display->end();
+}
+
+} // namespace
+
+Fl_Double_Window* build_keyboard_window(Profile_Editor_Widgets& e)
+{
+    Fl_Double_Window* window = new Fl_Double_Window(792, 201);
+    for (const On_Screen_Key& key : on_screen_keys) {
+        Fl_Button* button = new Fl_Button(key.x, key.y, key.w, key.h, key.cap);
+        const std::string cap = key.cap;
+        if (cap == "print" || cap == "roll" || cap == "break")
+            button->labelsize(11);
+        e.keys.push_back(button);
+    }
+    // The layout choice: nothing reads it.
+    Fl_Choice* layout = new Fl_Choice(700, 10, 85, 25, "layout:");
+    layout->down_box(FL_BORDER_BOX);
+    fill_menu_items(*layout, {"american", "german"});
+    layout->value(0);
+    window->end();
+    window->hide();
+    return window;
+}
+
+Fl_Double_Window* build_profile_editor(Profile_Editor_Widgets& e)
+{
+    Fl_Double_Window* window = new Fl_Double_Window(750, 465, "edit your Profile:");
+    e.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
+    e.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    build_profile_editor_tabs(e);
+    e.tabs->end();
+    window_buttons(e.ok, e.close, e.reset);
+    window->end();
+    return window;
+}
+
+Fl_Double_Window* build_settings_window(Settings_Widgets& s)
+{
+    Fl_Double_Window* window = new Fl_Double_Window(750, 465, "Game Settings");
+    s.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
+    s.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+
+    build_general_tab(s);
+    build_display_tab(s);
+
+    s.audio = new Fl_Group(0, 25, 735, 395, "Audio");
+    s.audio->hide();
+    {
+        s.audio_view = help_view(230, 60, 291, 180, "hardware modes:");
+        s.audio_device = input_choice(30, 62, 180, 25, "choose audio device:", nullptr, {"default"});
+    }
+    s.audio->end();
+
+    s.joystick = new Fl_Group(5, 25, 740, 390, "Joystick");
+    s.joystick->hide();
+    {
+        s.joystick_view = help_view(20, 60, 310, 305, "joystick hardware info:");
+        s.joystick_refresh = new Fl_Button(265, 370, 64, 20, "refresh");
+        Fl_Box* plug_in = new Fl_Box(181, 372, 30, 16, "plugin joysticks and");
+        (void)plug_in;
+    }
+    s.joystick->end();
+
+    s.credits = new Fl_Group(0, 25, 750, 405, "Credits");
+    s.credits->hide();
+    s.credits_view = help_view(10, 35, 725, 380, nullptr);
+    s.credits->end();
+
+    s.tabs->end();
+    window_buttons(s.ok, s.close, s.reset);
+    window->end();
+    return window;
 }

@@ -1,6 +1,6 @@
 // The settings window's callbacks: the machine's settings (sleep, console, shortcut, presets,
 // screen size, full screen, anti-aliasing, audio device, joysticks).
-#include "setup/Setup_UI.h"
+#include "setup/Setup_Windows.h"
 
 #include <cstdint>
 #include <cstring>
@@ -90,10 +90,10 @@ std::vector<Widget_Row> display_rows(Settings_Widgets& s)
 
 } // namespace
 
-std::vector<Widget_Row> Setup_UI::settings_window_rows()
+std::vector<Widget_Row> settings_window_rows(Settings_Widgets& s)
 {
-    std::vector<Widget_Row> rows = general_rows(game_settings);
-    for (Widget_Row& row : display_rows(game_settings))
+    std::vector<Widget_Row> rows = general_rows(s);
+    for (Widget_Row& row : display_rows(s))
         rows.push_back(row);
     return rows;
 }
