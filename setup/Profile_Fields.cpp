@@ -51,7 +51,11 @@ std::vector<Widget_Row> profile_and_online_rows(Profile_Editor_Widgets& e)
 std::vector<Widget_Row> gameplay_rows(Profile_Editor_Widgets& e)
 {
     // Typed game-profile values are not bounded by the toolkit: the ranges are what the game
-    // can play, applied before the conversion to an integer.
+    // can play, applied before the conversion to an integer (and shown back in the input).
+    const Apply typed = Apply::on_change; // each keystroke
+    const Number_Spec side{1, 1, max_well_extent, 1};
+    const Number_Spec up_to_side{1, 0, max_well_extent, 1};
+    const Number_Spec cells{1, 0, max_well_cells, 1};
     return {
         check_row(e.ghost_piece, field_of<&Player_Profile::ghost_piece>()),
         check_row(e.active_piece_border, field_of<&Player_Profile::active_piece_border>()),
@@ -64,14 +68,14 @@ std::vector<Widget_Row> gameplay_rows(Profile_Editor_Widgets& e)
         // The game profile shown is the one the inputs edit: the current one.
         choice_row(e.game_profile, field_of<&Player_Profile::current_game_profile_index>())
             .with_hook([](Setup_UI& ui) { ui.fill_rows(Field_Part::game_profile); }),
-        number_row(e.gp_inputs[gp_width], field_of<&Game_Profile::width>(), {1, 1, max_well_extent, 1}),
-        number_row(e.gp_inputs[gp_height], field_of<&Game_Profile::height>(), {1, 1, max_well_extent, 1}),
-        number_row(e.gp_inputs[gp_depth], field_of<&Game_Profile::depth>(), {1, 1, max_well_extent, 1}),
-        number_row(e.gp_inputs[gp_colors], field_of<&Game_Profile::colors>(), {1, 0, 7, 1}),
-        number_row(e.gp_inputs[gp_stride], field_of<&Game_Profile::stride_length>(), {1, 0, max_well_extent, 1}),
-        number_row(e.gp_inputs[gp_squares], field_of<&Game_Profile::square_bonus>(), {1, 0, max_well_cells, 1}),
-        number_row(e.gp_inputs[gp_delete_lines], field_of<&Game_Profile::delete_lines>(), {1, 0, max_well_extent, 1}),
-        number_row(e.gp_inputs[gp_fuse], field_of<&Game_Profile::fuse_size>(), {1, 0, max_well_cells, 1}),
+        number_row(e.gp_inputs[gp_width], field_of<&Game_Profile::width>(), side, typed),
+        number_row(e.gp_inputs[gp_height], field_of<&Game_Profile::height>(), side, typed),
+        number_row(e.gp_inputs[gp_depth], field_of<&Game_Profile::depth>(), side, typed),
+        number_row(e.gp_inputs[gp_colors], field_of<&Game_Profile::colors>(), {1, 0, 7, 1}, typed),
+        number_row(e.gp_inputs[gp_stride], field_of<&Game_Profile::stride_length>(), up_to_side, typed),
+        number_row(e.gp_inputs[gp_squares], field_of<&Game_Profile::square_bonus>(), cells, typed),
+        number_row(e.gp_inputs[gp_delete_lines], field_of<&Game_Profile::delete_lines>(), up_to_side, typed),
+        number_row(e.gp_inputs[gp_fuse], field_of<&Game_Profile::fuse_size>(), cells, typed),
         choice_row(e.gp_choices[gp_goal], field_of<&Game_Profile::goal>()),
         choice_row(e.gp_choices[gp_piece_set], field_of<&Game_Profile::piece_set>()),
         choice_row(e.gp_choices[gp_environment], field_of<&Game_Profile::environment>()),

@@ -39,6 +39,16 @@ Fl_Input_Choice* input_choice(int x, int y, int w, int h, const char* label, con
     return choice;
 }
 
+// The frame of both windows: the window and its tabs (labelled alike in both), left open for
+// the pages.
+Fl_Double_Window* tabbed_window(const char* title, Fl_Tabs*& tabs)
+{
+    Fl_Double_Window* window = new Fl_Double_Window(750, 465, title);
+    tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
+    tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    return window;
+}
+
 // "OK", "close" and "reset" below the tabs of both windows.
 void window_buttons(Fl_Button*& ok, Fl_Button*& close, Fl_Button*& reset)
 {
@@ -139,9 +149,7 @@ Fl_Double_Window* build_keyboard_window(Profile_Editor_Widgets& e)
 
 Fl_Double_Window* build_profile_editor(Profile_Editor_Widgets& e)
 {
-    Fl_Double_Window* window = new Fl_Double_Window(750, 465, "edit your Profile:");
-    e.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
-    e.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    Fl_Double_Window* window = tabbed_window("edit your Profile:", e.tabs);
     build_profile_editor_tabs(e);
     e.tabs->end();
     window_buttons(e.ok, e.close, e.reset);
@@ -151,10 +159,7 @@ Fl_Double_Window* build_profile_editor(Profile_Editor_Widgets& e)
 
 Fl_Double_Window* build_settings_window(Settings_Widgets& s)
 {
-    Fl_Double_Window* window = new Fl_Double_Window(750, 465, "Game Settings");
-    s.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
-    s.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-
+    Fl_Double_Window* window = tabbed_window("Game Settings", s.tabs);
     build_general_tab(s);
     build_display_tab(s);
 
