@@ -11,8 +11,8 @@
 #include "base/Program_Context.h"
 #include "base/Shared_Helpers.h"
 #include "base/Version.h"
-#include "app/Setup_Link.h"
 #include "app/WORLD.h"
+#include "app/World_Setup_Link.h"
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
@@ -76,8 +76,8 @@ bool run_main_loop()
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
                                          profile.full_screen != 0, profile.antialiasing, "");
     const bool window_opened = world->has_surface();
-    Setup_Link setup_link(*world);
-    setup_ui().set_world(&setup_link);
+    World_Setup_Link world_setup_link(*world);
+    setup_ui().set_world(&world_setup_link);
     world->draw();
     world->swap_buffers();
 

@@ -9,8 +9,8 @@
 
 #include <SDL.h>
 
-#include "app/Setup_Link.h"
 #include "app/WORLD.h"
+#include "app/World_Setup_Link.h"
 #include "base/Program_Context.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Logic_Step.h"
@@ -95,7 +95,7 @@ TEST_F(Controls_Display, VirtualJoystickIsOpenedListedCapturedAndMovesThePiece)
     auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 800, 480, false, 0, "");
     ASSERT_TRUE(world->has_surface());
     EXPECT_EQ(world->joysticks.size(), 1u) << "opened when the world was built";
-    Setup_Link link(*world);
+    World_Setup_Link link(*world);
     EXPECT_NE(link.joysticks_html().find("<ul>\nJoystick no. 0<li>"), std::string::npos);
     EXPECT_EQ(world->joysticks.size(), 1u);
 
