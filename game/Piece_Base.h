@@ -107,7 +107,7 @@ public:
     // Reads the well only: the piece's own cells count as empty (the landing preview).
     Vec3 landing_position(const Playfield& field) const;
 
-    // Piece sets (Piece_Queue.cpp) -----------------------------------------------------------
+    // Piece sets (Piece_Base_Building.cpp) ---------------------------------------------------
     // Cubes from shape text: layer by layer, each layer's rows from the top, a blank is empty;
     // offsets centred on floor(extent / 2), the top row highest. Cubes take the piece colour,
     // or with colour strides a random colour each (one draw per cube).
@@ -118,12 +118,12 @@ public:
     // at position (x, y, z). With flags bit 0 each cube draws its own colour of `colours`.
     void grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours);
 
-    // Cascades (Cascades.cpp) ----------------------------------------------------------------
+    // Cascades (Piece_Base.cpp) --------------------------------------------------------------
     // Splits off the cubes that no longer touch the first cube (through faces) into `part`.
     // Both keep their cubes where they were in the well. True when a part came off.
     bool split_off(Piece_Base& part);
 
-    // Placement measures (Placement_Measures.cpp): the piece at its position against the grid;
+    // Placement measures (Piece_Base_Measures.cpp): the piece at its position against the grid;
     // a cube's cell is the truncation of its offset plus the position.
     // Sum of (grid height - cube y), truncated after each addition: low placements score high.
     int32_t height_below(const Well_Grid& grid) const;

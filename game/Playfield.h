@@ -159,7 +159,7 @@ public:
     // and plays the drop-speed sound when the drop speed changes.
     void apply_environment();
 
-    // Player control (Player_Control.cpp).
+    // Player control (Playfield_Control.cpp).
     Player_Control controls[max_players]; // one per player: auto-repeat slots, latches, held keys
     uint8_t axis_held = 0;                // 1 after a joystick-axis press, 0 once it is centred
     uint8_t gun_turn_sound = 0;           // the profile's switch: turning a gun-held piece sounds
@@ -183,7 +183,7 @@ public:
     void update_preview(uint32_t player);
     int32_t game_mode = 0; // the index of the game profile (the mode) of this game
 
-    // Mouse play (Mouse_Play.cpp).
+    // Mouse play (Playfield_Mouse.cpp).
     Mouse_Play mouse_play;
     // Keeps a mouse event (motion, button) of the running game for the next frame's mouse play.
     void queue_mouse_event(const SDL_Event& event);
@@ -195,7 +195,7 @@ public:
     // Whether the pointer is one of the landed pieces now.
     bool is_landed_piece(const Piece_Base* piece) const;
 
-    // ---- Piece queues and spawning (Spawning.cpp) -----------------------------------------
+    // ---- Piece queues and spawning (Playfield_Spawning.cpp) --------------------------------
     std::vector<Piece_Queue> piece_queues;   // one per player, entry i for player i
     // The letter pieces' font; null (no font) gives letters without cubes.
     const Letter_Font* letter_font = nullptr;
@@ -223,7 +223,7 @@ public:
     uint8_t play_preview_sounds = 1;
     uint8_t play_preview_voices = 0;
 
-    // ---- Clear detection (Clear_Detection.cpp) --------------------------------------------
+    // ---- Clear detection (Playfield_Clears.cpp) -------------------------------------------
     // Clears mark their cubes (clearing, with the clear duration) and leave the removal to the
     // movement step and drop_cleared_cubes. They count in the clear accounting above.
     Vec3 last_clear_position;     // where the last full line or plane was (the score popup)
@@ -268,7 +268,7 @@ public:
     // The sound of this step's hard landings; the counter goes back to 0.
     void play_drop_sound();
 
-    // ---- Cascades, settling and removal (Cascades.cpp) ------------------------------------
+    // ---- Cascades, settling and removal (Playfield_Cascades.cpp) --------------------------
     float settle_timer = 0.0f;    // seconds to the next explosion after the game has ended
 
     // Drops the dead cubes of every landed piece and erases the pieces left without cubes.

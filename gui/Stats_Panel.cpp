@@ -2,7 +2,6 @@
 #include "gui/Stats_Panel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,36 +9,13 @@
 
 #include "base/Shared_Helpers.h"
 #include "settings/Player_Profile.h"
+#include "gui/Glm_Widget.h"
+#include "gui/Gui_Draw.h"
 #include "render/glFont.h"
 
 namespace {
 
 constexpr size_t graph_width = 200; // rates shown, one pixel each
-
-// The outline of a box with rounded corners, for a GL_POLYGON the caller has opened.
-// TODO: gives way to the widget toolkit's emit_rounded_rect once the toolkit is in.
-void emit_panel_box(int x0, int y0, int x1, int y1, int r, int segments)
-{
-    auto arc = [segments, r](float cx, float cy, float a0, float a1) {
-        constexpr float radians_per_degree = 3.14159265358979f / 180.0f;
-        for (int k = 1; k < segments; ++k) {
-            const float a = (a0 + k * (a1 - a0) / segments) * radians_per_degree;
-            glVertex2f(cx + r * std::cos(a), cy + r * std::sin(a));
-        }
-    };
-    glVertex2f(x0 + r, y0);
-    glVertex2f(x1 - r, y0);
-    arc(x1 - r, y0 + r, -90, 0);
-    glVertex2f(x1, y0 + r);
-    glVertex2f(x1, y1 - r);
-    arc(x1 - r, y1 - r, 0, 90);
-    glVertex2f(x1 - r, y1);
-    glVertex2f(x0 + r, y1);
-    arc(x0 + r, y1 - r, 90, 180);
-    glVertex2f(x0, y1 - r);
-    glVertex2f(x0, y0 + r);
-    arc(x0 + r, y0 + r, 180, 270);
-}
 
 void graph_series(const std::vector<float>& series, size_t first, size_t n, int left, int base)
 {
@@ -89,7 +65,7 @@ void draw_game_stats_panel(Game_Stats& stats, const Stats_Panel_View& view)
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.3f);
     glBegin(GL_POLYGON);
-    emit_panel_box(L - 10, T - 175, L + 210, T, 10, 10);
+    emit_rounded_rect(gl_gui_draw(), L - 10, T - 175, L + 210, T, 10, 10);
     glEnd();
     glEnable(GL_TEXTURE_2D);
 
