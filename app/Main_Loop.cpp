@@ -16,7 +16,6 @@
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
-#include "platform/Random.h"
 #include "setup/Setup_UI.h"
 #include "setup/Toolkit_Events.h"
 
@@ -68,13 +67,13 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 // are taken only while a logic step falls due, just before it.
 bool run_main_loop()
 {
+    // Every run's games differ: the game's generator starts from the wall clock.
     int64_t now = 0;
     platform::wall_clock_seconds(now);
-    platform::game_random().seed(static_cast<uint32_t>(now));
     log_info("\ntrying to initialize SDL and opengl..");
     const Player_Profile& profile = current_profile();
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
-                                         profile.full_screen != 0, profile.antialiasing, "");
+                                         profile.full_screen != 0, profile.antialiasing, "", static_cast<uint32_t>(now));
     const bool window_opened = world->has_surface();
     Setup_Link setup_link(*world);
     setup_ui().set_world(&setup_link);
@@ -127,7 +126,7 @@ void physics_tick(WORLD& world)
 {
     world.intro.update();
     world.menu_system.update();
-    world.game.game_step();
+    world.game.game_step(world.clock());
     world.audio.update();
     Glm_Console& console = glm_console();
     console.alpha *= 1.0f - 0.1f * frame_time;

@@ -4,6 +4,9 @@
 // landings). This file holds the grid maintenance, the passable rule above the well, gravity,
 // the per-step movement, climbing, the gravity gun's search and the environments.
 //
+// Every random draw of the game comes from the generator that the playfield is given (the game
+// driver's own), in a fixed order, so that a game is fixed by its seed, rules and input.
+//
 // Pointer stability: the grid points into the pieces, so landed and pending pieces live in
 // lists and player pieces in a deque; appending never moves a piece that the grid points to.
 // Erasing a piece, or dropping its dead cubes, leaves the grid stale until rebuild_grid().
@@ -30,6 +33,7 @@
 #include "game/Playfield_Control.h"
 #include "game/Replay.h"
 #include "game/Well_Grid.h"
+#include "platform/Random.h"
 
 struct Letter_Font;
 struct Player_Profile;
@@ -93,8 +97,9 @@ public:
     uint8_t rotation_animation = 1; // 0: display angles jump to their targets
     uint8_t billboards = 0;         // hard drops leave a trail
 
-    // Empty grid, zero counters, empty lists.
-    Playfield();
+    // Empty grid, zero counters, empty lists; the game's draws come from `random`, which must
+    // outlive the playfield.
+    explicit Playfield(platform::Random_Generator& random);
     Playfield(const Playfield&) = delete;
     Playfield& operator=(const Playfield&) = delete;
 
@@ -110,6 +115,9 @@ public:
     // Sounds and effects go here; null (the default) sends them nowhere.
     void set_events(Game_Events* events) { events_ = events; }
     Game_Events& events() { return events_ ? *events_ : null_events_; }
+    // The generator every draw of the game comes from. Not reachable from a const playfield:
+    // what only reads the game (the drawing) cannot shift its draws.
+    platform::Random_Generator& random() { return random_; }
 
     // The binding set of a piece's owner.
     const Binding_Set& binding_set(uint32_t owner) const;
@@ -231,7 +239,7 @@ public:
 
     // The seconds a cleared cube takes to vanish (player 0's binding set).
     float clear_duration() const;
-    // Draws a new effect style (one draw from the game generator).
+    // Draws a new effect style (one draw from the game's generator).
     void redraw_effect_style();
     // A new clear effect of a random class (one draw) that starts after start_delay seconds;
     // the blocks added next join it.
@@ -303,9 +311,10 @@ public:
     void set_files(Game_Files* files) { files_ = files; }
     Game_Files& files() { return files_ ? *files_ : working_directory_; }
 
-    // Brings the player's next piece into the well: the level rises by one. When it does not
-    // fit the game ends (end_game). True when the piece entered.
-    bool spawn_next_or_end(uint32_t player);
+    // Brings the player's next piece into the well at the time now_ms (clock milliseconds, for
+    // the piece rate): the level rises by one. When it does not fit the game ends (end_game).
+    // True when the piece entered.
+    bool spawn_next_or_end(uint32_t player, uint32_t now_ms);
     // The well is full: the record's level integer is set, the game is over (topped_out) and
     // the replay saved.
     void end_game();
@@ -322,6 +331,7 @@ private:
     // The hold of the player's piece by the mouse in the styles with a player's piece.
     void mouse_holds_player_piece(const SDL_Event* event, Piece& piece, int32_t column, int32_t row);
 
+    platform::Random_Generator& random_;
     Game_Events* events_ = nullptr;
     Null_Game_Events null_events_;
     Game_Files* files_ = nullptr;
