@@ -64,7 +64,11 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second. Events
-// are taken only while a logic step falls due, just before it.
+// are taken only while a logic step falls due, just before it. The frame changes the game in
+// two ways only: in a player's game draw runs the mouse play (the mouse events kept since the
+// last frame move the pieces), once per drawn frame and not once per step; and the menus, run
+// in the frame, start, stop and resume games through the game's own operations. The drawing
+// itself only reads the game.
 bool run_main_loop()
 {
     // Every run's games differ: the game's generator starts from the wall clock.

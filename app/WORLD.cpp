@@ -68,6 +68,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
         if (refresh_online_scores(highscores, profiles_and_settings()))
             highscore_screen.select_list();
     };
+    game.ranked_among = &stored_scores;
     menus.clock = [this] { return clock(); };
     window = this;
     picking.window = this;

@@ -174,6 +174,10 @@ void Game_Driver::game_step(uint32_t now_ms)
     rules_step(now_ms);
     // After a restart too: the effects of the ended game run on into the next one.
     field.effects.age(field.gravity);
+    // The rank moves only when the record improves, so it is kept here, with the record, and
+    // the statistics panel only shows it.
+    if (ranked_among)
+        field.stats.update_live_rank(*ranked_among);
 }
 
 void Game_Driver::rules_step(uint32_t now_ms)
@@ -343,6 +347,11 @@ void Game_Driver::resume(uint32_t now_ms)
     // The input is grabbed again only when the profile asks for it (as the window does at its
     // start), not after every pause.
     events().grab_input(profile().grab_mouse ? 1 : 0);
+}
+
+void Game_Driver::stop_game()
+{
+    field.topped_out = 1;
 }
 
 void Game_Driver::release()

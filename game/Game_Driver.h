@@ -46,6 +46,9 @@ public:
     // The game's generator. Declared before the playfield, which draws from it.
     platform::Random_Generator random;
     Playfield field{random};
+    // The stored results that the live rank counts among (the window's list of the running
+    // variant); null: the rank is not kept.
+    const std::vector<Score_Record>* ranked_among = nullptr;
 
     // Seeds the generator with random_seed and starts a game of the current game profile at
     // once (init_new_game) at the time now_ms. Events and files may be null: sounds and the
@@ -72,9 +75,9 @@ public:
 
     // One logic step at the time now_ms (clock milliseconds): the goal, the computer players,
     // the rules of the well and the game time, or the end of the game; then the effects and
-    // particles age by the step, paused or not. This is the whole of the game's tick: the
-    // window, the headless runner and the tests all run it, so that a game runs the same in
-    // each.
+    // particles age by the step, paused or not, and the live rank follows the record. This is
+    // the whole of the game's tick: the window, the headless runner and the tests all run it,
+    // so that a game runs the same in each.
     void game_step(uint32_t now_ms);
     // The rules of one step of the well at the time now_ms, in their fixed order.
     void update_game(uint32_t now_ms);
@@ -86,6 +89,9 @@ public:
     // The game stops at the time now_ms; resume moves the game's start past the paused time.
     void pause(uint32_t now_ms);
     void resume(uint32_t now_ms);
+    // Ends the running game as a full well does (the menus' "stop"); the step then handles its
+    // end.
+    void stop_game();
     // Frees the playfield's lists (with its log line).
     void release();
 
@@ -94,7 +100,7 @@ public:
     Profiles_And_Settings& settings() { return settings_; }
 
 private:
-    // The game step without the ageing of the effects.
+    // The game step without the ageing of the effects and the rank.
     void rules_step(uint32_t now_ms);
     Player_Profile& profile() { return settings_.current_profile(); }
     Game_Events& events() { return field.events(); }

@@ -209,7 +209,8 @@ public:
     const Letter_Font* letter_font = nullptr;
     int32_t letter_position = 0;  // the next character of the letter message
     // Set when a spawn failed: the next piece did not fit, or a piece came to rest with a cube
-    // outside the grid (the well overflowed). The game is over.
+    // outside the grid (the well overflowed); or when the game was stopped (stop_game of the
+    // game driver). The game is over.
     uint8_t topped_out = 0;
 
     // A new game: empties the queues, starts the letter message again and zeroes topped_out,

@@ -40,7 +40,7 @@ void Menu_Flow::resume_game()
 void Menu_Flow::stop_game()
 {
     start_game_menu.game_active = 0;
-    game.field.topped_out = 1;
+    game.stop_game();
 }
 
 void Menu_Flow::restart_demo()

@@ -374,6 +374,28 @@ TEST_F(Driver_Fixture, AnOverGameStaysOver)
     EXPECT_EQ(events.key_repeats.back(), std::make_pair(500, 30));
 }
 
+TEST_F(Driver_Fixture, TheStepKeepsTheLiveRankAmongTheStoredResults)
+{
+    // The rank is the game's to keep, paused or not; the statistics panel only shows it.
+    rules().environment = 0;
+    rules().goal = goal_marathon;
+    start(0);
+    std::vector<Score_Record> stored(3);
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i].score = 300 - 100 * static_cast<int32_t>(i); // best first
+    Score_Record& live = driver->field.stats.record;
+    live.score = 250;
+    step();
+    EXPECT_EQ(driver->field.stats.live_rank, 0) << "no stored results handed in: the rank stays";
+    driver->ranked_among = &stored;
+    step();
+    EXPECT_EQ(driver->field.stats.live_rank, 1) << "between 300 and 200";
+    live.score = 350;
+    driver->pause(now);
+    step();
+    EXPECT_EQ(driver->field.stats.live_rank, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scoring inside the game step
 
