@@ -16,7 +16,6 @@
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
-#include "platform/Random.h"
 #include "setup/Setup_UI.h"
 #include "setup/Toolkit_Events.h"
 
@@ -65,16 +64,20 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second. Events
-// are taken only while a logic step falls due, just before it.
+// are taken only while a logic step falls due, just before it. The frame changes the game in
+// two ways only: in a player's game draw runs the mouse play (the mouse events kept since the
+// last frame move the pieces), once per drawn frame and not once per step; and the menus, run
+// in the frame, start, stop and resume games through the game's own operations. The drawing
+// itself only reads the game.
 bool run_main_loop()
 {
+    // Every run's games differ: the game's generator starts from the wall clock.
     int64_t now = 0;
     platform::wall_clock_seconds(now);
-    platform::game_random().seed(static_cast<uint32_t>(now));
     log_info("\ntrying to initialize SDL and opengl..");
     const Player_Profile& profile = current_profile();
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
-                                         profile.full_screen != 0, profile.antialiasing, "");
+                                         profile.full_screen != 0, profile.antialiasing, "", static_cast<uint32_t>(now));
     const bool window_opened = world->has_surface();
     World_Setup_Link world_setup_link(*world);
     setup_ui().set_world(&world_setup_link);
@@ -127,7 +130,7 @@ void physics_tick(WORLD& world)
 {
     world.intro.update();
     world.menu_system.update();
-    world.game.game_step();
+    world.game.game_step(world.clock());
     world.audio.update();
     Glm_Console& console = glm_console();
     console.alpha *= 1.0f - 0.1f * frame_time;

@@ -9,9 +9,7 @@
 #include "online/Highscore_File.h"
 #include "online/Highscore_Page.h"
 #include "platform/Calendar.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Random.h"
 #include "platform/System.h"
 
 const char* const highscore_data_file = "highscore.dat";
@@ -30,9 +28,9 @@ constexpr int32_t last_jingle_place = 5;
 
 } // namespace
 
-Highscore_List::Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle, std::string data_file,
-                               std::string page_file)
-    : settings_(settings), jingle_(std::move(jingle)), data_file_(std::move(data_file)),
+Highscore_List::Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle,
+                               platform::Random_Generator& jingle_random, std::string data_file, std::string page_file)
+    : settings_(settings), jingle_(std::move(jingle)), jingle_random_(jingle_random), data_file_(std::move(data_file)),
       page_file_(std::move(page_file))
 {
     load_scores();
@@ -124,7 +122,7 @@ void Highscore_List::select_variant_scores(const Score_Record* new_record)
     if (new_record_place == 0 && shown.size() >= long_jingle_list_size) {
         jingle_(jingle_best);
     } else if (new_record_place <= last_jingle_place) {
-        const int r = static_cast<int>(std::floor(platform::music_random().unit() + 0.5));
+        const int r = static_cast<int>(std::floor(jingle_random_.unit() + 0.5));
         jingle_(r == 0 ? jingle_good_first : jingle_good_second);
     }
 }
@@ -138,7 +136,7 @@ void Highscore_List::enter_score(const Score_Record& record)
     entry.key = profile.current_game_profile().key();
     int64_t now = 0;
     platform::Local_Date date{};
-    if (platform::wall_clock_seconds(now) && platform::local_date(now, date)) {
+    if (clocks.wall_seconds(now) && platform::local_date(now, date)) {
         entry.minute = date.minute;
         entry.hour = date.hour;
         entry.day = date.day;
@@ -157,8 +155,8 @@ void Highscore_List::add_record(const std::string& comment)
     entry_waiting_ = false;
     Score_Record& entry = shown[static_cast<size_t>(new_record_place)];
     entry.profile_index = settings_.current_profile_index;
-    entry.entry_clock = platform::clock_ms();
-    entry.entry_time = static_cast<int32_t>(seconds_since_2008());
+    entry.entry_clock = clocks.ms();
+    entry.entry_time = static_cast<int32_t>(seconds_since_2008(clocks));
     entry.volume_serial = platform::volume_serial();
     entry.set_comment(comment.c_str());
     stored.push_back(entry);

@@ -28,13 +28,14 @@ TEST(Random, ReferenceSequenceAfterSeedOne)
         EXPECT_EQ(g.next(), e);
 }
 
-TEST(Random, GameAndMusicGeneratorsAreIndependent)
+TEST(Random, InstancesShareNoState)
 {
-    platform::game_random().seed(1);
-    platform::music_random().seed(99);
-    platform::music_random().next();
-    EXPECT_EQ(platform::game_random().next(), 41);
-    EXPECT_NE(&platform::game_random(), &platform::music_random());
+    // The game's generator and the music's are two instances: drawing from one never moves
+    // the other.
+    platform::Random_Generator game(1);
+    platform::Random_Generator music(99);
+    music.next();
+    EXPECT_EQ(game.next(), 41);
 }
 
 TEST(Random, ValuesStayInRange)
@@ -47,17 +48,25 @@ TEST(Random, ValuesStayInRange)
     }
 }
 
-TEST(Clock, InjectableSource)
+TEST(Clock, CountsFromTheStartAndNeverStepsBack)
 {
-    uint32_t fake = 1000;
-    platform::set_clock_ms_source([&] { return fake; });
-    EXPECT_EQ(platform::clock_ms(), 1000u);
-    fake += 20;
-    EXPECT_EQ(platform::clock_ms(), 1020u);
-    platform::set_clock_ms_source(nullptr);
     const uint32_t a = platform::clock_ms();
     EXPECT_LT(a, 24u * 3600u * 1000u); // counts from the program's start, not the epoch
     EXPECT_GE(platform::clock_ms(), a);
+}
+
+TEST(Clock, HeldClocksAreTheRealOnesUnlessReplaced)
+{
+    // What the program holds by default: the monotonic clock and the wall clock.
+    const platform::Clocks clocks;
+    const uint32_t a = platform::clock_ms();
+    const uint32_t held = clocks.ms();
+    EXPECT_GE(held, a);
+    EXPECT_LE(held, platform::clock_ms());
+    int64_t held_seconds = 0, real_seconds = 0;
+    ASSERT_TRUE(clocks.wall_seconds(held_seconds));
+    ASSERT_TRUE(platform::wall_clock_seconds(real_seconds));
+    EXPECT_NEAR(static_cast<double>(held_seconds), static_cast<double>(real_seconds), 2.0);
 }
 
 TEST(System, OwnPathIsThisExecutable)
