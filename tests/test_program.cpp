@@ -1,19 +1,24 @@
 // The built program: it carries its data, starts under the X server that test.sh starts, runs
-// its loop, and saves its settings and ends when its window is closed from outside.
+// its loop, and saves its settings and ends when its window is closed from outside; a recording
+// started and stopped by its key plays as long as it ran.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "base/Data_Archive.h"
 #include "settings/Profiles_And_Settings.h"
+#include "tests/Avi_Probe.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
 #include "tests/Program_Runner.h"
@@ -338,6 +343,40 @@ TEST_F(Program, BossKeySavesTheSettingsAndEndsAtOnce)
     EXPECT_NE(out.find("\nprofiles saved to " + settings_path()), std::string::npos) << out;
     EXPECT_EQ(out.find("\nworld free'd"), std::string::npos) << "ends at once";
     EXPECT_EQ(read_bytes(settings_path()).size(), 383500u);
+}
+
+// The record key pressed through the X server (xdotool), and again ten seconds later: the file
+// plays ten seconds, whatever rate the program drew at. A small window keeps the uncompressed
+// file small (the codec box is answered "Cancel": uncompressed).
+TEST_F(Program, ATenSecondRecordingOfTheDemonstrationPlaysTenSeconds)
+{
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->current_profile().screen_width = 320;
+    settings->current_profile().screen_height = 240;
+    ASSERT_TRUE(settings->save(settings_path()));
+    auto program = start("0");
+    ASSERT_NE(window_, 0u);
+    const auto record_key = [this] {
+        const Run_Result r = run_program({"/usr/bin/xdotool", "key", "--window", std::to_string(window_), "F12"}, ".");
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+    };
+    // Two seconds of the demonstration first: the first frames are past.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    record_key();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program->wait_for_output("\nstarting recording...", start_timeout)) << program->out();
+    std::this_thread::sleep_until(started + std::chrono::seconds(10));
+    record_key();
+    ASSERT_TRUE(program->wait_for_output("\n finished recording.", start_timeout)) << program->out();
+    close(*program);
+
+    const Probed_Video v = probe_video(dir_.file("output0.avi"));
+    EXPECT_TRUE(v.ok) << v.errors;
+    EXPECT_EQ(v.width, 320);
+    EXPECT_EQ(v.height, 240);
+    EXPECT_EQ(v.rate, "25/1");
+    EXPECT_NEAR(v.duration, 10.0, 0.2) << v.frames << " frames";
+    std::printf("ten seconds recorded: %d frames, %.2f s\n", v.frames, v.duration);
 }
 
 TEST_F(Program, WithoutADisplayItEndsWithAFailure)
