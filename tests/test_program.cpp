@@ -345,6 +345,35 @@ TEST_F(Program, BossKeySavesTheSettingsAndEndsAtOnce)
     EXPECT_EQ(read_bytes(settings_path()).size(), 383500u);
 }
 
+// Under the virtual X server the buffer swap does not wait for a display: the program finds
+// that in its first frames and draws no more frames than a 60 Hz display shows (the caption's
+// frame count, once a second), where it drew as fast as its sleep time let it.
+TEST_F(Program, WhereTheSwapDoesNotWaitFramesComeAtTheRefreshRate)
+{
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->current_profile().screen_width = 320;
+    settings->current_profile().screen_height = 240;
+    ASSERT_TRUE(settings->save(settings_path()));
+    auto program = start("0");
+    ASSERT_NE(window_, 0u);
+    EXPECT_TRUE(program->wait_for_output("\nthe buffer swap does not wait for the display: frames paced to 60 per second",
+                                         start_timeout))
+        << program->out();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::vector<int> rates;
+    while (rates.size() < 3) {
+        const std::string caption = x11_.title(window_);
+        const size_t at = caption.find(" fps:");
+        ASSERT_NE(at, std::string::npos) << caption;
+        rates.push_back(std::atoi(caption.c_str() + at + 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
+    for (int fps : rates)
+        EXPECT_LE(fps, 62);
+    std::printf("frames per second: %d, %d, %d\n", rates[0], rates[1], rates[2]);
+    close(*program);
+}
+
 // The record key pressed through the X server (xdotool), and again ten seconds later: the file
 // plays ten seconds, whatever rate the program drew at. A small window keeps the uncompressed
 // file small (the codec box is answered "Cancel": uncompressed).
