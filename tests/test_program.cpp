@@ -61,6 +61,16 @@ protected:
         return program;
     }
 
+    // Starts the program in a window of 320 x 240 (quick frames, small recordings).
+    std::unique_ptr<Program_Runner> start_small()
+    {
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        settings->current_profile().screen_width = 320;
+        settings->current_profile().screen_height = 240;
+        EXPECT_TRUE(settings->save(settings_path()));
+        return start("0");
+    }
+
     // Closes the window as a window manager does and waits for the end.
     void close(Program_Runner& program)
     {
@@ -350,11 +360,7 @@ TEST_F(Program, BossKeySavesTheSettingsAndEndsAtOnce)
 // frame count, once a second), where it drew as fast as its sleep time let it.
 TEST_F(Program, WhereTheSwapDoesNotWaitFramesComeAtTheRefreshRate)
 {
-    auto settings = std::make_unique<Profiles_And_Settings>();
-    settings->current_profile().screen_width = 320;
-    settings->current_profile().screen_height = 240;
-    ASSERT_TRUE(settings->save(settings_path()));
-    auto program = start("0");
+    auto program = start_small();
     ASSERT_NE(window_, 0u);
     EXPECT_TRUE(program->wait_for_output("\nthe buffer swap does not wait for the display: frames paced to 60 per second",
                                          start_timeout))
@@ -379,11 +385,7 @@ TEST_F(Program, WhereTheSwapDoesNotWaitFramesComeAtTheRefreshRate)
 // file small (the codec box is answered "Cancel": uncompressed).
 TEST_F(Program, ATenSecondRecordingOfTheDemonstrationPlaysTenSeconds)
 {
-    auto settings = std::make_unique<Profiles_And_Settings>();
-    settings->current_profile().screen_width = 320;
-    settings->current_profile().screen_height = 240;
-    ASSERT_TRUE(settings->save(settings_path()));
-    auto program = start("0");
+    auto program = start_small();
     ASSERT_NE(window_, 0u);
     const auto record_key = [this] {
         const Run_Result r = run_program({"/usr/bin/xdotool", "key", "--window", std::to_string(window_), "F12"}, ".");
