@@ -1,7 +1,9 @@
 // The counting wrappers of the OpenGL calls that send vertices, blocks and lists.
 #include "bench/Gl_Call_Count.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -27,6 +29,14 @@ Fn real(Fn& cached, const char* name)
         }
     }
     return cached;
+}
+
+uint64_t sum_of(const GLsizei* counts, GLsizei n)
+{
+    uint64_t sum = 0;
+    for (GLsizei i = 0; i < n; ++i)
+        sum += uint64_t(counts[i]);
+    return sum;
 }
 
 } // namespace
@@ -56,3 +66,5 @@ QM_FORWARD(glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first
            (++c.array_draws, c.array_vertices += uint64_t(count)))
 QM_FORWARD(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const GLvoid* indices),
            (mode, count, type, indices), (++c.array_draws, c.array_vertices += uint64_t(count)))
+QM_FORWARD(glMultiDrawArrays, (GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawcount),
+           (mode, first, count, drawcount), (++c.array_draws, c.array_vertices += sum_of(count, drawcount)))
