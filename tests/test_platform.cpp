@@ -1,9 +1,18 @@
-// The platform layer: generator, clock, own path, web addresses and file modes.
+// The platform layer: generator, clock, own path, web addresses, file modes and which files are
+// read.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "base/Data_Archive.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -125,4 +134,31 @@ TEST(Files, ReadsWholeFilesAndPositionedRanges)
     EXPECT_FALSE(platform::read_file(dir.path() + "/none", bytes));
     EXPECT_FALSE(file.open(dir.path() + "/none"));
     EXPECT_FALSE(file.is_open());
+}
+
+TEST(Files, ANamedPipeIsNoFileToReadAndNothingWaitsForIt)
+{
+    Temp_Dir dir;
+    const std::string pipe = dir.file("music.pak");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    // Each check runs on a thread; one that waits for a writer is let go by opening the pipe for
+    // writing, and fails.
+    const auto without_waiting = [&pipe](const std::function<bool()>& check) {
+        auto result = std::async(std::launch::async, check);
+        if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            return result.get() ? "read" : "refused";
+        const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        result.wait();
+        if (writer >= 0)
+            close(writer);
+        return "waited";
+    };
+    std::vector<uint8_t> bytes;
+    platform::Read_File file;
+    EXPECT_STREQ(without_waiting([&] { return platform::file_readable(pipe); }), "refused");
+    EXPECT_STREQ(without_waiting([&] { return file.open(pipe); }), "refused");
+    EXPECT_STREQ(without_waiting([&] { return platform::read_file(pipe, bytes); }), "refused");
+    testing::internal::CaptureStderr();
+    EXPECT_STREQ(without_waiting([&] { return Data_Archive().open(pipe); }), "refused");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not open archive file"), std::string::npos);
 }
