@@ -1,7 +1,7 @@
 // Faults of the built game that fuzzing and review found, each with its mend: a lock delay of 0,
 // the start level, the billboards switch and replays, replay files written beside symbolic
-// links, pictures and font descriptors that ask for too much, XML text that ends in a UTF-8 lead
-// byte, and XML nesting hidden from the count before the parse.
+// links, pictures, font descriptors and letter fonts that ask for too much, XML text that ends in
+// a UTF-8 lead byte, and XML nesting hidden from the count before the parse.
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
@@ -461,6 +461,29 @@ TEST(Letter_Font, AHugeGlyphBoxCostsNoMoreThanTheSheet)
     EXPECT_NE(log.err.find("letter 65 lies partly outside the font sheet"), std::string::npos);
     EXPECT_NE(log.err.find("letter 66 lies partly outside the font sheet"), std::string::npos);
     EXPECT_EQ(log.err.find("letter 67"), std::string::npos);
+}
+
+TEST(Letter_Font, AllLettersTogetherLookAtABoundedPartOfTheSheet)
+{
+    // Every glyph is the whole 1024 x 1024 sheet, whose last pixel alone is set: each letter
+    // would read the sheet to its end. Four sheets' worth are looked at, then no more.
+    const int32_t side = 1024;
+    Letter_Font font;
+    font.scale_w = side;
+    font.scale_h = side;
+    font.bits_per_pixel = 8;
+    font.pixels.assign(size_t(side) * side, 0);
+    font.pixels.back() = 1;
+    font.glyphs.assign(256, Letter_Glyph{0, 0, side, side});
+    Log_Capture log;
+    std::vector<Piece> letters;
+    make_font_pieces(&font, letters, 0, 4);
+    ASSERT_EQ(letters.size(), 256u);
+    const int whole = int(letter_font_pixel_budget / (int64_t(side) * side));
+    ASSERT_EQ(whole, 4);
+    for (int code = 0; code < 256; ++code)
+        ASSERT_EQ(letters[size_t(code)].cube_count, code < whole ? 1u : 0u) << code;
+    EXPECT_NE(log.err.find("letter 4 and those after it are cut short"), std::string::npos) << log.err;
 }
 
 // ---------------------------------------------------------------------------------------------
