@@ -260,12 +260,22 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
     return true;
 }
 
+std::string xml_refusal(const char* text, size_t size, bool single_bytes)
+{
+    size_t most_attributes = 0;
+    if (xml_nesting_depth(text, size, single_bytes, xml_nesting_limit, &most_attributes) > xml_nesting_limit)
+        return "elements nested deeper than " + std::to_string(xml_nesting_limit);
+    if (most_attributes > xml_attribute_limit)
+        return "an element with more than " + std::to_string(xml_attribute_limit) + " attributes";
+    return "";
+}
+
 bool parse_xml_bytes(TiXmlDocument& document, std::vector<uint8_t>& bytes, bool single_bytes)
 {
     const size_t size = bytes.size();
-    const char* text = reinterpret_cast<const char*>(bytes.data());
-    if (xml_nesting_depth(text, size, single_bytes, xml_nesting_limit) > xml_nesting_limit) {
-        std::printf("Error in %s: elements nested deeper than %zu\n", document.Value(), xml_nesting_limit);
+    const std::string refusal = xml_refusal(reinterpret_cast<const char*>(bytes.data()), size, single_bytes);
+    if (!refusal.empty()) {
+        std::printf("Error in %s: %s\n", document.Value(), refusal.c_str());
         std::fflush(stdout);
         return false;
     }

@@ -81,13 +81,18 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
 // steps over a whole UTF-8 sequence (up to four bytes) at a lead byte, so a text that ends in one
 // would be read past its end. Logs the parser's error and returns false when it fails. With
 // `single_bytes` the text is read as single-byte characters (Latin-1), not as UTF-8.
-// A text with elements nested deeper than xml_nesting_limit is refused before the library sees
-// it (xml_nesting_depth): the library parses nesting by recursion, and deep enough nesting
-// overflows the stack.
+// A text with elements nested deeper than xml_nesting_limit, or an element of more than
+// xml_attribute_limit attributes, is refused before the library sees it (xml_nesting_depth): the
+// library parses nesting by recursion, and deep enough nesting overflows the stack; it compares
+// every attribute with those before it in the tag, so that time grows with their square.
 constexpr size_t xml_text_padding = 8;
 constexpr size_t xml_nesting_limit = 1000;
+constexpr size_t xml_attribute_limit = 100;
 bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes = false);
-// The same, parsed in place: the padding is appended to `bytes`.
+// The same, parsed in place: the padding is appended to `bytes` (not when the text is refused).
 bool parse_xml_bytes(TiXmlDocument& document, std::vector<uint8_t>& bytes, bool single_bytes = false);
+// Why the text is refused before the library sees it ("elements nested deeper than 1000", "an
+// element with more than 100 attributes"); empty when it is not.
+std::string xml_refusal(const char* text, size_t size, bool single_bytes = false);
 // Parses an archive entry of at most xml_text_limit bytes as XML (parse_xml_bytes).
 bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name);

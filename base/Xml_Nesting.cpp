@@ -26,6 +26,7 @@ public:
     }
 
     size_t run();
+    size_t most_attributes() const { return most_attributes_; }
 
 private:
     // The byte at i; the library's copy of the text ends in zero bytes.
@@ -65,6 +66,7 @@ private:
     bool utf8_ = false;
     bool stopped_ = false;
     size_t deepest_ = 0;
+    size_t most_attributes_ = 0;
     std::vector<std::pair<size_t, size_t>> open_; // names (start, length) of the open elements
 };
 
@@ -322,7 +324,7 @@ size_t Nesting_Scan::parse_element(size_t p)
                 return none;
             const size_t name_length = p - name;
             bool empty = false;
-            for (;;) {
+            for (size_t attributes = 0;; ++attributes) {
                 p = skip_white_space(p);
                 if (p == none || at(p) == 0)
                     return none;
@@ -337,7 +339,9 @@ size_t Nesting_Scan::parse_element(size_t p)
                     ++p;
                     break;
                 }
-                // A repeated attribute name stops the library; counting on can only count more.
+                // The library looks for each new name among the tag's earlier ones. A repeated
+                // name stops it; counting on can only count more.
+                most_attributes_ = std::max(most_attributes_, attributes + 1);
                 p = parse_attribute(p);
                 if (p == none || at(p) == 0)
                     return none;
@@ -410,7 +414,12 @@ size_t Nesting_Scan::run()
 
 } // namespace
 
-size_t xml_nesting_depth(const char* text, size_t size, bool single_bytes, size_t stop_above)
+size_t xml_nesting_depth(const char* text, size_t size, bool single_bytes, size_t stop_above,
+                         size_t* most_attributes)
 {
-    return Nesting_Scan(text, size, single_bytes, stop_above).run();
+    Nesting_Scan scan(text, size, single_bytes, stop_above);
+    const size_t depth = scan.run();
+    if (most_attributes)
+        *most_attributes = scan.most_attributes();
+    return depth;
 }

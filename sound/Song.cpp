@@ -26,9 +26,8 @@ bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs)
     }
     TiXmlDocument document;
     if (!parse_xml_bytes(document, bytes)) {
-        // The one refusal that comes before the library's parse is the nesting.
         const std::string reason = document.Error() ? document.ErrorDesc()
-                                                    : "elements nested deeper than " + std::to_string(xml_nesting_limit);
+                                                    : xml_refusal(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         log_error("\nplaylist: " + reason);
         log_error("\n - playlist file defect.");
         return false;

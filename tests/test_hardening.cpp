@@ -654,6 +654,30 @@ TEST(Xml_Text, TheCountFollowsTheLibraryConstructByConstruct)
     }
 }
 
+TEST(Xml_Text, AnElementOfMoreAttributesThanTheLimitIsRefused)
+{
+    // The library compares each attribute of a tag with all before it: 66000 in one tag took ten
+    // seconds.
+    const auto element_of = [](size_t attributes) {
+        std::string text = "<a";
+        for (size_t i = 0; i < attributes; ++i)
+            text += " k" + std::to_string(i) + "='v'";
+        return text + "/>";
+    };
+    for (const size_t attributes : {xml_attribute_limit, xml_attribute_limit + 1}) {
+        SCOPED_TRACE(attributes);
+        TiXmlDocument document;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(parse_xml_text(document, "<r>" + element_of(attributes) + "</r>"), attributes <= xml_attribute_limit);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("an element with more than 100 attributes") != std::string::npos,
+                  attributes > xml_attribute_limit) << out;
+    }
+    // A declaration's attributes are not kept in a set, and do not count.
+    TiXmlDocument declared;
+    EXPECT_TRUE(parse_xml_text(declared, "<?xml" + element_of(500).substr(2, 500 * 10) + "?><r/>"));
+}
+
 TEST(Xml_Text, DeepNestingIsRefusedBeforeItOverflowsTheStack)
 {
     const size_t limit = xml_nesting_limit;

@@ -478,7 +478,7 @@ TEST(Damaged_Inputs, LogLineAndSilence)
 
 // The music archives that fuzzing found (kept in the fuzz corpus): a few hundred bytes each that
 // hid deep nesting, stated 512 MiB for the playlist or the directory, packed 3.9 million songs,
-// or 30000 songs within the text's limit.
+// 30000 songs within the text's limit, or 66000 attributes in one tag.
 TEST(Damaged_Inputs, FoundMusicArchivesEndInALogLineWithinTheMemoryLimit)
 {
     struct Case {
@@ -491,6 +491,7 @@ TEST(Damaged_Inputs, FoundMusicArchivesEndInALogLineWithinTheMemoryLimit)
         {"finding-directory-states-512mib", "\ndamaged data archive music.pak: its directory states 536870912 bytes."},
         {"finding-playlist-of-3.9-million-songs", "\nrecord too large: data/music/music.xml in music.pak (67108864 bytes)"},
         {"finding-30000-songs-within-half-a-megabyte", "\nplaylist: more than 10000 songs, the rest is left out."},
+        {"finding-66000-attributes-in-one-tag", "\nplaylist: an element with more than 100 attributes"},
     };
     const long peak_before = peak_memory_kib();
     for (const Case& c : cases) {

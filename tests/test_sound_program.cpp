@@ -232,21 +232,24 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
          "\nrecord too large: data/music/music.xml in music.pak (67108864 bytes)"},
         {"30000 songs", "finding-30000-songs-within-half-a-megabyte",
          "\nplaylist: more than 10000 songs, the rest is left out."},
+        {"66000 attributes in one tag", "finding-66000-attributes-in-one-tag",
+         "\nplaylist: an element with more than 100 attributes"},
         {"a named pipe", "", "\nmusic source passed over, not a readable file: music.pak"},
     };
     constexpr double timeout = 60.0;
     X11_Client x11;
     long normal_peak = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // One run; a failed assertion ends this case only.
+    const auto run = [&](const Case& c) {
         Temp_Dir dir;
         std::filesystem::copy_file(QM_EXECUTABLE, dir.file("quillmarn"));
         std::filesystem::create_directory(dir.file("Desktop"));
-        if (c.corpus_file && *c.corpus_file)
+        if (c.corpus_file && *c.corpus_file) {
             write_bytes(dir.file("music.pak"),
                         read_bytes(std::string(QM_SOURCE_DIR) + "/fuzz/corpus/music_archive/" + c.corpus_file));
-        else if (c.corpus_file)
+        } else if (c.corpus_file) {
             ASSERT_EQ(mkfifo(dir.file("music.pak").c_str(), 0644), 0);
+        }
         Program_Runner program({dir.file("quillmarn")}, dir.path(),
                                {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir.file("Desktop"), "ALSOFT_DRIVERS=null"});
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", timeout)) << program.err();
@@ -264,5 +267,9 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
         x11.send_delete_window(window);
         EXPECT_TRUE(program.wait_for_exit(timeout));
         EXPECT_EQ(program.exit_status(), 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
     }
 }
