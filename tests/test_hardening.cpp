@@ -1,7 +1,8 @@
 // Faults of the built game that fuzzing and review found, each with its mend: a lock delay of 0,
 // the start level, the billboards switch and replays, replay files written beside symbolic
 // links, pictures, font descriptors and letter fonts that ask for too much, XML text that ends in
-// a UTF-8 lead byte, and XML nesting hidden from the count before the parse.
+// a UTF-8 lead byte, XML nesting hidden from the count before the parse, and XML elements of
+// too many attributes.
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
