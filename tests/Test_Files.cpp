@@ -70,6 +70,14 @@ long peak_memory_kib(pid_t pid)
     return -1;
 }
 
+bool reset_peak_memory()
+{
+    std::ofstream clear_refs("/proc/self/clear_refs");
+    clear_refs << "5";
+    clear_refs.close();
+    return !clear_refs.fail();
+}
+
 namespace {
 
 std::string slurp(const std::string& path)

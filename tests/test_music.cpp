@@ -493,9 +493,10 @@ TEST(Damaged_Inputs, FoundMusicArchivesEndInALogLineWithinTheMemoryLimit)
         {"finding-30000-songs-within-half-a-megabyte", "\nplaylist: more than 10000 songs, the rest is left out."},
         {"finding-66000-attributes-in-one-tag", "\nplaylist: an element with more than 100 attributes"},
     };
-    const long peak_before = peak_memory_kib();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        ASSERT_TRUE(reset_peak_memory());
+        const long peak_before = peak_memory_kib();
         Temp_Dir dir;
         Scoped_Cwd cwd(dir.path());
         write_bytes(dir.file("music.pak"), read_bytes(std::string(QM_SOURCE_DIR) + "/fuzz/corpus/music_archive/" + c.file));
@@ -507,8 +508,10 @@ TEST(Damaged_Inputs, FoundMusicArchivesEndInALogLineWithinTheMemoryLimit)
         for (double rms : heard.rms)
             EXPECT_LT(rms, silent_rms);
         EXPECT_NE(log.err.find(c.log_line), std::string::npos) << log.err.substr(0, 500);
+        // What this case added to the peak (measured case by case: the address checker keeps
+        // freed memory aside for a while).
+        EXPECT_LT(peak_memory_kib() - peak_before, 64 * 1024);
     }
-    EXPECT_LT(peak_memory_kib() - peak_before, 64 * 1024);
 }
 
 TEST(Damaged_Inputs, ABadSongGivesWayToAGoodOne)
