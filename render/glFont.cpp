@@ -363,18 +363,8 @@ namespace {
 
 Glyph_Quad quad_of(const Font_Glyph& g)
 {
-    Glyph_Quad q;
-    q.drawn = true; // an all-zero glyph draws an empty quad, as its list does
-    q.x0 = g.qx0;
-    q.y0 = g.qy0;
-    q.x1 = g.qx1;
-    q.y1 = g.qy1;
-    q.s0 = g.s0;
-    q.t0 = g.t0;
-    q.s1 = g.s1;
-    q.t1 = g.t1;
-    q.advance = g.xadvance;
-    return q;
+    // Drawn always: an all-zero glyph draws an empty quad, as its list does.
+    return Glyph_Quad{true, g.qx0, g.qy0, g.qx1, g.qy1, g.s0, g.t0, g.s1, g.t1, g.xadvance};
 }
 
 } // namespace
