@@ -5,6 +5,7 @@
 // OpenGL and load the resources), handle_event (the global keys, the menus, the camera and the
 // game) and start_game.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ public:
     std::vector<SDL_Joystick*> joysticks;
     std::string exe_path;                  // saves the settings on the boss key
     uint8_t demo = 0;                      // the computer player's demonstration game runs
+    bool closed_from_outside = false;      // the window manager closed the window
     Vector_Font stroke_font;
     Mouse_Picking picking;
     World_Game_Events game_events;         // the running game's sounds, popups and requests
@@ -105,6 +107,11 @@ private:
     void copy_camera_bindings();
     float view_factor() const;
 };
+
+// Where a game's camera starts: a single player's game at its game profile's camera position;
+// a game of n players (2 or 3) further away, at (0, 5n, 20n), so that every well shows. The
+// game profile itself keeps the single player's position.
+std::array<float, 3> game_camera_position(const Game_Profile& rules, uint32_t players);
 
 // Starts a game: the demonstration game behind the menus (demo) or a player's game.
 void start_game(WORLD& world, bool demo);
