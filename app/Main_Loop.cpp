@@ -16,6 +16,7 @@
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
+#include "platform/End_Request.h"
 #include "platform/Random.h"
 #include "setup/Setup_UI.h"
 #include "setup/Toolkit_Events.h"
@@ -66,8 +67,15 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second. Events
 // are taken only while a logic step falls due, just before it.
+bool& ended_from_outside()
+{
+    static bool ended = false;
+    return ended;
+}
+
 bool run_main_loop()
 {
+    ended_from_outside() = false;
     int64_t now = 0;
     platform::wall_clock_seconds(now);
     platform::game_random().seed(static_cast<uint32_t>(now));
@@ -93,7 +101,7 @@ bool run_main_loop()
     steps.start(world->frame_timer.elapsed_ms() * 0.001f);
     log_info("\n entering vantomel...");
 
-    while (!world->quit_requested && !restart_flag()) {
+    while (!world->quit_requested && !restart_flag() && !platform::end_requested()) {
         process_toolkit_events();
         if (steps.advance(world->frame_timer.elapsed_ms() * 0.001f))
             log_error("\nwarning: framerate below 5 fps!");
@@ -117,6 +125,9 @@ bool run_main_loop()
         }
     }
 
+    ended_from_outside() = world->closed_from_outside || platform::end_requested();
+    if (ended_from_outside())
+        log_info("\nending as asked from outside.");
     setup_ui().set_world(nullptr);
     profiles_and_settings().save(settings_file_name());
     world.reset();

@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "input/Wiimote.h"
+#include "platform/End_Request.h"
 #include "render/Sdl_Gl_Window.h"
 
 // The Wii Remote driver, built before the program runs and released at its end; nothing
@@ -15,6 +16,8 @@ Wiimote wiimote;
 int main(int argc, char** argv)
 {
     prefer_x11_video();
+    // Before SDL: a SIGTERM or SIGINT then ends the loop with everything saved.
+    platform::catch_end_signals();
     SDL_Init(SDL_INIT_NOPARACHUTE);
     std::atexit(SDL_Quit);
     return startup(argc, argv);
