@@ -340,6 +340,7 @@ TEST_F(Program, TheConsoleShowsTheLog)
     settings->current_profile().screen_width = 640;
     settings->current_profile().screen_height = 480;
     settings->current_profile().show_console = 1;
+    settings->current_profile().skybox = 0; // no white clouds where the letters are looked for
     ASSERT_TRUE(settings->save(settings_path()));
     auto program = start();
     ASSERT_NE(window_, 0u);
