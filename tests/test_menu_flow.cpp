@@ -339,9 +339,15 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
         EXPECT_EQ(f.profile().current_game_profile_index, 0);
         f.steps(20);
         EXPECT_EQ(f.flow.start_game_menu.item_count, 6 + players);
-        for (int p = 0; p < 4; ++p)
-            EXPECT_EQ(f.draw.find_print("Input Player " + std::to_string(p) + ":   Expert") != nullptr, p < players)
+        // One player keeps the profile's layout; several get layouts of their own.
+        const std::vector<int32_t> sets = players == 1 ? std::vector<int32_t>{1}
+                                          : players == 2 ? std::vector<int32_t>{4, 5}
+                                                         : std::vector<int32_t>{4, 5, 12};
+        for (int p = 0; p < 4; ++p) {
+            const char* name = p < players ? option_tables().layout_names[static_cast<size_t>(sets[p])] : "Expert";
+            EXPECT_EQ(f.draw.find_print("Input Player " + std::to_string(p) + ":   " + name) != nullptr, p < players)
                 << "row " << p;
+        }
 
         // Each row sets the layout of its own player: the last row here moves to the next layout.
         const size_t starts = f.host.starts.size();
@@ -350,9 +356,10 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
         EXPECT_EQ(f.flow.start_game_menu.hot, 3 + players);
         f.key(SDLK_RIGHT);
         for (int p = 0; p < players; ++p)
-            EXPECT_EQ(f.settings.profiles[p].current_binding_set_index, p == players - 1 ? 2 : 1) << "row " << p;
+            EXPECT_EQ(f.settings.profiles[p].current_binding_set_index, sets[p] + (p == players - 1 ? 1 : 0))
+                << "row " << p;
         EXPECT_EQ(f.host.starts.size(), starts) << "a layout plays no new demonstration";
-        f.settings.profiles[players - 1].current_binding_set_index = 1;
+        f.settings.profiles[players - 1].current_binding_set_index = sets[players - 1];
 
         for (int i = 0; i < 3 + players; ++i)
             f.key(SDLK_UP);
@@ -727,9 +734,14 @@ TEST(Menu_Flow, PlayersOnOneBindingSetGetSetsOfTheirOwnAndOneKeyMovesOnePiece)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.players);
         Flow f;
+        // Every profile starts on the same layout: the count chosen, the rows show sets of their own.
         open_players_game_menu(f, c.players);
         ASSERT_EQ(f.top(), &f.flow.start_game_menu);
-        EXPECT_TRUE(f.printed("Input Player 1:   Expert")) << "every profile starts on the same layout";
+        for (const std::string& label : c.row_labels)
+            EXPECT_TRUE(f.printed(label)) << label;
+        // Put back on one set in the rows, they are parted again when the game starts.
+        for (int p = 0; p < c.players; ++p)
+            player_binding_set_index(f.settings, p) = 1;
         f.flow.start_game_menu.hot = 0;
         f.game.next_seed = 1; // the same pieces whatever ran before
         f.profile().current_game_profile().width = 16; // room for three pieces to move apart
