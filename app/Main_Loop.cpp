@@ -11,13 +11,12 @@
 #include "base/Program_Context.h"
 #include "base/Shared_Helpers.h"
 #include "base/Version.h"
-#include "app/Setup_Link.h"
 #include "app/WORLD.h"
+#include "app/World_Setup_Link.h"
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
 #include "platform/End_Request.h"
-#include "platform/Random.h"
 #include "setup/Setup_UI.h"
 #include "setup/Toolkit_Events.h"
 
@@ -66,7 +65,11 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second. Events
-// are taken only while a logic step falls due, just before it.
+// are taken only while a logic step falls due, just before it. The frame changes the game in
+// two ways only: in a player's game draw runs the mouse play (the mouse events kept since the
+// last frame move the pieces), once per drawn frame and not once per step; and the menus, run
+// in the frame, start, stop and resume games through the game's own operations. The drawing
+// itself only reads the game.
 bool& ended_from_outside()
 {
     static bool ended = false;
@@ -76,16 +79,16 @@ bool& ended_from_outside()
 bool run_main_loop()
 {
     ended_from_outside() = false;
+    // Every run's games differ: the game's generator starts from the wall clock.
     int64_t now = 0;
     platform::wall_clock_seconds(now);
-    platform::game_random().seed(static_cast<uint32_t>(now));
     log_info("\ntrying to initialize SDL and opengl..");
     const Player_Profile& profile = current_profile();
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
-                                         profile.full_screen != 0, profile.antialiasing, "");
+                                         profile.full_screen != 0, profile.antialiasing, "", static_cast<uint32_t>(now));
     const bool window_opened = world->has_surface();
-    Setup_Link setup_link(*world);
-    setup_ui().set_world(&setup_link);
+    World_Setup_Link world_setup_link(*world);
+    setup_ui().set_world(&world_setup_link);
     world->draw();
     world->swap_buffers();
 
@@ -138,7 +141,7 @@ void physics_tick(WORLD& world)
 {
     world.intro.update();
     world.menu_system.update();
-    world.game.game_step();
+    world.game.game_step(world.clock());
     world.audio.update();
     Glm_Console& console = glm_console();
     console.alpha *= 1.0f - 0.1f * frame_time;

@@ -1,5 +1,6 @@
-// Start-up and shut-down: version, own path, data archive, settings, sound, SDL, the full-screen
-// question, the HTTP layer, the runs of the game, and at the end the desktop-shortcut question.
+// Start-up and shut-down: version, own path, data archive, leftovers of killed saves, settings,
+// sound, SDL, the full-screen question, the HTTP layer, the runs of the game, and at the end the
+// desktop-shortcut question.
 #include "app/Startup.h"
 
 #include <SDL.h>
@@ -13,11 +14,28 @@
 #include "base/Shared_Helpers.h"
 #include "base/Version.h"
 #include "gui/Glm_Console.h"
+#include "online/Highscore_List.h"
 #include "online/Network_Layer.h"
 #include "platform/Desktop_Entry.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "setup/Message_Box.h"
 #include "sound/Sound_Library.h"
+
+namespace {
+
+// A save killed midway leaves its temporary file beside the file it was to replace.
+void remove_stale_temporaries()
+{
+    for (const std::string& file :
+         {settings_file_name(), std::string(highscore_data_file), std::string(highscore_page_file)}) {
+        const int removed = platform::remove_stale_temporaries(file);
+        if (removed > 0)
+            log_info("\nremoved " + to_string(removed) + " temporary file(s) of an interrupted save of " + file);
+    }
+}
+
+} // namespace
 
 void ask_full_screen_question(Player_Profile& profile)
 {
@@ -81,6 +99,7 @@ int startup(int argc, char** argv)
     log_info("\nstartup of " + exe_path());
     executable_archive().open(exe_path());
 
+    remove_stale_temporaries();
     settings.load(settings_file_name());
 
     start_sound_libraries(&argc, argv);

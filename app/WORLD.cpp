@@ -47,10 +47,11 @@ bool ask_video_codec(Avi_Codec& codec)
 } // namespace
 
 WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h, bool full, int32_t multisample_count,
-             const std::string& caption_text)
+             const std::string& caption_text, uint32_t game_seed)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
-      highscores(profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }),
-      game(profiles_and_settings(), &game_events, nullptr), menu_host(*this),
+      highscores(
+          profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }, audio.music_random),
+      game(profiles_and_settings(), &game_events, nullptr, game_seed, clock()), menu_host(*this),
       gui(menu_font, gl_gui_draw(), menu_sounds, menu_host),
       highscore_screen(highscores, [this] { menus.start_players_game(); }),
       menus(gui, menu_host, game, controls_menu, about_menu, highscore_screen)
@@ -67,6 +68,8 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
         if (refresh_online_scores(highscores, profiles_and_settings()))
             highscore_screen.select_list();
     };
+    game.ranked_among = &stored_scores;
+    menus.clock = [this] { return clock(); };
     picking.window = this;
     picking.world = this;
     camera = std::make_shared<Camera_FPS_toggle>();
@@ -340,7 +343,7 @@ void WORLD::handle_event(SDL_Event& e)
         game.field.mouse_play.hold = 0;
     // The game's pausing, recording and players; it also keeps the mouse events for the frame's
     // mouse play.
-    if (!demo && handle_game_escape(game, e) == escape_paused)
+    if (!demo && handle_game_escape(game, e, clock()) == escape_paused)
         menus.show_paused_game();
 }
 
@@ -385,7 +388,7 @@ void start_game(WORLD& world, bool demo)
     world.demo = demo ? 1 : 0;
     // The driver empties the letter message's position and tells the world of the start, which
     // aims the camera (World_Game_Events::game_started).
-    world.game.start_game(world.demo);
+    world.game.start_game(world.demo, world.clock());
     if (!demo)
         world.intro.ending = 1;
 }

@@ -29,6 +29,7 @@
 #include "gui/Menu_update_check.h"
 #include "gui/New_game_menu.h"
 #include "online/Highscore_List.h"
+#include "platform/Clock.h"
 #include "render/AviRecorder.h"
 #include "render/Block_List_Cache.h"
 #include "render/Camera_base.h"
@@ -41,9 +42,11 @@ struct Player_Profile;
 class WORLD : public Globals, public Sdl_Glm {
 public:
     // Opens the window (position (0, 0) centres it; size 0 is chosen from the desktop) and builds
-    // everything but the OpenGL resources, which the first frame loads.
+    // everything but the OpenGL resources, which the first frame loads. The game's generator
+    // starts from game_seed: the main loop hands in a wall-clock reading, so that every run
+    // differs; the default makes a window built by a test the same each time.
     WORLD(const std::string& exe_path, int32_t x, int32_t y, int32_t width, int32_t height, bool fullscreen,
-          int32_t multisample_count, const std::string& caption);
+          int32_t multisample_count, const std::string& caption, uint32_t game_seed = 1);
     // Releases everything, the OpenGL objects while the window's context still exists.
     ~WORLD() override;
 
@@ -65,6 +68,8 @@ public:
     // Before the game: starting its first game already selects the highscore variant.
     Highscore_List highscores;             // "highscore.dat" in the working directory
     Letter_Font letter_font;               // the letter pieces' shapes, read once from the archive
+    // The time of the game (its steps, starts, pauses and resumes): the real clock, or a test's.
+    platform::Ms_Clock clock = platform::clock_ms;
     Game_Driver game;                      // the running game with its playfield
     std::shared_ptr<Camera_base> camera;   // may be empty: the default view
     Logo_Intro intro;
@@ -113,7 +118,8 @@ private:
 // game profile itself keeps the single player's position.
 std::array<float, 3> game_camera_position(const Game_Profile& rules, uint32_t players);
 
-// Starts a game: the demonstration game behind the menus (demo) or a player's game.
+// Starts a game at the world's clock: the demonstration game behind the menus (demo) or a
+// player's game.
 void start_game(WORLD& world, bool demo);
 
 // Whether the event ends a hold of the player's piece by the mouse: a key event (with a key

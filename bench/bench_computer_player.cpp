@@ -15,7 +15,6 @@
 #include "game/Computer_Player.h"
 #include "game/Game_Driver.h"
 #include "game/Logic_Step.h"
-#include "platform/Clock.h"
 #include "tests/Demo_Soak.h"
 #include "tests/Scripted_Player.h"
 
@@ -25,13 +24,12 @@ void plan_per_piece(benchmark::State& state)
 {
     const int32_t mode = static_cast<int32_t>(state.range(0));
     uint32_t now = 1000;
-    platform::set_clock_ms_source([&now] { return now; });
     auto settings = std::make_unique<Profiles_And_Settings>();
     settings->current_profile().current_game_profile_index = mode;
-    auto driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr);
+    auto driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr, 1u, now);
     driver->field.letter_font = &program_letter_font();
     driver->next_seed = 300 + mode;
-    driver->start_game(1);
+    driver->start_game(1, now);
 
     constexpr int plans_per_iteration = 8;
     double cubes = 0.0;
@@ -39,7 +37,7 @@ void plan_per_piece(benchmark::State& state)
         // On to a piece in the well of a running game (not the end of one).
         for (int i = 0; i < 25 || driver->field.topped_out || driver->field.player_pieces.at(0).cube_count == 0; ++i) {
             now += logic_step_ms;
-            driver->game_step();
+            driver->game_step(now);
         }
         Playfield& field = driver->field;
         Piece& piece = field.player_pieces.at(0);
@@ -58,7 +56,6 @@ void plan_per_piece(benchmark::State& state)
     state.counters["cubes_per_piece"] = cubes / static_cast<double>(state.iterations());
     state.SetLabel(option_tables().game_mode_names[static_cast<size_t>(mode)]);
     driver.reset();
-    platform::set_clock_ms_source({});
 }
 
 // Arguments: mode, players, simulated hours.

@@ -23,7 +23,6 @@
 #include "base/Program_Context.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
-#include "platform/Clock.h"
 #include "gui/Stats_Panel.h"
 #include "render/Playfield_Drawing.h"
 #include "setup/Message_Box.h"
@@ -47,9 +46,9 @@ std::unique_ptr<Game_Scene> make_scene(benchmark::State& state)
     if (!prepare_world_bench(state))
         return nullptr;
     auto scene = std::make_unique<Game_Scene>();
-    platform::set_clock_ms_source([s = scene.get()] { return s->now; });
     scene->world = std::make_unique<WORLD>(exe_path(), 0, 0, 1024, 768, false, 0, "");
     WORLD& world = *scene->world;
+    world.clock = [s = scene.get()] { return s->now; };
     world.draw(); // sets OpenGL up, loads textures and fonts
     world.game.next_seed = 321;
     start_game(world, false);
@@ -81,7 +80,6 @@ void finish(benchmark::State& state, std::unique_ptr<Game_Scene> scene)
     state.counters["landed_cubes"] = double(cubes);
     state.counters["billboards"] = double(field.effects.billboards.size());
     scene->world.reset();
-    platform::set_clock_ms_source({});
 }
 
 void BM_GameViewFrame(benchmark::State& state)

@@ -35,8 +35,6 @@
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "gui/Stats_Panel.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
 #include "render/Billboard_Drawing.h"
 #include "render/Heads_Up_Text.h"
 #include "render/Playfield_Drawing.h"
@@ -66,10 +64,9 @@ std::unique_ptr<Demo_Scene> make_scene(benchmark::State& state, int width, int h
     if (!prepare_world_bench(state))
         return nullptr;
     auto scene = std::make_unique<Demo_Scene>();
-    platform::set_clock_ms_source([s = scene.get()] { return s->now; });
-    platform::game_random().seed(17);
-    scene->world = std::make_unique<WORLD>(exe_path(), 0, 0, width, height, false, 0, "");
+    scene->world = std::make_unique<WORLD>(exe_path(), 0, 0, width, height, false, 0, "", 17);
     WORLD& world = *scene->world;
+    world.clock = [s = scene.get()] { return s->now; };
     world.draw(); // sets OpenGL up, loads textures and fonts
     world.swap_buffers();
     start_game(world, true);
@@ -277,7 +274,6 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["clear_swap_ms"] = prefixes[0] / n;
     glDeleteTextures(1, &scene->floor_texture);
     scene->world.reset();
-    platform::set_clock_ms_source({});
 }
 BENCHMARK(BM_FrameAgainstFloor)
     ->Args({1088, 836})

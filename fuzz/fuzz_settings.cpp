@@ -30,10 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto settings = std::make_unique<Profiles_And_Settings>();
     if (!settings->load(path))
         return 0;
+    // A game of its own for each input: the same seed and a clock of 20 ms a step.
     Memory_Files files;
-    Game_Driver driver(*settings, nullptr, &files);
-    driver.start_game(1);
-    for (int i = 0; i < 25; ++i)
-        driver.game_step();
+    uint32_t now = 0;
+    Game_Driver driver(*settings, nullptr, &files, 1u, now);
+    driver.start_game(1, now);
+    for (int i = 0; i < 25; ++i) {
+        now += 20;
+        driver.game_step(now);
+    }
     return 0;
 }

@@ -1,5 +1,5 @@
 // Billboard particles: their spawners and their ageing. The number and order of the random draws
-// of each spawner are fixed: they come from the game generator, so they are part of a game's
+// of each spawner are fixed: they come from the game's generator, so they are part of a game's
 // course.
 #include "game/Billboard_Particle.h"
 
@@ -10,7 +10,6 @@
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
 #include "game/Piece_Base.h"
-#include "platform/Random.h"
 
 void Billboard_Particle::init(const Profile_Colors& colors, int32_t color_index, const Vec3& velocity_,
                               const Vec3& position_, float size_, float gravity_, float start_delay_,
@@ -35,11 +34,6 @@ void Billboard_Particle::init(const Profile_Colors& colors, int32_t color_index,
 
 namespace {
 
-double draw_unit()
-{
-    return platform::game_random().unit();
-}
-
 void append(Game_Effects& effects, int32_t color_index, const Vec3& velocity, const Vec3& position, float size,
             float gravity, float start_delay, float fade_rate)
 {
@@ -51,12 +45,12 @@ void append(Game_Effects& effects, int32_t color_index, const Vec3& velocity, co
 } // namespace
 
 void spawn_burst_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
-                        const Vec3& position, float gravity)
+                        const Vec3& position, float gravity, platform::Random_Generator& random)
 {
     for (int i = 0; i < count; ++i) {
-        const double r1 = draw_unit();
-        const double r2 = draw_unit();
-        const double r3 = draw_unit();
+        const double r1 = random.unit();
+        const double r2 = random.unit();
+        const double r3 = random.unit();
         const Vec3 v(static_cast<float>(r3 * 10.0 - 5.0), static_cast<float>(r2 * 10.0 + 10.0),
                      static_cast<float>(r1 * 5.0));
         append(effects, color_index, v, position, 1.0f, gravity, start_delay, 0.8f);
@@ -64,13 +58,13 @@ void spawn_burst_blocks(Game_Effects& effects, int count, int32_t color_index, f
 }
 
 void spawn_sparkle_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
-                          const Vec3& position)
+                          const Vec3& position, platform::Random_Generator& random)
 {
     for (int i = 0; i < count; ++i) {
-        const float vx = static_cast<float>(draw_unit() * 0.5 - 0.25);
-        const float vy = static_cast<float>(draw_unit() * 0.5 - 0.25);
-        const float vz = static_cast<float>(draw_unit() * 0.5 - 0.25);
-        const float fade = static_cast<float>(draw_unit() * 0.6 + 0.6);
+        const float vx = static_cast<float>(random.unit() * 0.5 - 0.25);
+        const float vy = static_cast<float>(random.unit() * 0.5 - 0.25);
+        const float vz = static_cast<float>(random.unit() * 0.5 - 0.25);
+        const float fade = static_cast<float>(random.unit() * 0.6 + 0.6);
         append(effects, color_index, Vec3(vx, vy, vz), position, 1.0f, 0.0f, start_delay, fade);
     }
 }
@@ -87,14 +81,15 @@ void spawn_ring_blocks(Game_Effects& effects, int count, int32_t color_index, fl
 }
 
 void spawn_particles_by_kind(Game_Effects& effects, int32_t kind, int count, int32_t color_index,
-                             float start_delay, const Vec3& position, float gravity)
+                             float start_delay, const Vec3& position, float gravity,
+                             platform::Random_Generator& random)
 {
     if (kind == 0)
-        spawn_burst_blocks(effects, count, color_index, start_delay, position, gravity);
+        spawn_burst_blocks(effects, count, color_index, start_delay, position, gravity, random);
     else if (kind == 1)
         spawn_ring_blocks(effects, count, color_index, start_delay, position);
     else
-        spawn_sparkle_blocks(effects, count, color_index, start_delay, position);
+        spawn_sparkle_blocks(effects, count, color_index, start_delay, position, random);
 }
 
 void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base& piece)
@@ -117,7 +112,7 @@ void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base&
 }
 
 void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const Piece_Base& held_piece,
-                    bool shown)
+                    bool shown, platform::Random_Generator& random)
 {
     // The beam runs between the two pieces, whichever is higher.
     const float a = player_piece.position.y + 0.5f;
@@ -129,10 +124,10 @@ void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const
     const float z = player_piece.position.z + 0.5f;
     for (float y = std::min(a, b); y < top;) {
         // Drawn whether shown or not: the billboards switch must not change the game's course.
-        const float fade = static_cast<float>(draw_unit() * 1.2 + 0.8);
+        const float fade = static_cast<float>(random.unit() * 1.2 + 0.8);
         if (shown)
             append(effects, player_piece.color, Vec3(), Vec3(x, y, z), 0.4f, 0.0f, 0.0f, fade);
-        y += static_cast<float>(draw_unit() * 0.6 + 0.2);
+        y += static_cast<float>(random.unit() * 0.6 + 0.2);
     }
 }
 

@@ -8,8 +8,6 @@
 #include "game/Piece.h"
 #include "game/Playfield_Control.h"
 #include "game/Playfield.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -127,14 +125,13 @@ bool computer_player_move(Computer_Player& record, Piece& piece, Playfield& fiel
     return true;
 }
 
-void computer_player_tick(Computer_Player& record, Piece& piece, Playfield& field)
+void computer_player_tick(Computer_Player& record, Piece& piece, Playfield& field, uint32_t now_ms)
 {
     // 1. A decision falls due after a random 0.4 T to T since the last one.
     const float t = record.think_period;
-    const double r = platform::game_random().unit();
+    const double r = field.random().unit();
     const double threshold = (r * (t - 0.4f * t) + 0.4f * t) * 1000.0;
-    const uint32_t now = platform::clock_ms();
-    const uint32_t elapsed = now - static_cast<uint32_t>(record.last_decision_time);
+    const uint32_t elapsed = now_ms - static_cast<uint32_t>(record.last_decision_time);
     if (static_cast<double>(elapsed) < threshold)
         return;
 
@@ -153,11 +150,11 @@ void computer_player_tick(Computer_Player& record, Piece& piece, Playfield& fiel
         record.planned = 0;
         if (s <= 0.8f) {
             piece.hard_drop(field, true);
-            record.last_decision_time = static_cast<int32_t>(now);
+            record.last_decision_time = static_cast<int32_t>(now_ms);
             return;
         }
         piece.drop_velocity = -field.binding_set(piece.owner).soft_drop_speed;
     }
 
-    record.last_decision_time = static_cast<int32_t>(now);
+    record.last_decision_time = static_cast<int32_t>(now_ms);
 }

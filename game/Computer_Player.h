@@ -24,8 +24,9 @@ struct Computer_Player {
 };
 
 // Called once per logic step for every player of a demonstration game, before the rules of the
-// step. One draw from the game generator every call.
-void computer_player_tick(Computer_Player& record, Piece& piece, Playfield& field);
+// step, with the step's time (clock milliseconds). One draw from the playfield's generator (the
+// game's) every call.
+void computer_player_tick(Computer_Player& record, Piece& piece, Playfield& field, uint32_t now_ms);
 // The seconds a piece takes to fall through the well plus the entry and lock delays: it sets
 // the computer player's pace.
 float computer_player_speed(const Playfield& field);

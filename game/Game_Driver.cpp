@@ -11,48 +11,48 @@
 #include "base/Shared_Helpers.h"
 #include "game/Logic_Step.h"
 #include "game/Player_Input.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
 
 // ---------------------------------------------------------------------------------------------
 // Construction and starts
 
-Game_Driver::Game_Driver(Profiles_And_Settings& settings, Game_Events* events, Game_Files* files)
+Game_Driver::Game_Driver(Profiles_And_Settings& settings, Game_Events* events, Game_Files* files,
+                         uint32_t random_seed, uint32_t now_ms)
     : settings_(settings)
 {
     last_input_event = InputEvent{};
     last_input_event.valid = 1;
-    start_clock = platform::clock_ms();
+    random.seed(random_seed);
+    start_clock = now_ms;
     pause_start = 0;
     paused = 0;
     field.set_events(events);
     field.set_files(files);
-    init_new_game();
+    init_new_game(now_ms);
 }
 
-void Game_Driver::init_new_game()
+void Game_Driver::init_new_game(uint32_t now_ms)
 {
     log_info("\ninitializing new game..");
     const Game_Profile& rules = profile().current_game_profile();
-    restart_arenas(rules.depth, rules.height, rules.width);
+    restart_arenas(rules.depth, rules.height, rules.width, now_ms);
     result_pending = 0;
     highscore_entry = 0;
 }
 
-void Game_Driver::start_game(uint8_t demo)
+void Game_Driver::start_game(uint8_t demo, uint32_t now_ms)
 {
     demonstration = demo ? 1 : 0;
-    start_game_from_menu();
+    start_game_from_menu(now_ms);
     events().game_started(demonstration);
 }
 
-void Game_Driver::start_game_from_menu()
+void Game_Driver::start_game_from_menu(uint32_t now_ms)
 {
     const Game_Profile& rules = profile().current_game_profile();
-    restart_arenas(rules.depth, rules.height, rules.width);
+    restart_arenas(rules.depth, rules.height, rules.width, now_ms);
     // One computer player per player of the game: move direction 1, think period 0.5 s.
     computer_players.assign(players_, Computer_Player{});
-    start_clock = platform::clock_ms();
+    start_clock = now_ms;
     pause_start = 0;
     paused = 0;
     // A demonstration has no result to hand on.
@@ -61,7 +61,7 @@ void Game_Driver::start_game_from_menu()
     events().set_key_repeat(0, 0);
 }
 
-void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
+void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width, uint32_t now_ms)
 {
     Player_Profile& p = profile();
     const Game_Profile rules = p.current_game_profile();
@@ -97,10 +97,10 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     // 3. The seed: drawn from the generator (1 to 10,000), unless one was given.
     int32_t seed = next_seed;
     if (seed < 1 || seed > 10000)
-        seed = static_cast<int32_t>(platform::game_random().unit() * 9999.0 + 1.0);
+        seed = static_cast<int32_t>(random.unit() * 9999.0 + 1.0);
     next_seed = 0;
     replay.seed = seed;
-    platform::game_random().seed(static_cast<uint32_t>(seed));
+    random.seed(static_cast<uint32_t>(seed));
 
     // 4. Counters.
     field.level = static_cast<float>(rules.start_level);
@@ -123,7 +123,7 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     // 6. Pieces, statistics, the record's name and start level.
     field.landed_pieces.clear();
     field.pending_pieces.clear();
-    field.stats.reset();
+    field.stats.reset(now_ms);
     // The level counter starts at the start level, so the first piece and every later one
     // count on from there.
     field.stats.record.level = rules.start_level;
@@ -138,7 +138,7 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
     for (uint32_t i = 0; i < players_; ++i) {
         // Player i always takes the rotation system of the profile in slot i.
         field.add_piece_queue(static_cast<int32_t>(i), settings_.profiles[i].rotation_system);
-        field.player_pieces.emplace_back().draw_color();
+        field.player_pieces.emplace_back().draw_color(random);
         Piece& piece = field.player_pieces.back();
         const float x = round_half_up(static_cast<float>((i + 1.0) * width / (players_ + 1.0))) - 1.0f;
         piece.position = Vec3(x, static_cast<float>(height - 3), 0.0f);
@@ -169,14 +169,18 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width)
 // ---------------------------------------------------------------------------------------------
 // The game step
 
-void Game_Driver::game_step()
+void Game_Driver::game_step(uint32_t now_ms)
 {
-    rules_step();
+    rules_step(now_ms);
     // After a restart too: the effects of the ended game run on into the next one.
     field.effects.age(field.gravity);
+    // The rank moves only when the record improves, so it is kept here, with the record, and
+    // the statistics panel only shows it.
+    if (ranked_among)
+        field.stats.update_live_rank(*ranked_among);
 }
 
-void Game_Driver::rules_step()
+void Game_Driver::rules_step(uint32_t now_ms)
 {
     Score_Record& record = field.stats.record;
     const int32_t goal = field.game_profile.goal;
@@ -187,12 +191,12 @@ void Game_Driver::rules_step()
         if (demonstration) {
             const size_t n = std::min(computer_players.size(), field.player_pieces.size());
             for (size_t i = 0; i < n; ++i)
-                computer_player_tick(computer_players[i], field.player_pieces[i], field);
+                computer_player_tick(computer_players[i], field.player_pieces[i], field, now_ms);
         }
         if (paused)
             return;
-        update_game();
-        const uint32_t elapsed = platform::clock_ms() - start_clock;
+        update_game(now_ms);
+        const uint32_t elapsed = now_ms - start_clock;
         record.time = static_cast<int32_t>(std::trunc(elapsed / 1000.0));
         return;
     }
@@ -201,9 +205,9 @@ void Game_Driver::rules_step()
         highscore_entry = 1;
         events().play_sound(sound_game_voice);
         events().play_sound(sound_game_over_success);
-        spawn_burst_blocks(field.effects, 50, 1, 0.0f, Vec3(0.0f, 0.0f, 0.0f), field.gravity);
-        spawn_burst_blocks(field.effects, 50, 2, 1.0f, Vec3(2.0f, 2.0f, 0.0f), field.gravity);
-        spawn_burst_blocks(field.effects, 50, 3, 2.0f, Vec3(4.0f, 4.0f, 0.0f), field.gravity);
+        spawn_burst_blocks(field.effects, 50, 1, 0.0f, Vec3(0.0f, 0.0f, 0.0f), field.gravity, random);
+        spawn_burst_blocks(field.effects, 50, 2, 1.0f, Vec3(2.0f, 2.0f, 0.0f), field.gravity, random);
+        spawn_burst_blocks(field.effects, 50, 3, 2.0f, Vec3(4.0f, 4.0f, 0.0f), field.gravity, random);
     }
     if (!met)
         highscore_entry = (goal == goal_three_minutes || goal == goal_ten_minutes || goal == goal_marathon) ? 1 : 0;
@@ -212,7 +216,7 @@ void Game_Driver::rules_step()
         return;
 
     if (demonstration) {
-        start_game(1);
+        start_game(1, now_ms);
         result_pending = 0;
         return;
     }
@@ -230,7 +234,7 @@ void Game_Driver::rules_step()
 // ---------------------------------------------------------------------------------------------
 // The rules of one step
 
-void Game_Driver::update_game()
+void Game_Driver::update_game(uint32_t now_ms)
 {
     Playfield& f = field;
     const Game_Profile& rules = f.game_profile;
@@ -278,7 +282,7 @@ void Game_Driver::update_game()
     // lock delay of 0 its timer is 0 from the spawn on, while it still falls into the well.
     for (uint32_t i = 0; i < f.player_pieces.size(); ++i)
         if (f.player_pieces[i].lock_timer <= 0.0f && f.player_pieces[i].landed)
-            f.spawn_next_or_end(i);
+            f.spawn_next_or_end(i, now_ms);
 
     // 13. and 14.
     f.play_drop_sound();
@@ -328,21 +332,26 @@ void Game_Driver::record_and_dispatch_event(const SDL_Event& event)
         player_input_->dispatch_player_event(field, i, event);
 }
 
-void Game_Driver::pause()
+void Game_Driver::pause(uint32_t now_ms)
 {
-    pause_start = platform::clock_ms();
+    pause_start = now_ms;
     paused = 1;
     events().grab_input(0);
 }
 
-void Game_Driver::resume()
+void Game_Driver::resume(uint32_t now_ms)
 {
     if (paused)
-        start_clock += platform::clock_ms() - pause_start;
+        start_clock += now_ms - pause_start;
     paused = 0;
     // The input is grabbed again only when the profile asks for it (as the window does at its
     // start), not after every pause.
     events().grab_input(profile().grab_mouse ? 1 : 0);
+}
+
+void Game_Driver::stop_game()
+{
+    field.topped_out = 1;
 }
 
 void Game_Driver::release()

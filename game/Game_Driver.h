@@ -7,6 +7,11 @@
 // States: running -> (paused -> running)* -> over (the well is full, or the goal is met) ->
 // handled (the well has settled: a demonstration restarts, a player's result is handed on).
 // A game stays over until the next start.
+//
+// The driver owns the game's generator: every draw of its games comes from it, and each game
+// reseeds it with its own seed. It reads no clock: the time (milliseconds of a monotonic clock)
+// is handed in with the step and with every start, pause and resume. So the window hands in the
+// real clock and a seed taken at start-up, and a test its own seed and time.
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +23,7 @@
 #include "game/Playfield_Control.h"
 #include "game/Playfield.h"
 #include "input/InputEvent.h"
+#include "platform/Random.h"
 
 class Game_Events;
 class Game_Files;
@@ -37,11 +43,18 @@ public:
     int32_t next_seed = 0;
     // One per player of the running game; they steer the pieces of a demonstration game.
     std::vector<Computer_Player> computer_players;
-    Playfield field;
+    // The game's generator. Declared before the playfield, which draws from it.
+    platform::Random_Generator random;
+    Playfield field{random};
+    // The stored results that the live rank counts among (the window's list of the running
+    // variant); null: the rank is not kept.
+    const std::vector<Score_Record>* ranked_among = nullptr;
 
-    // Starts a game of the current game profile at once (init_new_game). Events and files
-    // may be null: sounds and the like go nowhere, files into the working directory.
-    Game_Driver(Profiles_And_Settings& settings, Game_Events* events, Game_Files* files);
+    // Seeds the generator with random_seed and starts a game of the current game profile at
+    // once (init_new_game) at the time now_ms. Events and files may be null: sounds and the
+    // like go nowhere, files into the working directory.
+    Game_Driver(Profiles_And_Settings& settings, Game_Events* events, Game_Files* files, uint32_t random_seed,
+                uint32_t now_ms);
     Game_Driver(const Game_Driver&) = delete;
     Game_Driver& operator=(const Game_Driver&) = delete;
 
@@ -50,30 +63,35 @@ public:
     void set_player_input(Player_Input* input) { player_input_ = input; }
 
     // A fresh game of the current profile's rules with no result pending (the first game).
-    void init_new_game();
-    // Starts a game: a demonstration (1) or a player's game (0). The window's own part (the
-    // camera) follows through Game_Events::game_started.
-    void start_game(uint8_t demo);
-    // Starts a game of the current rules for the current players.
-    void start_game_from_menu();
-    // Sizes the well, draws the seed and reseeds the game generator, resets every counter and
-    // brings in the first pieces.
-    void restart_arenas(int32_t depth, int32_t height, int32_t width);
+    void init_new_game(uint32_t now_ms);
+    // Starts a game at the time now_ms: a demonstration (1) or a player's game (0). The window's
+    // own part (the camera) follows through Game_Events::game_started.
+    void start_game(uint8_t demo, uint32_t now_ms);
+    // Starts a game of the current rules for the current players at the time now_ms.
+    void start_game_from_menu(uint32_t now_ms);
+    // Sizes the well, draws the seed and reseeds the game's generator, resets every counter
+    // (the statistics at the time now_ms) and brings in the first pieces.
+    void restart_arenas(int32_t depth, int32_t height, int32_t width, uint32_t now_ms);
 
-    // One logic step: the goal, the computer players, the rules of the well and the game time,
-    // or the end of the game; then the effects and particles age by the step, paused or not.
-    // This is the whole of the game's tick: the window, the headless runner and the tests all
-    // run it, so that a game runs the same in each.
-    void game_step();
-    // The rules of one step of the well, in their fixed order.
-    void update_game();
+    // One logic step at the time now_ms (clock milliseconds): the goal, the computer players,
+    // the rules of the well and the game time, or the end of the game; then the effects and
+    // particles age by the step, paused or not, and the live rank follows the record. This is
+    // the whole of the game's tick: the window, the headless runner and the tests all run it,
+    // so that a game runs the same in each.
+    void game_step(uint32_t now_ms);
+    // The rules of one step of the well at the time now_ms, in their fixed order.
+    void update_game(uint32_t now_ms);
 
     // Records the event in the replay (unless its type is 0) and hands it to every player's
     // piece (not in the mouse-only style).
     void record_and_dispatch_event(const SDL_Event& event);
 
-    void pause();
-    void resume();
+    // The game stops at the time now_ms; resume moves the game's start past the paused time.
+    void pause(uint32_t now_ms);
+    void resume(uint32_t now_ms);
+    // Ends the running game as a full well does (the menus' "stop"); the step then handles its
+    // end.
+    void stop_game();
     // Frees the playfield's lists (with its log line).
     void release();
 
@@ -82,8 +100,8 @@ public:
     Profiles_And_Settings& settings() { return settings_; }
 
 private:
-    // The game step without the ageing of the effects.
-    void rules_step();
+    // The game step without the ageing of the effects and the rank.
+    void rules_step(uint32_t now_ms);
     Player_Profile& profile() { return settings_.current_profile(); }
     Game_Events& events() { return field.events(); }
 

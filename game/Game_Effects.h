@@ -1,6 +1,6 @@
 #pragma once
 // Game_Effects: the running effects and billboard particles of a game. The game fills them
-// (with draws from the game generator) and ages them once per logic step; the rendering only
+// (with draws from the game's generator) and ages them once per logic step; the rendering only
 // draws them.
 
 #include <cstdint>

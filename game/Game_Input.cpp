@@ -7,17 +7,17 @@
 #include "game/Playfield_Control.h"
 #include "input/InputEvent.h"
 
-Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event)
+Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event, uint32_t now_ms)
 {
     if (!driver.result_pending)
         return escape_none;
     Escape_Result result = escape_none;
     auto toggle = [&](Escape_Result when_pausing) {
         if (driver.paused) {
-            driver.resume();
+            driver.resume(now_ms);
             result = escape_resumed;
         } else {
-            driver.pause();
+            driver.pause(now_ms);
             result = when_pausing;
         }
     };

@@ -4,6 +4,8 @@
 // the pause binding), records and dispatches the events of a running game, and keeps the mouse
 // events for the frame's mouse play.
 
+#include <cstdint>
+
 #include <SDL_events.h>
 
 class Game_Driver;
@@ -25,8 +27,9 @@ enum Escape_Result : int {
 // While the game runs the event is recorded in the replay, dispatched to the players and, when
 // it is a mouse event, kept for the mouse play. While it is paused only releases (key up,
 // button up, an axis back to the centre) get through, so that no key stays held after resuming;
-// presses are dropped.
-Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event);
+// presses are dropped. now_ms is the time of the event (clock milliseconds): a pause starts or
+// ends then.
+Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event, uint32_t now_ms);
 
 // Once per drawn frame while no demonstration game runs: the mouse play of the playfield
 // (Playfield::handle_mouse_drag). While the game is paused, or no player's game runs, nothing

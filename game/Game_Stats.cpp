@@ -3,21 +3,19 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
-
 Game_Stats::Game_Stats()
 {
-    reset();
+    reset(0);
 }
 
-void Game_Stats::reset()
+void Game_Stats::reset(uint32_t now_ms)
 {
     record.clear();
     score_display_period = 0.1f;
     score_display_timer = 0.0f;
     displayed_score = 0;
     live_rank = 0;
-    start_ticks = platform::clock_ms();
+    start_ticks = now_ms;
     rates.reset();
     reference = record;
     reference.time = 2147483647;

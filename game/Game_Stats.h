@@ -13,7 +13,7 @@ public:
     Score_Record record;              // the live record
     float score_display_period = 0.1f; // seconds between two climbs of the displayed score
     float score_display_timer = 0.0f;
-    uint32_t start_ticks = 0;         // clock reading at the reset, milliseconds
+    uint32_t start_ticks = 0;         // the time of the reset, clock milliseconds
     Piece_Rate rates;                 // how fast pieces enter the well
     int32_t live_rank = 0;            // place among the stored records (0 = first)
     Score_Record reference;           // the live record as it was at the last rank refresh
@@ -22,8 +22,8 @@ public:
     Game_Stats();
 
     // A fresh record, empty rate series, displayed score 0, rank 0, the reference's time at the
-    // largest value.
-    void reset();
+    // largest value; now_ms is the time of the reset (clock milliseconds).
+    void reset(uint32_t now_ms);
     // Moves the displayed score toward the score: by at most 10 points whenever the timer has
     // run below 0, which then restarts at the period.
     void update_displayed_score(float step_length);

@@ -9,23 +9,8 @@
 #include "game/Game_Files.h"
 #include "game/Logic_Step.h"
 #include "game/Replay.h"
-#include "platform/Clock.h"
 
 namespace {
-
-// The clock of the run: 0 at the start, moved by the runner; the real clock is back afterwards.
-class Step_Clock {
-public:
-    Step_Clock()
-    {
-        platform::set_clock_ms_source([this] { return now; });
-    }
-    ~Step_Clock() { platform::set_clock_ms_source({}); }
-    Step_Clock(const Step_Clock&) = delete;
-    Step_Clock& operator=(const Step_Clock&) = delete;
-
-    uint32_t now = 0;
-};
 
 std::vector<uint8_t> file_or_empty(const Memory_Files& files, const char* name)
 {
@@ -37,7 +22,8 @@ std::vector<uint8_t> file_or_empty(const Memory_Files& files, const char* name)
 
 Headless_Result run_headless_game(const Headless_Game& game)
 {
-    Step_Clock clock;
+    // The clock of the run: 0 at the start, 20 ms on before each step.
+    uint32_t now = 0;
 
     // The settings of the run: profile 0 with the given rules and bindings for every player.
     auto settings = std::make_unique<Profiles_And_Settings>();
@@ -53,18 +39,18 @@ Headless_Result run_headless_game(const Headless_Game& game)
     profile.player_count = std::clamp(game.players, 1, 3);
 
     Memory_Files files;
-    auto driver = std::make_unique<Game_Driver>(*settings, game.game_events, &files);
+    auto driver = std::make_unique<Game_Driver>(*settings, game.game_events, &files, 1u, now);
     if (game.input)
         driver->set_player_input(game.input);
     driver->field.letter_font = game.letter_font;
     driver->next_seed = game.seed;
-    driver->start_game(0);
+    driver->start_game(0, now);
 
     Headless_Result result;
     size_t next = 0;
     std::vector<SDL_Event> live;
     for (uint32_t step = 0; step < game.max_steps; ++step) {
-        clock.now += logic_step_ms;
+        now += logic_step_ms;
         const uint32_t tick = driver->field.replay.tick_counter;
         while (next < game.events.size() && game.events[next].tick <= tick)
             driver->record_and_dispatch_event(game.events[next++].event);
@@ -74,7 +60,7 @@ Headless_Result run_headless_game(const Headless_Game& game)
             for (const SDL_Event& e : live)
                 driver->record_and_dispatch_event(e);
         }
-        driver->game_step();
+        driver->game_step(now);
         ++result.steps;
         if (game.after_step)
             game.after_step(*driver);

@@ -55,6 +55,6 @@ struct Headless_Result {
     uint8_t finished = 0;               // the end of the game was handled within max_steps
 };
 
-// Plays the game. The game generator and the clock are the program's own (global) ones: the
-// runner reseeds the first and replaces the second while it runs, then restores the real clock.
+// Plays the game on a driver of its own, whose generator starts from seed 1 and whose clock is 0
+// when the game starts and moves 20 ms before each step.
 Headless_Result run_headless_game(const Headless_Game& game);

@@ -11,7 +11,6 @@
 #include "game/Billboard_Particle.h"
 #include "game/Logic_Step.h"
 #include "game/Playfield.h"
-#include "platform/Random.h"
 
 // ---------------------------------------------------------------------------------------------
 // The record
@@ -21,15 +20,15 @@ Piece_Base::Piece_Base()
     clear_state();
 }
 
-void Piece_Base::reset()
+void Piece_Base::reset(platform::Random_Generator& random)
 {
     clear_state();
-    draw_color();
+    draw_color(random);
 }
 
-void Piece_Base::draw_color()
+void Piece_Base::draw_color(platform::Random_Generator& random)
 {
-    const double r = platform::game_random().unit();
+    const double r = random.unit();
     color = static_cast<int32_t>(round_half_up(1.0 + 6.0 * r));
 }
 

@@ -13,6 +13,7 @@
 #include "base/Vec3.h"
 #include "game/Cube.h"
 #include "game/Well_Grid.h"
+#include "platform/Random.h"
 
 class Playfield;
 struct Game_Profile;
@@ -51,14 +52,14 @@ public:
     uint8_t moved = 0;         // set by every successful move
 
     // Fresh cubes, zero box, vectors and counters, empty name, colour 0. Takes no draw: pieces
-    // built for drawing or planning leave the game generator alone; the game's own pieces draw
+    // built for drawing or planning leave the game's generator alone; the game's own pieces draw
     // their colour (draw_color) where the game makes them.
     Piece_Base();
 
     // Motion and state back to a new piece without cubes, with a new colour (draw_color).
-    void reset();
-    // A new colour 1..7: one draw from the game generator, 1 and 7 half as likely as the others.
-    void draw_color();
+    void reset(platform::Random_Generator& random);
+    // A new colour 1..7: one draw, 1 and 7 half as likely as the others.
+    void draw_color(platform::Random_Generator& random);
     // Box of the cube offsets; all zero for a piece without cubes.
     void update_bounds();
     // Drops the cubes that are no longer alive (the last cube fills each hole) and sets the
@@ -107,23 +108,24 @@ public:
     // Reads the well only: the piece's own cells count as empty (the landing preview).
     Vec3 landing_position(const Playfield& field) const;
 
-    // Piece sets (Piece_Queue.cpp) -----------------------------------------------------------
+    // Piece sets (Piece_Base_Building.cpp) ---------------------------------------------------
     // Cubes from shape text: layer by layer, each layer's rows from the top, a blank is empty;
     // offsets centred on floor(extent / 2), the top row highest. Cubes take the piece colour,
     // or with colour strides a random colour each (one draw per cube).
     void build_from_shape(const char* text, int width, int height, int depth, uint32_t flags,
-                          const Game_Profile& rules);
+                          const Game_Profile& rules, platform::Random_Generator& random);
     // A random piece of n cubes grown cell by cell in the x-y plane (a request of 11..16 cubes
     // gives one cube fewer), at most max_neighbours occupied neighbours around each new cell,
     // at position (x, y, z). With flags bit 0 each cube draws its own colour of `colours`.
-    void grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours);
+    void grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours,
+                     platform::Random_Generator& random);
 
-    // Cascades (Cascades.cpp) ----------------------------------------------------------------
+    // Cascades (Piece_Base.cpp) --------------------------------------------------------------
     // Splits off the cubes that no longer touch the first cube (through faces) into `part`.
     // Both keep their cubes where they were in the well. True when a part came off.
     bool split_off(Piece_Base& part);
 
-    // Placement measures (Placement_Measures.cpp): the piece at its position against the grid;
+    // Placement measures (Piece_Base_Measures.cpp): the piece at its position against the grid;
     // a cube's cell is the truncation of its offset plus the position.
     // Sum of (grid height - cube y), truncated after each addition: low placements score high.
     int32_t height_below(const Well_Grid& grid) const;

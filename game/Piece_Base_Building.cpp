@@ -9,19 +9,9 @@
 #include "settings/Game_Profile.h"
 #include "game/Piece_Queue.h"
 #include "game/Well_Grid.h"
-#include "platform/Random.h"
-
-namespace {
-
-double draw()
-{
-    return platform::game_random().unit();
-}
-
-} // namespace
 
 void Piece_Base::build_from_shape(const char* text, int width, int height, int depth, uint32_t flags,
-                                  const Game_Profile& rules)
+                                  const Game_Profile& rules, platform::Random_Generator& random)
 {
     const int cx = width / 2;
     const int cy = height / 2;
@@ -41,15 +31,17 @@ void Piece_Base::build_from_shape(const char* text, int width, int height, int d
                 c.y = static_cast<float>(height - cy - 1 - i);
                 c.z = static_cast<float>(k - cz);
                 if (rules.stride_length != 0)
-                    c.color = static_cast<uint32_t>(random_piece_color(rules.colors));
+                    c.color = static_cast<uint32_t>(random_piece_color(random, rules.colors));
                 add_cube(c);
             }
     update_bounds();
 }
 
-void Piece_Base::grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours)
+void Piece_Base::grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours,
+                             platform::Random_Generator& random)
 {
-    reset();
+    const auto draw = [&random] { return random.unit(); };
+    reset(random);
     position = display_position = Vec3(x, y, z);
     n = std::clamp(n, 0, piece_max_cubes);
     constexpr int centre = 25; // the middle of a 50-cell scratch grid

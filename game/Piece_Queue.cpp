@@ -11,7 +11,6 @@
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "game/Letter_Font.h"
-#include "platform/Random.h"
 
 const char letter_message[letter_message_length + 1] =
     "Greetings from the Quillmarn makers to all who stack these letters to the very end of the "
@@ -19,11 +18,6 @@ const char letter_message[letter_message_length + 1] =
 static_assert(sizeof(letter_message) == letter_message_length + 1, "the letter message is 125 characters");
 
 namespace {
-
-double draw()
-{
-    return platform::game_random().unit();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Shapes: width, height, then the cells row by row from the top (a blank is empty).
@@ -82,18 +76,19 @@ const Shape six_cube_shapes[] = {
 // ---------------------------------------------------------------------------------------------
 // Building pieces
 
-int32_t random_piece_color(int32_t colours)
+int32_t random_piece_color(platform::Random_Generator& random, int32_t colours)
 {
-    return static_cast<int32_t>(round_half_up(1.0 + draw() * (colours - 1)));
+    return static_cast<int32_t>(round_half_up(1.0 + random.unit() * (colours - 1)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Letters
 
-void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint32_t flags, int32_t colours)
+void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint32_t flags, int32_t colours,
+                      platform::Random_Generator& random)
 {
     Piece blank;
-    blank.draw_color();
+    blank.draw_color(random);
     letters.assign(256, blank);
     const size_t bytes_per_pixel = font ? font->bits_per_pixel / 8 : 0;
     const int64_t scale_w = font ? font->scale_w : 0;
@@ -101,7 +96,7 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
     const int64_t sheet_rows = row_bytes > 0 ? static_cast<int64_t>(font->pixels.size()) / row_bytes : 0;
     for (int code = 0; code < 256; ++code) {
         Piece piece;
-        piece.draw_color();
+        piece.draw_color(random);
         piece.owner = 0;
         const Letter_Glyph glyph =
             font && font->glyphs.size() == 256 ? font->glyphs[static_cast<size_t>(code)] : Letter_Glyph{};
@@ -130,7 +125,7 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
                 }
                 Cube cube;
                 cube.flags = flags;
-                cube.color = static_cast<uint32_t>(random_piece_color(colours));
+                cube.color = static_cast<uint32_t>(random_piece_color(random, colours));
                 cube.x = static_cast<float>(j - shift_x);
                 cube.y = static_cast<float>(-i - shift_y);
                 piece.add_cube(cube);
@@ -140,7 +135,7 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
             log_error("\nletter " + std::to_string(code) + " lies partly outside the font sheet");
         if (too_many)
             log_error("\nletter " + std::to_string(code) + " has more than 64 pixels; the rest is left out");
-        piece.color = random_piece_color(colours);
+        piece.color = random_piece_color(random, colours);
         piece.update_bounds();
         piece.changed = 1;
         piece.name = std::string(1, static_cast<char>(code));
@@ -151,33 +146,34 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
 // ---------------------------------------------------------------------------------------------
 // The queue
 
-void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const Letter_Font* letter_font)
+void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const Letter_Font* letter_font,
+                           platform::Random_Generator& random)
 {
     const uint32_t flags = queue.cube_flags();
     const Game_Profile& rules = queue.rules;
-    make_font_pieces(letter_font, queue.letters, flags, rules.colors);
+    make_font_pieces(letter_font, queue.letters, flags, rules.colors, random);
     queue.templates.clear();
     for (const Four_Cube_Shape& f : four_cube_shapes) {
         const Shape& s = rotation_system == 1 ? f.flat_up : f.flat_down;
         Piece piece;
-        piece.draw_color();
+        piece.draw_color(random);
         piece.name = f.name;
         piece.voice_sound = f.sound;
-        piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules);
+        piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules, random);
         if (piece.name == "O")
             piece.pivot = Vec3(0.5f, 0.5f, 0.5f); // the square turns in place
         queue.templates.push_back(piece);
     }
     queue.template_counts[0] = static_cast<int32_t>(queue.templates.size());
     // Five- and six-cube shapes each draw their own colour.
-    const auto add_shapes = [&queue, flags, &rules](const Shape* shapes, size_t count) {
+    const auto add_shapes = [&queue, flags, &rules, &random](const Shape* shapes, size_t count) {
         for (size_t i = 0; i < count; ++i) {
             const Shape& s = shapes[i];
             Piece piece;
-            piece.draw_color();
+            piece.draw_color(random);
             piece.name = s.name;
-            piece.color = static_cast<int32_t>(1.0 + 6.0 * draw());
-            piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules);
+            piece.color = static_cast<int32_t>(1.0 + 6.0 * random.unit());
+            piece.build_from_shape(s.text, s.width, s.height, 1, flags, rules, random);
             queue.templates.push_back(piece);
         }
     };
@@ -188,15 +184,15 @@ void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const L
 }
 
 Piece_Queue::Piece_Queue(int32_t player_index_, uint32_t rotation_system_, const Game_Profile& rules_,
-                         const Letter_Font* letter_font)
+                         const Letter_Font* letter_font, platform::Random_Generator& random)
     : player_index(player_index_), rotation_system(rotation_system_), rules(rules_)
 {
-    build_piece_set(letter_font);
+    build_piece_set(letter_font, random);
 }
 
-void Piece_Queue::build_piece_set(const Letter_Font* letter_font)
+void Piece_Queue::build_piece_set(const Letter_Font* letter_font, platform::Random_Generator& random)
 {
-    build_piece_templates(*this, rotation_system, letter_font);
+    build_piece_templates(*this, rotation_system, letter_font, random);
 }
 
 uint32_t Piece_Queue::cube_flags() const
@@ -204,7 +200,7 @@ uint32_t Piece_Queue::cube_flags() const
     return (rules.stride_length != 0 ? cube_flag_stride : 0u) | (rules.delete_lines != 0 ? cube_flag_lines : 0u);
 }
 
-int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count)
+int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count, platform::Random_Generator& random)
 {
     if (bag.empty()) {
         int32_t v = lo;
@@ -214,7 +210,7 @@ int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count)
         }
         const size_t size = bag.size();
         for (size_t i = 0; i < size; ++i) {
-            const size_t j = static_cast<size_t>(draw() * static_cast<double>(size - 1));
+            const size_t j = static_cast<size_t>(random.unit() * static_cast<double>(size - 1));
             std::swap(bag[i], bag[j]);
         }
     }
@@ -225,21 +221,21 @@ int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count)
     return t;
 }
 
-void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position)
+void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position, platform::Random_Generator& random)
 {
     const int32_t set = rules.piece_set;
     // Copies of templates take no draw; a grown piece, or an empty one in place of a missing
     // template, is a new piece (one draw for its colour).
     if (set == piece_set_growing) {
         const int32_t size = std::clamp(static_cast<int32_t>(level / 20.0 + 5.0), 1, 16);
-        const int32_t t = draw_from_bag(1, size, 2 * size);
+        const int32_t t = draw_from_bag(1, size, 2 * size, random);
         queue.emplace_back();
-        queue.back().draw_color();
+        queue.back().draw_color(random);
         // Growing pieces carry the set's flags, so that they count for lines like every other
         // piece; bit 0 (colour strides) also gives each cube its own colour.
-        queue.back().grow_random(t, 8, 0.0f, 0.0f, 0.0f, cube_flags(), rules.colors);
+        queue.back().grow_random(t, 8, 0.0f, 0.0f, 0.0f, cube_flags(), rules.colors, random);
     } else if (set == piece_set_letters) {
-        const int32_t t = draw_from_bag(0x20, 0x7F, 0x80);
+        const int32_t t = draw_from_bag(0x20, 0x7F, 0x80, random);
         // A letter without cubes (a blank, a missing glyph) is passed over; when no letter of
         // the message has cubes (no letter font), a four-cube piece stands in.
         const Piece* letter = nullptr;
@@ -256,23 +252,23 @@ void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position)
         if (letter)
             queue.push_back(*letter);
         else
-            queue.emplace_back().draw_color();
+            queue.emplace_back().draw_color(random);
     } else {
         const int32_t s = set == piece_set_five || set == piece_set_six ? set : piece_set_four;
         const int32_t hi = template_counts[s] - 1;
-        const int32_t t = draw_from_bag(0, hi, 2 * hi);
+        const int32_t t = draw_from_bag(0, hi, 2 * hi, random);
         if (t >= 0 && static_cast<size_t>(t) < templates.size())
             queue.push_back(templates[static_cast<size_t>(t)]);
         else
-            queue.emplace_back().draw_color();
+            queue.emplace_back().draw_color(random);
     }
     Piece& piece = queue.back();
     if (rules.stride_length != 0)
         for (uint32_t i = 0; i < piece.cube_count; ++i)
-            piece.cubes[i].color = static_cast<uint32_t>(random_piece_color(rules.colors));
+            piece.cubes[i].color = static_cast<uint32_t>(random_piece_color(random, rules.colors));
     // The fuse style: one colour for the whole piece, which fusing compares.
     if (rules.overall_style == 1) {
-        piece.color = random_piece_color(rules.colors);
+        piece.color = random_piece_color(random, rules.colors);
         for (uint32_t i = 0; i < piece.cube_count; ++i)
             piece.cubes[i].color = static_cast<uint32_t>(piece.color);
     }
@@ -292,11 +288,11 @@ void Piece_Queue::update_preview_extent()
     preview_extent = Vec3(width, height, depth);
 }
 
-Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position)
+Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position, platform::Random_Generator& random)
 {
     if (queue.empty()) {
         for (int32_t i = 0; i < queue_length; ++i)
-            add_random_piece(level, letter_position);
+            add_random_piece(level, letter_position, random);
         // The last queued piece is handed out first: letters are turned round, so that they
         // come out in the order of the message they spell.
         if (rules.piece_set == piece_set_letters)
@@ -304,7 +300,7 @@ Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position)
     }
     if (queue.empty()) {
         Piece none;
-        none.draw_color();
+        none.draw_color(random);
         return none;
     }
     Piece piece = queue.back();

@@ -4,6 +4,9 @@
 // landings). This file holds the grid maintenance, the passable rule above the well, gravity,
 // the per-step movement, climbing, the gravity gun's search and the environments.
 //
+// Every random draw of the game comes from the generator that the playfield is given (the game
+// driver's own), in a fixed order, so that a game is fixed by its seed, rules and input.
+//
 // Pointer stability: the grid points into the pieces, so landed and pending pieces live in
 // lists and player pieces in a deque; appending never moves a piece that the grid points to.
 // Erasing a piece, or dropping its dead cubes, leaves the grid stale until rebuild_grid().
@@ -30,6 +33,7 @@
 #include "game/Playfield_Control.h"
 #include "game/Replay.h"
 #include "game/Well_Grid.h"
+#include "platform/Random.h"
 
 struct Letter_Font;
 struct Player_Profile;
@@ -93,8 +97,9 @@ public:
     uint8_t rotation_animation = 1; // 0: display angles jump to their targets
     uint8_t billboards = 0;         // hard drops leave a trail
 
-    // Empty grid, zero counters, empty lists.
-    Playfield();
+    // Empty grid, zero counters, empty lists; the game's draws come from `random`, which must
+    // outlive the playfield.
+    explicit Playfield(platform::Random_Generator& random);
     Playfield(const Playfield&) = delete;
     Playfield& operator=(const Playfield&) = delete;
 
@@ -110,6 +115,9 @@ public:
     // Sounds and effects go here; null (the default) sends them nowhere.
     void set_events(Game_Events* events) { events_ = events; }
     Game_Events& events() { return events_ ? *events_ : null_events_; }
+    // The generator every draw of the game comes from. Not reachable from a const playfield:
+    // what only reads the game (the drawing) cannot shift its draws.
+    platform::Random_Generator& random() { return random_; }
 
     // The binding set of a piece's owner.
     const Binding_Set& binding_set(uint32_t owner) const;
@@ -159,7 +167,7 @@ public:
     // and plays the drop-speed sound when the drop speed changes.
     void apply_environment();
 
-    // Player control (Player_Control.cpp).
+    // Player control (Playfield_Control.cpp).
     Player_Control controls[max_players]; // one per player: auto-repeat slots, latches, held keys
     uint8_t axis_held = 0;                // 1 after a joystick-axis press, 0 once it is centred
     uint8_t gun_turn_sound = 0;           // the profile's switch: turning a gun-held piece sounds
@@ -183,7 +191,7 @@ public:
     void update_preview(uint32_t player);
     int32_t game_mode = 0; // the index of the game profile (the mode) of this game
 
-    // Mouse play (Mouse_Play.cpp).
+    // Mouse play (Playfield_Mouse.cpp).
     Mouse_Play mouse_play;
     // Keeps a mouse event (motion, button) of the running game for the next frame's mouse play.
     void queue_mouse_event(const SDL_Event& event);
@@ -195,13 +203,14 @@ public:
     // Whether the pointer is one of the landed pieces now.
     bool is_landed_piece(const Piece_Base* piece) const;
 
-    // ---- Piece queues and spawning (Spawning.cpp) -----------------------------------------
+    // ---- Piece queues and spawning (Playfield_Spawning.cpp) --------------------------------
     std::vector<Piece_Queue> piece_queues;   // one per player, entry i for player i
     // The letter pieces' font; null (no font) gives letters without cubes.
     const Letter_Font* letter_font = nullptr;
     int32_t letter_position = 0;  // the next character of the letter message
     // Set when a spawn failed: the next piece did not fit, or a piece came to rest with a cube
-    // outside the grid (the well overflowed). The game is over.
+    // outside the grid (the well overflowed); or when the game was stopped (stop_game of the
+    // game driver). The game is over.
     uint8_t topped_out = 0;
 
     // A new game: empties the queues, starts the letter message again and zeroes topped_out,
@@ -223,7 +232,7 @@ public:
     uint8_t play_preview_sounds = 1;
     uint8_t play_preview_voices = 0;
 
-    // ---- Clear detection (Clear_Detection.cpp) --------------------------------------------
+    // ---- Clear detection (Playfield_Clears.cpp) -------------------------------------------
     // Clears mark their cubes (clearing, with the clear duration) and leave the removal to the
     // movement step and drop_cleared_cubes. They count in the clear accounting above.
     Vec3 last_clear_position;     // where the last full line or plane was (the score popup)
@@ -231,7 +240,7 @@ public:
 
     // The seconds a cleared cube takes to vanish (player 0's binding set).
     float clear_duration() const;
-    // Draws a new effect style (one draw from the game generator).
+    // Draws a new effect style (one draw from the game's generator).
     void redraw_effect_style();
     // A new clear effect of a random class (one draw) that starts after start_delay seconds;
     // the blocks added next join it.
@@ -268,7 +277,7 @@ public:
     // The sound of this step's hard landings; the counter goes back to 0.
     void play_drop_sound();
 
-    // ---- Cascades, settling and removal (Cascades.cpp) ------------------------------------
+    // ---- Cascades, settling and removal (Playfield_Cascades.cpp) --------------------------
     float settle_timer = 0.0f;    // seconds to the next explosion after the game has ended
 
     // Drops the dead cubes of every landed piece and erases the pieces left without cubes.
@@ -303,9 +312,10 @@ public:
     void set_files(Game_Files* files) { files_ = files; }
     Game_Files& files() { return files_ ? *files_ : working_directory_; }
 
-    // Brings the player's next piece into the well: the level rises by one. When it does not
-    // fit the game ends (end_game). True when the piece entered.
-    bool spawn_next_or_end(uint32_t player);
+    // Brings the player's next piece into the well at the time now_ms (clock milliseconds, for
+    // the piece rate): the level rises by one. When it does not fit the game ends (end_game).
+    // True when the piece entered.
+    bool spawn_next_or_end(uint32_t player, uint32_t now_ms);
     // The well is full: the record's level integer is set, the game is over (topped_out) and
     // the replay saved.
     void end_game();
@@ -322,6 +332,7 @@ private:
     // The hold of the player's piece by the mouse in the styles with a player's piece.
     void mouse_holds_player_piece(const SDL_Event* event, Piece& piece, int32_t column, int32_t row);
 
+    platform::Random_Generator& random_;
     Game_Events* events_ = nullptr;
     Null_Game_Events null_events_;
     Game_Files* files_ = nullptr;

@@ -69,7 +69,7 @@ float Playfield::clear_duration() const
 
 void Playfield::redraw_effect_style()
 {
-    effect_style = static_cast<int32_t>(round_half_up(2.0 * platform::game_random().unit()));
+    effect_style = static_cast<int32_t>(round_half_up(2.0 * random_.unit()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,7 +348,7 @@ bool Playfield::find_squares(int32_t x, int32_t y, int32_t w, int32_t h, uint32_
         return false;
 
     Piece_Base joined;
-    joined.draw_color();
+    joined.draw_color(random_);
     joined.position = joined.display_position = Vec3(static_cast<float>(x), static_cast<float>(y), 0.0f);
     for (Piece_Base* p : pieces)
         for (uint32_t k = 0; k < p->cube_count; ++k) {

@@ -427,7 +427,7 @@ void Playfield::update_player_piece(uint32_t player)
         piece.push_depth = push_limit(*this, set);
 
     if (Piece_Base* held = find_piece_below_footprint(piece)) {
-        spawn_gun_beam(effects, piece, *held, billboards != 0);
+        spawn_gun_beam(effects, piece, *held, billboards != 0, random_);
         held->landed = 0;
         const float largest = std::max({held->box_min.x, held->box_min.y, held->box_min.z, held->box_max.x,
                                         held->box_max.y, held->box_max.z});

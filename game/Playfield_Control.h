@@ -7,7 +7,7 @@
 // owner) and keeps its own state, so a key moves only the players whose set binds it. The game
 // never writes the settings: axis latches and auto-repeat slots live here, not in the profile.
 // The per-step part (update_player_piece) and the held inputs at spawn are Playfield members
-// (Playfield.h), defined in Player_Control.cpp.
+// (Playfield.h), defined in Playfield_Control.cpp.
 
 #include <cstdint>
 

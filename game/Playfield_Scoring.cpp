@@ -5,14 +5,13 @@
 
 #include "base/Shared_Helpers.h"
 #include "game/Playfield.h"
-#include "platform/Clock.h"
 
-bool Playfield::spawn_next_or_end(uint32_t player)
+bool Playfield::spawn_next_or_end(uint32_t player, uint32_t now_ms)
 {
     // A new piece is never held by the mouse.
     mouse_play.hold = 0;
     if (spawn_piece(static_cast<int32_t>(player))) {
-        stats.rates.record_piece_rate(platform::clock_ms());
+        stats.rates.record_piece_rate(now_ms);
         piece_rate = stats.rates.smoothed_rate;
         Score_Record& r = stats.record;
         r.level += 1;

@@ -34,7 +34,7 @@ void Playfield::reset_pieces_and_clears()
 
 Piece_Queue& Playfield::add_piece_queue(int32_t player, uint32_t rotation_system)
 {
-    piece_queues.emplace_back(player, rotation_system, game_profile, letter_font);
+    piece_queues.emplace_back(player, rotation_system, game_profile, letter_font, random_);
     return piece_queues.back();
 }
 
@@ -69,7 +69,7 @@ bool Playfield::spawn_piece(int32_t player)
         return false;
     }
 
-    slot = piece_queues[static_cast<size_t>(player)].next_piece(level_counter, letter_position);
+    slot = piece_queues[static_cast<size_t>(player)].next_piece(level_counter, letter_position, random_);
     slot.drop_velocity = 0.0f;
     slot.acceleration = Vec3();
     slot.owner = static_cast<uint32_t>(player);
@@ -98,8 +98,8 @@ bool Playfield::spawn_piece(int32_t player)
         const float lo_y = -slot.box_min.y;
         const float hi_y = static_cast<float>(grid.height - 1) - slot.box_max.y;
         for (int i = 0; i < mouse_tries && !fits && hi_x >= lo_x && hi_y >= lo_y; ++i) {
-            const double rx = platform::game_random().unit();
-            const double ry = platform::game_random().unit();
+            const double rx = random_.unit();
+            const double ry = random_.unit();
             const Vec3 random_at(static_cast<float>(static_cast<int32_t>(lo_x + rx * (hi_x - lo_x))),
                                  static_cast<float>(static_cast<int32_t>(lo_y + ry * (hi_y - lo_y))), 0.0f);
             if (slot.can_move_to_vec(random_at, *this)) {
@@ -137,12 +137,12 @@ void Playfield::prefill_random(int32_t row_limit)
         return;
     int placed = 0;
     for (int attempt = 0; attempt < 40 && placed < 10; ++attempt) {
-        Piece piece = piece_queues[0].next_piece(level_counter, letter_position);
-        const double ry = platform::game_random().unit();
+        Piece piece = piece_queues[0].next_piece(level_counter, letter_position, random_);
+        const double ry = random_.unit();
         const int32_t y = static_cast<int32_t>(ry * row_limit);
         const float lo = -piece.box_min.x;
         const float hi = static_cast<float>(grid.width - 1) - piece.box_max.x;
-        const double rx = platform::game_random().unit();
+        const double rx = random_.unit();
         const int32_t x = static_cast<int32_t>(lo + rx * (hi - lo));
         const Vec3 at(static_cast<float>(x), static_cast<float>(y), 0.0f);
         if (!piece.can_move_to_vec(at, *this))

@@ -6,9 +6,8 @@
 #include "base/Shared_Helpers.h"
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
-#include "platform/Random.h"
 
-void SPECIAL_EFFECT_BASE::add_block(const Cube& cube, const Vec3& position)
+void SPECIAL_EFFECT_BASE::add_block(const Cube& cube, const Vec3& position, platform::Random_Generator&)
 {
     BLOCK_Object b(cube);
     b.position = position;
@@ -82,9 +81,8 @@ void SPECIAL_EFFECT3::update(float gravity)
     }
 }
 
-void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position)
+void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position, platform::Random_Generator& random)
 {
-    platform::Random_Generator& random = platform::game_random();
     double r[6];
     for (double& v : r)
         v = random.unit();
@@ -97,9 +95,10 @@ void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position)
     blocks.push_back(b);
 }
 
-std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay)
+std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay,
+                                                          platform::Random_Generator& random)
 {
-    const double r = platform::game_random().unit();
+    const double r = random.unit();
     const int k = static_cast<int>(round_half_up(r * 2.0 + 0.0));
     std::shared_ptr<SPECIAL_EFFECT_BASE> effect;
     if (k == 0)

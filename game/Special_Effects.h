@@ -9,6 +9,7 @@
 
 #include "base/Vec3.h"
 #include "game/Cube.h"
+#include "platform/Random.h"
 
 class Game_Effects;
 
@@ -50,8 +51,9 @@ public:
     // One logic step (gravity: the profile's gravity value, read by the tumbling effect).
     virtual void update(float gravity) = 0;
     virtual void draw(Effect_Painter& painter) const = 0;
-    // Appends a block made from the cube, at the position.
-    virtual void add_block(const Cube& cube, const Vec3& position);
+    // Appends a block made from the cube, at the position. Only the tumbling effect draws (from
+    // the game's generator).
+    virtual void add_block(const Cube& cube, const Vec3& position, platform::Random_Generator& random);
 
 protected:
     // Removes block i by moving the last block into its place.
@@ -79,13 +81,14 @@ class SPECIAL_EFFECT3 : public SPECIAL_EFFECT_BASE {
 public:
     void update(float gravity) override;
     void draw(Effect_Painter& painter) const override { painter.draw(*this); }
-    // Six draws from the game generator for the velocity and the spin.
-    void add_block(const Cube& cube, const Vec3& position) override;
+    // Six draws for the velocity and the spin.
+    void add_block(const Cube& cube, const Vec3& position, platform::Random_Generator& random) override;
 };
 
 // Makes an effect of a random class (one draw: the first class a quarter of the time, the
 // second half, the third a quarter), appends it to the effect list and returns it.
-std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay);
+std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay,
+                                                          platform::Random_Generator& random);
 
 // One logic step of every effect; an effect without blocks is dropped (the last one takes its
 // place and is handled next).

@@ -37,13 +37,13 @@ void Menu_Flow::resume_game()
     host.hide_setup_window();
     start_game_menu.game_active = 0;
     // Moves the game clock past the pause when paused; grabs the input as the profile asks.
-    game.resume();
+    game.resume(clock());
 }
 
 void Menu_Flow::stop_game()
 {
     start_game_menu.game_active = 0;
-    game.field.topped_out = 1;
+    game.stop_game();
 }
 
 void Menu_Flow::restart_demo()

@@ -9,6 +9,7 @@
 
 #include "gui/Flow_Menus.h"
 #include "gui/Menu_Host.h"
+#include "platform/Clock.h"
 
 class Game_Driver;
 
@@ -58,6 +59,8 @@ public:
     Menu_base& highscore_menu;
     // Selects the stored scores of the current game variant before the highscore menu opens.
     std::function<void()> select_variant_scores;
+    // The time a resumed game goes on from: the window's game clock.
+    platform::Ms_Clock clock = platform::clock_ms;
 };
 
 // The profile's name field from the entered text: at most 15 characters, the rest zeros.

@@ -2,7 +2,6 @@
 #include "gui/Stats_Panel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -51,7 +50,7 @@ size_t stats_graph_first(size_t n)
     return n > graph_width ? n - graph_width : 1;
 }
 
-void draw_game_stats_panel(Game_Stats& stats, const Stats_Panel_View& view)
+void draw_game_stats_panel(const Game_Stats& stats, const Stats_Panel_View& view)
 {
     if (!view.menu_font || !view.big_font || !view.colors)
         return;
@@ -137,11 +136,10 @@ void draw_game_stats_panel(Game_Stats& stats, const Stats_Panel_View& view)
     draw_live_ranking(stats, view, L, B - 60);
 }
 
-void draw_live_ranking(Game_Stats& stats, const Stats_Panel_View& view, int x, int y)
+void draw_live_ranking(const Game_Stats& stats, const Stats_Panel_View& view, int x, int y)
 {
     if (!view.stored || !view.menu_font)
         return;
-    stats.update_live_rank(*view.stored);
     const std::vector<Live_Ranking_Row> rows = live_ranking_rows(stats, *view.stored);
     if (rows.empty())
         return;

@@ -23,10 +23,11 @@ struct Stats_Panel_View {
     const std::vector<Score_Record>* stored = nullptr;
 };
 
-void draw_game_stats_panel(Game_Stats& stats, const Stats_Panel_View& view);
+// The panel shows the game's statistics as they are: the game keeps them, the live rank too.
+void draw_game_stats_panel(const Game_Stats& stats, const Stats_Panel_View& view);
 
 // The ranking table around the live rank, its top row at (x, y); nothing without stored results.
-void draw_live_ranking(Game_Stats& stats, const Stats_Panel_View& view, int x, int y);
+void draw_live_ranking(const Game_Stats& stats, const Stats_Panel_View& view, int x, int y);
 
 // The game time as minutes (at least three digits) and seconds: 75 gives "001:15".
 std::string stats_time_text(int32_t seconds);

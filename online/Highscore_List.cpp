@@ -9,11 +9,11 @@
 #include "online/Highscore_File.h"
 #include "online/Highscore_Page.h"
 #include "platform/Calendar.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Random.h"
 #include "platform/System.h"
 
+const char* const highscore_data_file = "highscore.dat";
+const char* const highscore_page_file = "highscore.html";
 const char* const jingle_best = "data/ogg/ode_to_joy.ogg";
 const char* const jingle_good_first = "data/ogg/ode_to_joy_anfang.ogg";
 const char* const jingle_good_second = "data/ogg/udssr_anfang.ogg";
@@ -25,14 +25,12 @@ constexpr unsigned highscore_file_mode = 0644;
 constexpr size_t long_jingle_list_size = 5;
 // Places up to this index get a short jingle.
 constexpr int32_t last_jingle_place = 5;
-// How many ".bad" names are tried before the file is left where it is.
-constexpr int bad_names = 100;
 
 } // namespace
 
-Highscore_List::Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle, std::string data_file,
-                               std::string page_file)
-    : settings_(settings), jingle_(std::move(jingle)), data_file_(std::move(data_file)),
+Highscore_List::Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle,
+                               platform::Random_Generator& jingle_random, std::string data_file, std::string page_file)
+    : settings_(settings), jingle_(std::move(jingle)), jingle_random_(jingle_random), data_file_(std::move(data_file)),
       page_file_(std::move(page_file))
 {
     load_scores();
@@ -46,17 +44,13 @@ Highscore_List::~Highscore_List()
 
 bool Highscore_List::keep_as_bad()
 {
-    for (int n = 0; n < bad_names; ++n) {
-        const std::string bad = data_file_ + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-        if (platform::file_exists(bad))
-            continue; // an earlier damaged file: it may hold scores too
-        if (!platform::rename_file(data_file_, bad))
-            break;
-        log_error("\nthe unusable highscore file was kept as " + bad);
-        return true;
+    const std::string bad = platform::move_aside_as_bad(data_file_);
+    if (bad.empty()) {
+        log_error("\ncould not keep the unusable " + data_file_ + " aside; it will not be written over");
+        return false;
     }
-    log_error("\ncould not keep the unusable " + data_file_ + " aside; it will not be written over");
-    return false;
+    log_error("\nthe unusable highscore file was kept as " + bad);
+    return true;
 }
 
 void Highscore_List::load_scores()
@@ -128,7 +122,7 @@ void Highscore_List::select_variant_scores(const Score_Record* new_record)
     if (new_record_place == 0 && shown.size() >= long_jingle_list_size) {
         jingle_(jingle_best);
     } else if (new_record_place <= last_jingle_place) {
-        const int r = static_cast<int>(std::floor(platform::music_random().unit() + 0.5));
+        const int r = static_cast<int>(std::floor(jingle_random_.unit() + 0.5));
         jingle_(r == 0 ? jingle_good_first : jingle_good_second);
     }
 }
@@ -142,7 +136,7 @@ void Highscore_List::enter_score(const Score_Record& record)
     entry.key = profile.current_game_profile().key();
     int64_t now = 0;
     platform::Local_Date date{};
-    if (platform::wall_clock_seconds(now) && platform::local_date(now, date)) {
+    if (clocks.wall_seconds(now) && platform::local_date(now, date)) {
         entry.minute = date.minute;
         entry.hour = date.hour;
         entry.day = date.day;
@@ -161,8 +155,8 @@ void Highscore_List::add_record(const std::string& comment)
     entry_waiting_ = false;
     Score_Record& entry = shown[static_cast<size_t>(new_record_place)];
     entry.profile_index = settings_.current_profile_index;
-    entry.entry_clock = platform::clock_ms();
-    entry.entry_time = static_cast<int32_t>(seconds_since_2008());
+    entry.entry_clock = clocks.ms();
+    entry.entry_time = static_cast<int32_t>(seconds_since_2008(clocks));
     entry.volume_serial = platform::volume_serial();
     entry.set_comment(comment.c_str());
     stored.push_back(entry);

@@ -17,6 +17,12 @@
 
 #include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+// The list's files in the working directory: "highscore.dat" and "highscore.html".
+extern const char* const highscore_data_file;
+extern const char* const highscore_page_file;
 
 // Jingles of a new record (names in the data archive).
 extern const char* const jingle_best;
@@ -29,9 +35,10 @@ public:
     using Jingle_Player = std::function<void(const std::string& archive_name)>;
 
     // Loads the file (load_scores). The current variant, profile and player name come from the
-    // settings; jingles go to the player (none: silent).
-    Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle,
-                   std::string data_file = "highscore.dat", std::string page_file = "highscore.html");
+    // settings; jingles go to the player (none: silent), chosen with draws from jingle_random
+    // (the music's generator), which must outlive the list.
+    Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle, platform::Random_Generator& jingle_random,
+                   std::string data_file = highscore_data_file, std::string page_file = highscore_page_file);
     // Saves once more, logs "\nhscores free'd.".
     ~Highscore_List();
     Highscore_List(const Highscore_List&) = delete;
@@ -58,6 +65,8 @@ public:
     std::vector<Score_Record> shown;    // the current variant's records, best first
     int32_t new_record_place = 0;       // index in `shown` of the record just entered
     std::string upload_result;          // the server's answer to the last upload
+    // The clocks that stamp new records (local date, entry clock and time); tests hand in theirs.
+    platform::Clocks clocks;
 
 private:
     // Moves the unusable file aside under a free ".bad" name; false when that failed.
@@ -65,6 +74,7 @@ private:
 
     Profiles_And_Settings& settings_;
     Jingle_Player jingle_;
+    platform::Random_Generator& jingle_random_;
     std::string data_file_;
     std::string page_file_;
     // Set when the file exists but could neither be used nor moved aside: it is never written over.

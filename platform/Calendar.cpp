@@ -5,32 +5,13 @@
 
 namespace platform {
 
-namespace {
-
-std::function<int64_t()>& wall_clock_source()
-{
-    static std::function<int64_t()> source;
-    return source;
-}
-
-} // namespace
-
 bool wall_clock_seconds(int64_t& seconds)
 {
-    if (wall_clock_source()) {
-        seconds = wall_clock_source()();
-        return true;
-    }
     const time_t now = time(nullptr);
     if (now == static_cast<time_t>(-1))
         return false;
     seconds = static_cast<int64_t>(now);
     return true;
-}
-
-void set_wall_clock_source(std::function<int64_t()> source)
-{
-    wall_clock_source() = std::move(source);
 }
 
 bool local_date(int64_t seconds, Local_Date& date)

@@ -1,8 +1,7 @@
 #pragma once
-// Calendar time: the current wall-clock time (replaceable in tests) and local dates.
+// Calendar time: the current wall-clock time and local dates.
 
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 
@@ -17,9 +16,6 @@ struct Local_Date {
 
 // Seconds since 1970-01-01 00:00:00 UTC; false when the system cannot tell.
 bool wall_clock_seconds(int64_t& seconds);
-
-// Replaces the source of wall_clock_seconds (tests); an empty function restores the real clock.
-void set_wall_clock_source(std::function<int64_t()> source);
 
 // The local date and time of a wall-clock reading; false when it cannot be converted.
 bool local_date(int64_t seconds, Local_Date& date);

@@ -17,29 +17,16 @@ double now_seconds()
 // Taken during static initialisation, so clock_ms() counts from the program's start.
 const double start_seconds = now_seconds();
 
-std::function<uint32_t()>& clock_source()
-{
-    static std::function<uint32_t()> source;
-    return source;
-}
-
 } // namespace
 
 uint32_t clock_ms()
 {
-    if (clock_source())
-        return clock_source()();
     return static_cast<uint32_t>((now_seconds() - start_seconds) * 1000.0);
 }
 
 double monotonic_seconds()
 {
     return now_seconds();
-}
-
-void set_clock_ms_source(std::function<uint32_t()> source)
-{
-    clock_source() = std::move(source);
 }
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
-// Wall-clock time since the program started, replaceable in tests.
+// Monotonic time since the program started, and the clocks that objects hold in its place.
 
 #include <cstdint>
 #include <functional>
+
+#include "platform/Calendar.h"
 
 namespace platform {
 
@@ -12,7 +14,14 @@ uint32_t clock_ms();
 // Seconds from a monotonic clock with sub-microsecond resolution, for the frame timer.
 double monotonic_seconds();
 
-// Replaces the source of clock_ms() (tests, the headless runner); an empty function restores the real clock.
-void set_clock_ms_source(std::function<uint32_t()> source);
+// A millisecond clock that an object holds: the program gives it clock_ms, a test its own time.
+// No process-wide clock is ever replaced.
+using Ms_Clock = std::function<uint32_t()>;
+
+// The two clocks that stamp records (highscore entries, new profiles), held by whoever stamps.
+struct Clocks {
+    Ms_Clock ms = clock_ms;                            // milliseconds since the program started
+    std::function<bool(int64_t&)> wall_seconds = wall_clock_seconds; // see wall_clock_seconds
+};
 
 } // namespace platform

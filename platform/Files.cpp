@@ -1,7 +1,9 @@
 // File-system operations on POSIX.
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,23 +139,106 @@ bool write_all(int fd, const void* data, size_t size, off_t offset = -1)
     return true;
 }
 
+// A temporary file of write_file_atomic is its file's name, this marker and as many letters or
+// digits as mkstemp puts in place of its six X.
+constexpr char temp_marker[] = ".tmp";
+constexpr size_t temp_letters = 6;
+
+bool is_letter_or_digit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// True when `name` is exactly a name that write_file_atomic gives a temporary file of `base`.
+bool is_temporary_name(const std::string& name, const std::string& base)
+{
+    const std::string prefix = base + temp_marker;
+    if (name.size() != prefix.size() + temp_letters || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!is_letter_or_digit(name[i]))
+            return false;
+    return true;
+}
+
+// Removes the entry `name` of the open folder when it is a regular file of this user that no
+// running save holds locked. The entry is checked to be the same file that was opened, so that
+// nothing put there in the meantime is removed.
+bool remove_unlocked_own_file(int folder, const std::string& name)
+{
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened {}, entry {};
+    bool removed = false;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino)
+        removed = unlinkat(folder, name.c_str(), 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
 } // namespace
 
 bool write_file_atomic(const std::string& path, const void* data, size_t size, unsigned mode)
 {
     std::vector<char> temp_name(path.begin(), path.end());
-    const std::string suffix = ".tmpXXXXXX";
+    const std::string suffix = temp_marker + std::string(temp_letters, 'X');
     temp_name.insert(temp_name.end(), suffix.begin(), suffix.end());
     temp_name.push_back('\0');
     const int fd = mkstemp(temp_name.data()); // created with mode 0600
     if (fd < 0)
         return false;
+    // Held until the file is closed: a program starting meanwhile does not take it for stale.
+    flock(fd, LOCK_EX);
     bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && std::rename(temp_name.data(), path.c_str()) == 0;
     if (!ok)
         unlink(temp_name.data());
     return ok;
+}
+
+int remove_stale_temporaries(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder_path = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty())
+        return 0;
+    DIR* folder = opendir(folder_path.c_str());
+    if (!folder)
+        return 0;
+    // The names first: entries removed while the folder is read may make it skip others.
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder))
+        if (is_temporary_name(entry->d_name, base))
+            names.push_back(entry->d_name);
+    int removed = 0;
+    for (const std::string& name : names)
+        removed += remove_unlocked_own_file(dirfd(folder), name) ? 1 : 0;
+    closedir(folder);
+    return removed;
+}
+
+std::string move_aside_as_bad(const std::string& path)
+{
+    constexpr int names = 100;
+    for (int n = 0; n < names; ++n) {
+        const std::string bad = path + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, bad.c_str(), RENAME_NOREPLACE) == 0)
+            return bad;
+        if (errno == EEXIST)
+            continue; // an earlier file that could not be used: it stays
+        // A file system that cannot rename without replacing: look first.
+        if (errno != EINVAL && errno != ENOSYS)
+            return "";
+        if (file_exists(bad))
+            continue;
+        return std::rename(path.c_str(), bad.c_str()) == 0 ? bad : "";
+    }
+    return "";
 }
 
 bool Output_File::create_new(const std::string& path)

@@ -49,8 +49,20 @@ bool rename_file(const std::string& from, const std::string& to);
 
 // Writes the bytes to a new temporary file beside `path` with the permission bits `mode`,
 // flushes it to disk and renames it over `path`. On any failure the old file stays as it was,
-// the temporary file is removed and the result is false.
+// the temporary file is removed and the result is false. The temporary file is named `path`,
+// ".tmp" and six letters or digits; it is locked (flock) while the save lasts.
 bool write_file_atomic(const std::string& path, const void* data, size_t size, unsigned mode);
+
+// Removes the temporary files of write_file_atomic for `path` that a save killed midway left
+// behind. Removed is only what is exactly such a file: named `path`, ".tmp" and six letters or
+// digits, a regular file of this user (not a link), not locked by a save that still runs.
+// Returns how many were removed.
+int remove_stale_temporaries(const std::string& path);
+
+// Moves the file at `path` aside to the first free name of "<path>.bad", "<path>.bad1", ...
+// "<path>.bad99", never replacing a file there. The name it now has; "" when it could not be
+// moved (it is then where it was).
+std::string move_aside_as_bad(const std::string& path);
 
 // A new file written in place: appended to, patched at earlier offsets and cut back. Every
 // call answers false on failure and keeps the operating system's error number.

@@ -1,6 +1,9 @@
 #pragma once
-// The game's random generator: a fixed linear congruential generator with results 0..32767,
-// so that a game drawn from a seed is the same on every machine and C library.
+// The random generator of the program: a fixed linear congruential generator with results
+// 0..32767, so that a game drawn from a seed is the same on every machine and C library. There is
+// no process-wide instance: the game driver owns the game's generator (reseeded with each game's
+// seed) and the sound engine the one of the music and jingle choices, so that those never shift
+// a game's draws.
 
 #include <cstdint>
 
@@ -26,11 +29,5 @@ public:
 private:
     uint32_t state_;
 };
-
-// The generator of games: reseeded with each game's seed, so a game is fixed by its seed,
-// its rules and its input events.
-Random_Generator& game_random();
-// Music and jingle choices draw from their own generator, so they never shift a game's draws.
-Random_Generator& music_random();
 
 } // namespace platform

@@ -1,7 +1,8 @@
-// Own path, volume serial, open_url, the environment and the working directory on Linux.
+// Own path, the file size signal, volume serial, open_url, the environment and the working directory on Linux.
 #include "platform/System.h"
 
 #include <limits.h>
+#include <signal.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,14 @@ std::string own_executable_path(const char* argv0)
     if (argv0 && *argv0)
         return argv0;
     return "quillmarn";
+}
+
+void ignore_file_size_signal()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 uint32_t volume_serial()
@@ -60,6 +69,10 @@ bool spawn_xdg_open(const std::string& url)
     if (child == 0) {
         const pid_t grandchild = fork();
         if (grandchild == 0) {
+            // An ignored signal stays ignored across exec: the browser gets the default.
+            struct sigaction default_action {};
+            default_action.sa_handler = SIG_DFL;
+            sigaction(SIGXFSZ, &default_action, nullptr);
             execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The program's own path, the volume serial, opening web addresses, the environment and the
+// The program's own path, signals at start-up, the volume serial, opening web addresses, the environment and the
 // working directory.
 
 #include <cstdint>
@@ -11,6 +11,11 @@ namespace platform {
 // The executable's absolute path from /proc/self/exe; argv0 when that cannot be read,
 // "quillmarn" when argv0 is null or empty.
 std::string own_executable_path(const char* argv0);
+
+// Makes a write past the process's file size limit (RLIMIT_FSIZE) fail with EFBIG, as a full
+// disk does, in place of SIGXFSZ ending the program in the middle of a save. Called once at
+// start-up; programs that the process starts get the default back.
+void ignore_file_size_signal();
 
 // A number identifying the root file system (low 32 bits of its file-system id); 1234 when unknown.
 uint32_t volume_serial();

@@ -2,7 +2,7 @@
 // The mouse-picking record of the world: the last mouse position and the picking ray through it
 // (recomputed every frame, in eye space). The mouse events of a running game, the hold of the
 // player's piece and the rays in the well's own space belong to the game's mouse play
-// (game/Mouse_Play.h, render/Well_Mouse.h).
+// (game/Playfield_Mouse.h, render/Well_Mouse.h).
 
 #include <cstdint>
 

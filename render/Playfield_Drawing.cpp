@@ -210,13 +210,6 @@ void draw_piece_queue(const Block_Context& context, const Playfield& field, cons
     }
 }
 
-void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
-                           Block_List_Cache* lists)
-{
-    draw_landed_pieces(field, profile, lists);
-    draw_player_pieces(field, profile, players, lists);
-}
-
 void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists)
 {
     const Block_Context context{profile, field.game_profile.overall_style, lists};

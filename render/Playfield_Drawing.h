@@ -50,13 +50,11 @@ float queued_piece_scale(float y, int32_t well_height);
 // Where the name line starts: 10 pixels from the left edge, further left only as far as the
 // text would otherwise pass 10 pixels before the right edge.
 int32_t name_line_x(int32_t text_width, int32_t window_width);
-// Steps 7 to 9: landed pieces, the players' pieces, their landing previews.
-void draw_playfield_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
-                           Block_List_Cache* lists = nullptr);
-// Step 7 alone, and steps 8 and 9.
+// Step 7: the landed pieces.
 void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
 // Step 7 when landed_pieces_hide_walls holds: the same picture without blending.
 void draw_opaque_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
+// Steps 8 and 9: the players' pieces and their landing previews.
 void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
                         Block_List_Cache* lists = nullptr);
 // Whether the landed pieces may be drawn before the walls with the same picture: back faces

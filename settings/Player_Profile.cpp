@@ -11,7 +11,6 @@
 #include "base/Value_Ranges.h"
 #include "base/Version.h"
 #include "platform/Calendar.h"
-#include "platform/Clock.h"
 #include "platform/System.h"
 
 namespace {
@@ -204,10 +203,10 @@ int Player_Profile::bring_into_range()
     return changes + r.changes();
 }
 
-double seconds_since_2008()
+double seconds_since_2008(const platform::Clocks& clocks)
 {
     int64_t now = 0;
-    if (!platform::wall_clock_seconds(now)) {
+    if (!clocks.wall_seconds(now)) {
         log_info("Cannot get current time\n");
         return 0.0;
     }
@@ -219,10 +218,10 @@ double seconds_since_2008()
     return static_cast<double>(now - start);
 }
 
-void stamp_profile_creation(Player_Profile& profile)
+void stamp_profile_creation(Player_Profile& profile, const platform::Clocks& clocks)
 {
-    profile.online.creation_clock = platform::clock_ms();
-    const double seconds = seconds_since_2008();
+    profile.online.creation_clock = clocks.ms();
+    const double seconds = seconds_since_2008(clocks);
     profile.online.creation_seconds = static_cast<uint32_t>(static_cast<int64_t>(seconds));
     log_info("\nprofile created " + to_string(static_cast<int>(profile.online.creation_seconds)) +
              " Seconds since start of epoch 01/01/2008.");
@@ -230,7 +229,7 @@ void stamp_profile_creation(Player_Profile& profile)
 
     int64_t now = 0;
     platform::Local_Date date{};
-    if (platform::wall_clock_seconds(now) && platform::local_date(now, date)) {
+    if (clocks.wall_seconds(now) && platform::local_date(now, date)) {
         profile.online.creation_date[0] = date.year;
         profile.online.creation_date[1] = date.month;
         profile.online.creation_date[2] = date.day;

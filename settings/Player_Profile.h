@@ -13,6 +13,7 @@
 #include "input/Binding_Set.h"
 #include "settings/Game_Profile.h"
 #include "settings/Sound_Event.h"
+#include "platform/Clock.h"
 
 constexpr int profile_color_count = 13;
 constexpr int binding_set_count = 16;
@@ -154,11 +155,13 @@ struct Player_Profile {
 };
 
 // Stamps the creation: clock reading, seconds since 2008 (with a progress line), volume serial,
-// then year, month, day, hour and minute of the local time.
-void stamp_profile_creation(Player_Profile& profile);
+// then year, month, day, hour and minute of the local time. The clocks are the program's own
+// unless others are handed in (tests).
+void stamp_profile_creation(Player_Profile& profile, const platform::Clocks& clocks = platform::Clocks());
 
-// Seconds from 1 January 2008 00:00:00 local time to now; 0 when the time cannot be had.
-double seconds_since_2008();
+// Seconds from 1 January 2008 00:00:00 local time to the clocks' now; 0 when the time cannot be
+// had.
+double seconds_since_2008(const platform::Clocks& clocks = platform::Clocks());
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the settings file is little-endian");
 static_assert(sizeof(Profile_Colors) == 208, "colour table");

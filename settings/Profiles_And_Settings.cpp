@@ -19,14 +19,14 @@ constexpr uint32_t block_size = sizeof(Profiles_And_Settings);
 constexpr unsigned settings_file_mode = 0600;
 
 // Keeps a file that could not be used beside the new one, so that a later save does not
-// destroy what may still be the user's only copy of the settings.
+// destroy what may still be the user's only copy of the settings. An earlier one kept so stays.
 void keep_as_bad(const std::string& file_name)
 {
-    const std::string bad_name = file_name + ".bad";
-    if (platform::rename_file(file_name, bad_name))
+    const std::string bad_name = platform::move_aside_as_bad(file_name);
+    if (!bad_name.empty())
         log_error("\nthe unusable settings file was kept as " + bad_name);
     else
-        log_error("\ncould not rename " + file_name + " to " + bad_name);
+        log_error("\ncould not keep the unusable " + file_name + " aside");
 }
 
 } // namespace

@@ -32,8 +32,9 @@ struct Profiles_And_Settings {
     void set_defaults();
 
     // Reads the block from the file. A missing file leaves the block as it is, silently. A file
-    // of the wrong size or version is renamed to "<file>.bad" and the block reset to defaults.
-    // A loaded block has its values brought into range. True when the block came from the file.
+    // of the wrong size or version is renamed to "<file>.bad" (".bad1", ".bad2", ... when that
+    // is taken) and the block reset to defaults. A loaded block has its values brought into
+    // range. True when the block came from the file.
     bool load(const std::string& file_name);
 
     // Writes the block to a temporary file readable by its owner only and renames it over the

@@ -2,7 +2,6 @@
 // a sound event's WAV file, the music archive, the playlist and its songs.
 #include "setup/Setup_UI.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include <FL/Fl.H>
@@ -15,10 +14,10 @@
 
 #include "base/Log.h"
 #include "settings/Profiles_And_Settings.h"
-#include "platform/Files.h"
 #include "platform/System.h"
 #include "render/Image.h"
-#include "setup/Menu_Items.h"
+#include "setup/Fill_Menu_Items.h"
+#include "setup/Setup_Media.h"
 #include "setup/Message_Box.h"
 #include "setup/Setup_World.h"
 
@@ -294,46 +293,10 @@ void Box_Picture::clear(Fl_Widget& widget)
     widget.redraw();
 }
 
-void fit_avatar(const Image& rgb, uint8_t* avatar)
-{
-    int32_t width = rgb.width;
-    int32_t height = rgb.height;
-    if (width > avatar_size || height > avatar_size) {
-        const double f = std::max(width, height) * 0.0078125;
-        width = std::max(1, static_cast<int32_t>(rgb.width / f));
-        height = std::max(1, static_cast<int32_t>(rgb.height / f));
-    }
-    std::memset(avatar, 0, avatar_size * avatar_size * 3);
-    const int32_t x0 = (avatar_size - width) / 2;
-    const int32_t y0 = (avatar_size - height) / 2;
-    for (int32_t r = 0; r < height; ++r) {
-        const int32_t from_y = int32_t(int64_t(r) * rgb.height / height);
-        for (int32_t c = 0; c < width; ++c) {
-            const int32_t from_x = int32_t(int64_t(c) * rgb.width / width);
-            std::memcpy(&avatar[(size_t(y0 + r) * avatar_size + size_t(x0 + c)) * 3], rgb.pixel_at(from_x, from_y), 3);
-        }
-    }
-}
-
-bool Setup_UI::read_picture(const std::string& name, Image& rgb)
-{
-    uint64_t size = 0;
-    if (platform::file_size(name, size) && size > max_picture_file_bytes) {
-        log_error("\npicture file too large: " + name);
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    if (!seams_.read_data || !seams_.read_data(name, bytes) || !decode_picture_rgb(name, bytes, rgb)) {
-        log_error("\nimage not found or unknown type: " + name);
-        return false;
-    }
-    return true;
-}
-
 void Setup_UI::show_picture_file(Fl_Widget& box, Box_Picture& picture, const std::string& name)
 {
     Image rgb;
-    if (read_picture(name, rgb))
+    if (read_picture_rgb(seams_.read_data, name, rgb))
         picture.show(box, rgb.pixels.data(), rgb.width, rgb.height);
     else
         picture.clear(box);
@@ -363,14 +326,10 @@ void Setup_UI::choose_avatar_picture()
 
 bool Setup_UI::reload_avatar(const std::string& file_name)
 {
-    Image rgb;
-    if (!read_picture(file_name, rgb)) {
+    if (!take_avatar_picture(seams_.read_data, file_name, profile().online)) {
         show_message("this picture could not be read: " + file_name);
         return false;
     }
-    Player_Profile& p = profile();
-    p.online.avatar_present = 1;
-    fit_avatar(rgb, p.online.avatar);
     load_avatar_image();
     return true;
 }
@@ -383,7 +342,7 @@ void Setup_UI::load_avatar_image()
         avatar_picture.show(*e.avatar_box, p.online.avatar, avatar_size, avatar_size);
     else
         show_picture_file(*e.avatar_box, avatar_picture, "data/avatars/unknown.jpg");
-    name_box_label_ = latin1_to_utf8(std::string(p.online.name, strnlen(p.online.name, sizeof p.online.name)));
+    name_box_label_ = shown_text(p.online.name, sizeof p.online.name);
     if (name_box_label_.empty() && !p.online.avatar_present)
         name_box_label_ = "empty";
     // The box keeps the pointer: the text lives in this object.
@@ -435,44 +394,28 @@ void Setup_UI::choose_playlist()
 
 void Setup_UI::open_music_archive(const std::string& name)
 {
-    if (name.empty())
-        return;
-    if (!platform::file_readable(name)) {
+    const Music_Source taken = take_music_archive(name, profile(), world_);
+    if (taken == Music_Source::not_found)
         show_message("music archive file not found!");
+    if (taken != Music_Source::opened)
         return;
-    }
-    Profile_Editor_Widgets& e = profile_editor;
-    e.playlist->value("");
-    e.music_archive->value(name.c_str());
-    // A name that does not fit the field is not kept cut short (that would name another file).
-    char(&field)[sizeof(Player_Profile::music_archive)] = profile().music_archive;
-    if (name.size() < sizeof field) {
-        std::memset(field, 0, sizeof field);
-        std::memcpy(field, name.data(), name.size());
-    } else {
-        log_error("\nmusic archive name too long to be kept: " + name);
-    }
-    if (world_) {
-        world_->load_music_archive(name);
+    profile_editor.playlist->value("");
+    profile_editor.music_archive->value(name.c_str());
+    if (world_)
         fill_song_list();
-    }
 }
 
 void Setup_UI::open_playlist(const std::string& name)
 {
-    if (name.empty())
-        return;
-    if (!platform::file_readable(name)) {
+    const Music_Source taken = take_playlist(name, world_);
+    if (taken == Music_Source::not_found)
         show_message("playlist file not found!");
+    if (taken != Music_Source::opened)
         return;
-    }
-    Profile_Editor_Widgets& e = profile_editor;
-    e.music_archive->value("");
-    e.playlist->value(name.c_str());
-    if (world_) {
-        world_->load_playlist_file(name);
+    profile_editor.music_archive->value("");
+    profile_editor.playlist->value(name.c_str());
+    if (world_)
         fill_song_list();
-    }
 }
 
 void Setup_UI::fill_music_widgets()
@@ -485,10 +428,7 @@ void Setup_UI::fill_music_widgets()
 
 void Setup_UI::fill_song_list()
 {
-    std::vector<std::string> titles;
-    if (world_)
-        for (const Setup_Song& song : world_->songs())
-            titles.push_back(song.title.empty() ? "no title" : song.title);
+    const std::vector<std::string> titles = song_titles(world_);
     // Every song its own item, so item i plays song i (equal titles, '/' and '&' included).
     fill_menu_items(*profile_editor.song, titles);
     profile_editor.song->value(titles.empty() ? -1 : 0);
@@ -507,7 +447,7 @@ void Setup_UI::show_song(int index)
     e.song_file->redraw();
     e.song_description->redraw();
     Image rgb;
-    if (!songs[size_t(index)].cover.empty() && read_picture(songs[size_t(index)].cover, rgb))
+    if (!songs[size_t(index)].cover.empty() && read_picture_rgb(seams_.read_data, songs[size_t(index)].cover, rgb))
         cover_picture.show(*e.cover, rgb.pixels.data(), rgb.width, rgb.height);
 }
 

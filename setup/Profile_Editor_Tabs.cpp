@@ -1,5 +1,5 @@
 // The profile editor's seven tabs: places, labels, tooltips and ranges of their widgets.
-#include "setup/Setup_UI.h"
+#include "setup/Setup_Windows.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -20,7 +20,8 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include "base/Value_Ranges.h"
-#include "setup/Menu_Items.h"
+#include "settings/Option_Tables.h"
+#include "setup/Fill_Menu_Items.h"
 #include "setup/Widget_Builders.h"
 
 const char* const avatar_site_host = "mugsmith.example";
@@ -41,6 +42,27 @@ std::string& online_texts(int which)
 {
     static std::string texts[3];
     return texts[which];
+}
+
+template <class T>
+std::vector<std::string> utf8_names(const T& names)
+{
+    std::vector<std::string> out;
+    for (const char* name : names)
+        out.push_back(latin1_to_utf8(name));
+    return out;
+}
+
+// The game-profile choices' items: the option tables' names, item i for value i.
+void fill_game_profile_menus(Profile_Editor_Widgets& e)
+{
+    const Option_Tables& names = option_tables();
+    fill_menu_items(*e.game_profile, utf8_names(names.game_mode_names));
+    fill_menu_items(*e.gp_choices[gp_goal], utf8_names(names.goal_names));
+    fill_menu_items(*e.gp_choices[gp_piece_set], utf8_names(names.piece_set_names));
+    fill_menu_items(*e.gp_choices[gp_environment], utf8_names(names.environment_names));
+    fill_menu_items(*e.gp_choices[gp_gravity_style], utf8_names(names.gravity_style_names));
+    fill_menu_items(*e.gp_choices[gp_overall_style], utf8_names(names.overall_style_names));
 }
 
 Fl_Input* top_left_input(Fl_Input* input)
@@ -64,31 +86,25 @@ void action_box(int x, int y, int w, const char* label)
     box->align(FL_ALIGN_INSIDE | FL_ALIGN_RIGHT);
 }
 
-// Square and fuse sizes count cubes: at most a whole well.
-constexpr int max_well_cells = max_well_extent * max_well_extent * max_well_extent;
-
 struct Value_Input_Row {
     Game_Profile_Input input;
     int x, y;
     const char* label;
     const char* tooltip;
-    int low, high; // what the game can play
 };
 const Value_Input_Row value_input_rows[] = {
-    {gp_width, 250, 260, "width", nullptr, 1, max_well_extent},
-    {gp_height, 250, 280, "height", nullptr, 1, max_well_extent},
-    {gp_depth, 250, 300, "depth", nullptr, 1, max_well_extent},
-    {gp_colors, 490, 125, "number of piece colors", "number of colors in a coloured piece", 0, 7},
+    {gp_width, 250, 260, "width", nullptr},
+    {gp_height, 250, 280, "height", nullptr},
+    {gp_depth, 250, 300, "depth", nullptr},
+    {gp_colors, 490, 125, "number of piece colors", "number of colors in a coloured piece"},
     {gp_stride, 490, 145, "length  of color stride",
-     "number of colors needed in a row/ diagonal to delete a color stride", 0, max_well_extent},
+     "number of colors needed in a row/ diagonal to delete a color stride"},
     {gp_squares, 490, 185, "build squares",
-     "if greater zero, build squares. delete those squares if they are equal or bigger than this value (in blocks)",
-     0, max_well_cells},
-    {gp_delete_lines, 490, 105, "delete lines", "number of lines that must be deleted at once", 0, max_well_extent},
+     "if greater zero, build squares. delete those squares if they are equal or bigger than this value (in blocks)"},
+    {gp_delete_lines, 490, 105, "delete lines", "number of lines that must be deleted at once"},
     {gp_fuse, 490, 165, "fuse pieces",
      "if greater zero, pieces of the same color are fused together and deleted, if number of blocks per fused piece "
-     "is greater or equal than this value.",
-     0, max_well_cells},
+     "is greater or equal than this value."},
 };
 
 struct Binding_Row {
@@ -165,37 +181,36 @@ struct Slider_Row {
     int which;
     int x, y, w;
     const char* label;
-    double low, high, step;
     const char* tooltip;
 };
 
 const Slider_Row timing_rows[] = {
-    {timing_entry_delay, 285, 105, 200, "entry delay (ARE)  [ms]", 0, 1000, 1,
+    {timing_entry_delay, 285, 105, 200, "entry delay (ARE)  [ms]",
      "entry delay is the time before a new piece enters the pit. during this time, you may already rotate and move "
      "the piece. the entry delay scales down with increasing levels. unit = milliseconds"},
-    {timing_rotation_speed, 285, 165, 200, "rotation speed [°/s]", 5, 2880, 1,
+    {timing_rotation_speed, 285, 165, 200, "rotation speed [°/s]",
      "rotation speed of the play-piece in degrees per second."},
-    {timing_movement_speed, 285, 195, 200, "movement speed [blocks/s]", 1, 60, 1,
+    {timing_movement_speed, 285, 195, 200, "movement speed [blocks/s]",
      "piece movement speed in blocks per second. determines how fast smooth piece movements are performed. high "
      "values gives rapid, nearly step like movements. go high for fast paced gameplay."},
-    {timing_lock_delay, 285, 135, 200, "lock delay [ms]", 0, 1000, 1, nullptr},
-    {timing_auto_shift_delay, 285, 225, 200, "auto shift delay [ms]", 1, 200, 1,
+    {timing_lock_delay, 285, 135, 200, "lock delay [ms]", nullptr},
+    {timing_auto_shift_delay, 285, 225, 200, "auto shift delay [ms]",
      "delay in milliseconds, before the hold down key auto repeats with \"key-repeat\" speed."},
-    {timing_auto_shift_repeat, 285, 255, 200, "auto shift repeat [ms]", 1, 200, 1,
+    {timing_auto_shift_repeat, 285, 255, 200, "auto shift repeat [ms]",
      "if a key is held down, it will repeat (after the initial delay) with the specified speed in ms."},
-    {timing_line_clear, 285, 285, 200, "line clear duration [ms]", 0, 500, 1,
+    {timing_line_clear, 285, 285, 200, "line clear duration [ms]",
      "time in ms before a deleted line, square or color stride disappears. set to zero for no line kill blinking "
      "etc. and to maximise gameplay speed. the line clear duration scales down with increasing levels."},
 };
 
 const Slider_Row sound_rows[] = {
-    {sound_gain, 20, 170, 245, "volume", 0, 1, 0.01, "volume of this sound."},
-    {sound_loops, 20, 230, 245, "loops", 0, 10, 1, "specifies how often the sound is repeated."},
-    {sound_decay, 20, 200, 245, "decay", 0, 2, 0.01, "volume decay. zero = no decay"},
-    {sound_delay, 20, 260, 245, "delay", 0, 1000, 1, "delay in milliseconds before the sound starts"},
-    {sound_echoes, 20, 290, 245, "echos", 0, 10, 1, "specifies how many echos are played"},
-    {sound_echo_decay, 20, 320, 245, "echo decay", 0, 1, 0.01, "how strong  the echo volume decays after each echo"},
-    {sound_echo_delay, 20, 350, 245, "echo delay", 0, 500, 1,
+    {sound_gain, 20, 170, 245, "volume", "volume of this sound."},
+    {sound_loops, 20, 230, 245, "loops", "specifies how often the sound is repeated."},
+    {sound_decay, 20, 200, 245, "decay", "volume decay. zero = no decay"},
+    {sound_delay, 20, 260, 245, "delay", "delay in milliseconds before the sound starts"},
+    {sound_echoes, 20, 290, 245, "echos", "specifies how many echos are played"},
+    {sound_echo_decay, 20, 320, 245, "echo decay", "how strong  the echo volume decays after each echo"},
+    {sound_echo_delay, 20, 350, 245, "echo delay",
      "delay in milliseconds before the echo arrives back at the listener i.e. time of sound travel. big values = "
      "mountain echo, small value=concert hall."},
 };
@@ -219,11 +234,9 @@ const Colour_Row colour_rows[] = {
     {545, 50, 20, 280, "B", true, 7, 8},
 };
 
-} // namespace
 
-void Setup_UI::build_profile_tab()
+void build_profile_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.profile_tab = new Fl_Group(0, 25, 750, 405, "Profile");
     Fl_Box* start_hint =
         new Fl_Box(75, 402, 600, 28, "if you have entered at least a name, you can press the START button:");
@@ -245,7 +258,6 @@ void Setup_UI::build_profile_tab()
     fill_menu_items(*e.country, names);
     e.name = top_left_input(new Fl_Input(170, 64, 250, 25, "nick-name :"));
     e.name->color(175);
-    e.name->when(FL_WHEN_CHANGED);
     e.website = top_left_input(new Fl_Input(170, 109, 250, 25, "your website:"));
     e.website->tooltip("optional. add your website here. may it be a personal homepage, a blog or something else.");
     e.picture_link = top_left_input(new Fl_Input(170, 154, 250, 25, "picture link:"));
@@ -267,9 +279,8 @@ void Setup_UI::build_profile_tab()
     e.profile_tab->end();
 }
 
-void Setup_UI::build_online_tab()
+void build_online_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.online_tab = new Fl_Group(0, 25, 750, 405, "Online");
     e.online_tab->hide();
     online_texts(0) = std::string("klick here to open the website ") + avatar_site_host + ".";
@@ -301,9 +312,8 @@ void Setup_UI::build_online_tab()
     e.online_tab->end();
 }
 
-void Setup_UI::build_gameplay_tab()
+void build_gameplay_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.gameplay_tab = new Fl_Group(0, 25, 750, 405, "Gameplay");
     e.gameplay_tab->hide();
 
@@ -356,8 +366,6 @@ void Setup_UI::build_gameplay_tab()
     for (const Value_Input_Row& row : value_input_rows) {
         Fl_Value_Input* input = new Fl_Value_Input(row.x, row.y, 30, 20, row.label);
         input->align(FL_ALIGN_RIGHT);
-        input->range(row.low, row.high);
-        input->step(1);
         if (row.tooltip)
             input->tooltip(row.tooltip);
         e.gp_inputs[row.input] = input;
@@ -367,6 +375,7 @@ void Setup_UI::build_gameplay_tab()
     e.gp_choices[gp_environment] = choice(240, 125, 150, 25, "environment");
     e.gp_choices[gp_gravity_style] = choice(240, 200, 150, 25, "gravity style");
     e.gp_choices[gp_overall_style] = choice(240, 100, 150, 25, "overall style");
+    fill_game_profile_menus(e);
     Fl_Box* note = new Fl_Box(490, 249, 185, 116,
                               "please note: if you change the predefined game profiles, your online highscores might "
                               "not end up in the default highscore lists. press \"reset\" to revert to default values. ");
@@ -377,13 +386,11 @@ void Setup_UI::build_gameplay_tab()
     e.gameplay_tab->end();
 }
 
-void Setup_UI::build_controls_tab()
+void build_controls_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.controls_tab = new Fl_Group(0, 25, 750, 405, "Controls");
     e.controls_tab->hide();
     e.binding_set = choice(20, 40, 145, 25, "choose a Profile to change Controls:");
-    e.binding_set->when(FL_WHEN_CHANGED);
     std::vector<std::string> items;
     for (const Binding_Set_Item& item : binding_set_items)
         items.push_back(item.text);
@@ -414,7 +421,7 @@ void Setup_UI::build_controls_tab()
     advanced->hide();
     binding_rows(advanced_rows, std::size(advanced_rows));
     for (const Slider_Row& row : timing_rows) {
-        Fl_Value_Slider* slider = value_slider(row.x, row.y, row.w, 25, row.label, row.low, row.high, row.step);
+        Fl_Value_Slider* slider = value_slider(row.x, row.y, row.w, 25, row.label);
         if (row.tooltip)
             slider->tooltip(row.tooltip);
         e.timings[row.which] = slider;
@@ -456,14 +463,13 @@ void Setup_UI::build_controls_tab()
     e.controls_tab->end();
 }
 
-void Setup_UI::build_visuals_and_colors_tabs()
+void build_visuals_and_colors_tabs(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.visuals_tab = new Fl_Group(0, 25, 740, 395, "Visuals");
     e.visuals_tab->hide();
     framed_group(25, 55, 210, 100, "visuals:");
     e.billboards = check_button(33, 84, 92, 20, "billboards", "(explosions, glows etc)");
-    e.bevel = value_slider(36, 122, 184, 25, "block bevelation:", 0, 1, 0.01);
+    e.bevel = value_slider(36, 122, 184, 25, "block bevelation:");
     e.bevel->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     e.bevel->tooltip("amount of edge bevelation.");
     e.texture = check_button(33, 64, 72, 20, "texture", "show texture on the brenix - pieces?");
@@ -478,9 +484,6 @@ void Setup_UI::build_visuals_and_colors_tabs()
         button->color(row.start);
         if (row.index == 12)
             button->selection_color(93);
-        button->callback([](Fl_Widget* w, void* index) {
-            Setup_UI::of(w).select_colour(static_cast<int>(reinterpret_cast<intptr_t>(index)));
-        }, reinterpret_cast<void*>(intptr_t(row.index)));
         e.colour_buttons.push_back({button, row.index});
     }
     e.colour_chooser = new Fl_Color_Chooser(85, 234, 200, 95, "label");
@@ -493,9 +496,8 @@ void Setup_UI::build_visuals_and_colors_tabs()
     e.colors_tab->end();
 }
 
-void Setup_UI::build_sounds_tab()
+void build_sounds_tab(Profile_Editor_Widgets& e)
 {
-    Profile_Editor_Widgets& e = profile_editor;
     e.sounds_tab = new Fl_Group(5, 30, 740, 395, "Sounds Music");
     e.sounds_tab->hide();
     e.sound_tabs = new Fl_Tabs(5, 30, 740, 395);
@@ -503,23 +505,24 @@ void Setup_UI::build_sounds_tab()
     e.effects_group = new Fl_Group(5, 55, 740, 370, "sound effects:");
     e.effects_group->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     e.sound_file = choice(20, 95, 245, 25, "sound file");
+    fill_menu_items(*e.sound_file, utf8_names(option_tables().sound_event_names));
     e.wav_name = new Fl_File_Input(20, 131, 245, 34);
     e.choose_wav = new Fl_Button(270, 140, 64, 25, "choose");
     for (const Slider_Row& row : sound_rows) {
-        Fl_Value_Slider* slider = value_slider(row.x, row.y, row.w, 25, row.label, row.low, row.high, row.step);
+        Fl_Value_Slider* slider = value_slider(row.x, row.y, row.w, 25, row.label);
         slider->tooltip(row.tooltip);
         e.sound_sliders[row.which] = slider;
     }
     e.play_sound = new Fl_Button(110, 380, 80, 20, "play sound");
     e.play_sound->tooltip("test current sound settings");
-    e.effects_volume = value_slider(20, 65, 245, 25, "volume", 0, 1, 0.01);
+    e.effects_volume = value_slider(20, 65, 245, 25, "volume");
     e.effects_volume->tooltip("gobal sound effects volume");
     e.effects_group->end();
 
     e.music_group = new Fl_Group(5, 55, 740, 370, "background music:");
     e.music_group->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     e.music_group->hide();
-    e.music_volume = value_slider(20, 60, 260, 25, "volume", 0, 1, 0.01);
+    e.music_volume = value_slider(20, 60, 260, 25, "volume");
     e.load_playlist = new Fl_Button(282, 135, 90, 20, "load playlist");
     e.load_playlist->tooltip("load a user defined playlist.");
     e.play_song = new Fl_Button(120, 285, 60, 20, "play");
@@ -541,4 +544,16 @@ void Setup_UI::build_sounds_tab()
 
     e.sound_tabs->end();
     e.sounds_tab->end();
+}
+
+} // namespace
+
+void build_profile_editor_tabs(Profile_Editor_Widgets& e)
+{
+    build_profile_tab(e);
+    build_online_tab(e);
+    build_gameplay_tab(e);
+    build_controls_tab(e);
+    build_visuals_and_colors_tabs(e);
+    build_sounds_tab(e);
 }

@@ -1,11 +1,12 @@
-// The profile editor's field callbacks and fills: texts, password, flags, game profiles,
-// binding sets and timings, colours, sound events.
+// The profile editor's tables, one per tab: each value widget with the field it shows and edits,
+// its unit, range and step and when it stores; then the widgets that are no field (choosers,
+// buttons, key capture, colours) and what the refresh shows beside the rows.
 //
-// Sections: texts between the toolkit and the game; connecting the callbacks; the fills.
-#include "setup/Setup_UI.h"
+// Sections: the tables; connecting; the fills.
+#include "setup/Setup_Windows.h"
 
-#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -23,192 +24,156 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
 
-#include "base/Md5.h"
-#include "settings/Option_Tables.h"
+#include "base/Value_Ranges.h"
 #include "settings/Profiles_And_Settings.h"
-#include "platform/Clipboard.h"
-#include "setup/Menu_Items.h"
 #include "setup/Message_Box.h"
 #include "setup/Setup_World.h"
-#include "setup/Widget_Builders.h"
 
-// ---- texts between the toolkit and the game -------------------------------------------------
-
-std::string latin1_to_utf8(const std::string& latin1)
-{
-    std::string out;
-    for (const char c : latin1) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
+// ---- the tables ------------------------------------------------------------------------------
 
 namespace {
 
-// The widget's text into a zero-terminated Latin-1 field, cut to the field's size.
-template <size_t N>
-void store_text(char (&field)[N], const char* text)
+// Square and fuse sizes count cubes: at most a whole well.
+constexpr int max_well_cells = max_well_extent * max_well_extent * max_well_extent;
+
+std::vector<Widget_Row> profile_and_online_rows(Profile_Editor_Widgets& e)
 {
-    const std::string latin1 = platform::utf8_to_latin1(text ? text : "", N - 1, true);
-    std::memset(field, 0, N);
-    std::memcpy(field, latin1.data(), latin1.size());
+    return {
+        text_row(e.name, text_of<&Profile_online::name>(), Apply::on_change)
+            .with_hook([](Setup_UI& ui) { ui.show_name_changed(); }),
+        text_row(e.website, text_of<&Profile_online::website>()),
+        text_row(e.picture_link, text_of<&Profile_online::picture_link>()),
+        text_row(e.greetings, text_of<&Profile_online::greetings>()),
+        text_row(e.email, text_of<&Profile_online::email>()),
+    };
 }
 
-template <size_t N>
-std::string shown_text(const char (&field)[N])
+std::vector<Widget_Row> gameplay_rows(Profile_Editor_Widgets& e)
 {
-    return latin1_to_utf8(std::string(field, strnlen(field, N)));
+    // Typed game-profile values are not bounded by the toolkit: the ranges are what the game
+    // can play, applied before the conversion to an integer (and shown back in the input).
+    const Apply typed = Apply::on_change; // each keystroke
+    const Number_Spec side{1, 1, max_well_extent, 1};
+    const Number_Spec up_to_side{1, 0, max_well_extent, 1};
+    const Number_Spec cells{1, 0, max_well_cells, 1};
+    return {
+        check_row(e.ghost_piece, field_of<&Player_Profile::ghost_piece>()),
+        check_row(e.active_piece_border, field_of<&Player_Profile::active_piece_border>()),
+        check_row(e.preview_sound, field_of<&Player_Profile::preview_sound>()),
+        check_row(e.preview_voice, field_of<&Player_Profile::preview_voice>()),
+        // "future (not yet impl.)" stores the same as the flat-side-up system.
+        radio_row(e.rotation_system, {0, 1, 1}, field_of<&Player_Profile::rotation_system>()),
+        radio_row(e.guide_lines, {0, 1, 2}, field_of<&Player_Profile::guide_lines>()),
+        radio_row(e.movement, {0, 1}, field_of<&Player_Profile::smooth_movement>()),
+        // The game profile shown is the one the inputs edit: the current one.
+        choice_row(e.game_profile, field_of<&Player_Profile::current_game_profile_index>())
+            .with_hook([](Setup_UI& ui) { ui.fill_rows(Field_Part::game_profile); }),
+        number_row(e.gp_inputs[gp_width], field_of<&Game_Profile::width>(), side, typed),
+        number_row(e.gp_inputs[gp_height], field_of<&Game_Profile::height>(), side, typed),
+        number_row(e.gp_inputs[gp_depth], field_of<&Game_Profile::depth>(), side, typed),
+        number_row(e.gp_inputs[gp_colors], field_of<&Game_Profile::colors>(), {1, 0, 7, 1}, typed),
+        number_row(e.gp_inputs[gp_stride], field_of<&Game_Profile::stride_length>(), up_to_side, typed),
+        number_row(e.gp_inputs[gp_squares], field_of<&Game_Profile::square_bonus>(), cells, typed),
+        number_row(e.gp_inputs[gp_delete_lines], field_of<&Game_Profile::delete_lines>(), up_to_side, typed),
+        number_row(e.gp_inputs[gp_fuse], field_of<&Game_Profile::fuse_size>(), cells, typed),
+        choice_row(e.gp_choices[gp_goal], field_of<&Game_Profile::goal>()),
+        choice_row(e.gp_choices[gp_piece_set], field_of<&Game_Profile::piece_set>()),
+        choice_row(e.gp_choices[gp_environment], field_of<&Game_Profile::environment>()),
+        choice_row(e.gp_choices[gp_gravity_style], field_of<&Game_Profile::gravity_style>()),
+        choice_row(e.gp_choices[gp_overall_style], field_of<&Game_Profile::overall_style>()),
+    };
+}
+
+std::vector<Widget_Row> controls_rows(Profile_Editor_Widgets& e)
+{
+    std::vector<int32_t> sets;
+    for (const Binding_Set_Item& item : binding_set_items)
+        sets.push_back(item.set);
+    // The binding set stores seconds; its sliders show milliseconds.
+    return {
+        choice_row(e.binding_set, field_of<&Player_Profile::current_binding_set_index>(), sets, Apply::on_change)
+            .with_hook([](Setup_UI& ui) {
+                ui.refresh_binding_labels();
+                ui.profile_editor.control_tabs->redraw();
+            }),
+        number_row(e.timings[timing_entry_delay], field_of<&Binding_Set::entry_delay>(), {1000, 0, 1000, 1}),
+        number_row(e.timings[timing_rotation_speed], field_of<&Binding_Set::rotation_speed>(), {1, 5, 2880, 1}),
+        number_row(e.timings[timing_movement_speed], field_of<&Binding_Set::movement_speed>(), {1, 1, 60, 1}),
+        number_row(e.timings[timing_lock_delay], field_of<&Binding_Set::lock_delay>(), {1000, 0, 1000, 1}),
+        number_row(e.timings[timing_auto_shift_delay], field_of<&Binding_Set::auto_shift_delay>(), {1000, 1, 200, 1}),
+        number_row(e.timings[timing_auto_shift_repeat], field_of<&Binding_Set::auto_shift_repeat>(),
+                   {1000, 1, 200, 1}),
+        number_row(e.timings[timing_line_clear], field_of<&Binding_Set::line_clear_duration>(), {1000, 0, 500, 1}),
+        radio_row(e.drop_behaviour, {0, 1, 2}, field_of<&Binding_Set::drop_behaviour>()),
+        check_row(e.auto_push, field_of<&Binding_Set::auto_push>()),
+        check_row(e.auto_jump, field_of<&Binding_Set::auto_jump>()),
+        check_row(e.entry_delay_cancel, field_of<&Binding_Set::entry_delay_cancel>()),
+    };
+}
+
+std::vector<Widget_Row> visuals_rows(Profile_Editor_Widgets& e)
+{
+    return {
+        // Both billboard flags: the drawing and the spawning (the presets set them together).
+        check_row(e.billboards, field_of<&Player_Profile::draw_billboards>(), field_of<&Player_Profile::billboards>()),
+        check_row(e.texture, field_of<&Player_Profile::textures>()),
+        number_row(e.bevel, field_of<&Player_Profile::bevel>(), {1, 0, 1, 0.01}),
+    };
+}
+
+std::vector<Widget_Row> sounds_rows(Profile_Editor_Widgets& e)
+{
+    // A sound event stores its delays in seconds; the sliders show milliseconds.
+    Fl_Value_Slider* const* s = e.sound_sliders;
+    return {
+        number_row(e.effects_volume, field_of<&Player_Profile::effects_volume>(), {1, 0, 1, 0.01})
+            .with_hook([](Setup_UI& ui) {
+                // Heard at once.
+                if (ui.world())
+                    ui.world()->set_effects_volume(ui.profile().effects_volume);
+            }),
+        number_row(s[sound_gain], field_of<&Sound_Event::gain>(), {1, 0, 1, 0.01}),
+        number_row(s[sound_loops], field_of<&Sound_Event::loops>(), {1, 0, 10, 1}),
+        number_row(s[sound_decay], field_of<&Sound_Event::decay>(), {1, 0, 2, 0.01}),
+        number_row(s[sound_delay], field_of<&Sound_Event::delay>(), {1000, 0, 1000, 1}),
+        number_row(s[sound_echoes], field_of<&Sound_Event::echoes>(), {1, 0, 10, 1}).with_hook([](Setup_UI& ui) {
+            Sound_Event& event = ui.profile().sounds[ui.edit_target().sound_event];
+            event.echo_decay = echo_decay_for(event.echoes);
+            ui.fill_row_of(ui.profile_editor.sound_sliders[sound_echo_decay]);
+        }),
+        number_row(s[sound_echo_decay], field_of<&Sound_Event::echo_decay>(), {1, 0, 1, 0.01}),
+        number_row(s[sound_echo_delay], field_of<&Sound_Event::echo_delay>(), {1000, 0, 500, 1}),
+        number_row(e.music_volume, field_of<&Player_Profile::music_volume>(), {1, 0, 1, 0.01}),
+    };
 }
 
 Setup_UI& ui_of(Fl_Widget* w) { return Setup_UI::of(w); }
-
-float valuator_float(Fl_Widget* w) { return static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w))); }
-
-int32_t valuator_int(Fl_Widget* w) { return static_cast<int32_t>(valuator_value(*static_cast<Fl_Valuator*>(w))); }
-
 void* data_of(int value) { return reinterpret_cast<void*>(intptr_t(value)); }
 int int_of(void* data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
 
-// The chosen sound event, or null when no item is chosen.
-Sound_Event* chosen_sound(Setup_UI& ui)
-{
-    const int item = ui.profile_editor.sound_file->value();
-    if (item < 0 || item >= sound_event_count)
-        return nullptr;
-    return &ui.profile().sounds[item];
-}
-
-int32_t Game_Profile::*const gp_input_fields[gp_input_count] = {
-    &Game_Profile::width,  &Game_Profile::height,       &Game_Profile::depth,        &Game_Profile::colors,
-    &Game_Profile::stride_length, &Game_Profile::square_bonus, &Game_Profile::delete_lines, &Game_Profile::fuse_size,
-};
-int32_t Game_Profile::*const gp_choice_fields[gp_choice_count] = {
-    &Game_Profile::goal, &Game_Profile::piece_set, &Game_Profile::environment, &Game_Profile::gravity_style,
-    &Game_Profile::overall_style,
-};
-
-// Binding-set timings: the field and the factor from stored to shown.
-struct Timing_Field {
-    float Binding_Set::*field;
-    double shown_per_stored;
-};
-const Timing_Field timing_fields[timing_count] = {
-    {&Binding_Set::entry_delay, 1000}, {&Binding_Set::rotation_speed, 1},    {&Binding_Set::movement_speed, 1},
-    {&Binding_Set::lock_delay, 1000},  {&Binding_Set::auto_shift_delay, 1000}, {&Binding_Set::auto_shift_repeat, 1000},
-    {&Binding_Set::line_clear_duration, 1000},
-};
-
-template <class T>
-std::vector<std::string> utf8_names(const T& names)
-{
-    std::vector<std::string> out;
-    for (const char* name : names)
-        out.push_back(latin1_to_utf8(name));
-    return out;
-}
-
-// Flags edited by check buttons, one byte each.
-uint8_t Player_Profile::*const flag_fields[] = {&Player_Profile::ghost_piece, &Player_Profile::active_piece_border,
-                                                &Player_Profile::preview_sound, &Player_Profile::preview_voice,
-                                                &Player_Profile::textures};
-
-// The value a stored float shows on a slider: a stored value that is not a number shows the
-// slider's low end (setting NaN would leave the slider undefined).
-double shown(float stored, double factor)
-{
-    return std::isnan(stored) ? 0.0 : double(stored) * factor;
-}
-
 } // namespace
 
-// ---- connecting the callbacks ---------------------------------------------------------------
+// ---- connecting ------------------------------------------------------------------------------
 
-void Setup_UI::connect_profile_callbacks()
+std::vector<Widget_Row> profile_editor_rows(Profile_Editor_Widgets& e)
+{
+    std::vector<Widget_Row> rows;
+    for (auto* table : {&profile_and_online_rows, &gameplay_rows, &controls_rows, &visuals_rows, &sounds_rows})
+        for (Widget_Row& row : table(e))
+            rows.push_back(row);
+    return rows;
+}
+
+void Setup_UI::connect_profile_actions()
 {
     Profile_Editor_Widgets& e = profile_editor;
-
-    // "Profile" and "Online" texts.
-    e.name->callback([](Fl_Widget* w, void*) { ui_of(w).name_changed(); });
-    e.email->callback([](Fl_Widget* w, void*) {
-        store_text(ui_of(w).profile().online.email, static_cast<Fl_Input*>(w)->value());
-    });
-    e.website->callback([](Fl_Widget* w, void*) {
-        store_text(ui_of(w).profile().online.website, static_cast<Fl_Input*>(w)->value());
-    });
-    e.picture_link->callback([](Fl_Widget* w, void*) {
-        store_text(ui_of(w).profile().online.picture_link, static_cast<Fl_Input*>(w)->value());
-    });
-    e.greetings->callback([](Fl_Widget* w, void*) {
-        store_text(ui_of(w).profile().online.greetings, static_cast<Fl_Input*>(w)->value());
-    });
-    // Only the digest of the whole text as typed is kept; an empty field means no password
-    // (not the digest of "").
     e.password->callback([](Fl_Widget* w, void*) {
-        char(&digest)[33] = ui_of(w).profile().online.password_md5;
-        const std::string text = static_cast<Fl_Input*>(w)->value();
-        std::memset(digest, 0, sizeof digest);
-        if (!text.empty())
-            Md5::hex_digest(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()), digest);
+        store_password(ui_of(w).profile().online.password_md5, static_cast<Fl_Input*>(w)->value());
     });
     e.country->callback([](Fl_Widget* w, void*) {
         const int item = static_cast<Fl_Choice*>(w)->value();
         if (item >= 0 && item < int(std::size(countries)))
             ui_of(w).set_country(countries[item].code);
-    });
-    e.select_photo->callback([](Fl_Widget* w, void*) { ui_of(w).choose_avatar_picture(); });
-    e.avatar_site->callback([](Fl_Widget* w, void*) { ui_of(w).open_avatar_site(); });
-
-    // "Gameplay" flags and radios.
-    Fl_Check_Button* const flag_buttons[] = {e.ghost_piece, e.active_piece_border, e.preview_sound, e.preview_voice,
-                                             e.texture};
-    for (size_t i = 0; i < std::size(flag_buttons); ++i)
-        flag_buttons[i]->callback([](Fl_Widget* w, void* field) {
-            ui_of(w).profile().*flag_fields[int_of(field)] = checked(w);
-        }, data_of(int(i)));
-    // Both billboard flags: the drawing and the spawning (the presets set them together).
-    e.billboards->callback([](Fl_Widget* w, void*) {
-        ui_of(w).profile().draw_billboards = checked(w);
-        ui_of(w).profile().billboards = checked(w);
-    });
-    // "future (not yet impl.)" stores the same as the flat-side-up system.
-    for (int i = 0; i < 3; ++i)
-        e.rotation_system[i]->callback([](Fl_Widget* w, void* value) {
-            ui_of(w).profile().rotation_system = uint32_t(int_of(value));
-        }, data_of(i == 0 ? 0 : 1));
-    for (int i = 0; i < 3; ++i)
-        e.guide_lines[i]->callback([](Fl_Widget* w, void* value) { ui_of(w).profile().guide_lines = int_of(value); },
-                                   data_of(i));
-    for (int i = 0; i < 2; ++i)
-        e.movement[i]->callback([](Fl_Widget* w, void* value) {
-            ui_of(w).profile().smooth_movement = uint8_t(int_of(value));
-        }, data_of(i));
-
-    // Game profiles: the value inputs are brought into the range the game can play before the
-    // conversion (a typed value is not bounded by the toolkit).
-    for (int i = 0; i < gp_input_count; ++i)
-        e.gp_inputs[i]->callback([](Fl_Widget* w, void* field) {
-            const int32_t value = valuator_int(w);
-            static_cast<Fl_Valuator*>(w)->value(value);
-            ui_of(w).profile().current_game_profile().*gp_input_fields[int_of(field)] = value;
-        }, data_of(i));
-    for (int i = 0; i < gp_choice_count; ++i)
-        e.gp_choices[i]->callback([](Fl_Widget* w, void* field) {
-            const int item = static_cast<Fl_Choice*>(w)->value();
-            if (item >= 0)
-                ui_of(w).profile().current_game_profile().*gp_choice_fields[int_of(field)] = item;
-        }, data_of(i));
-    e.game_profile->callback([](Fl_Widget* w, void*) {
-        const int item = static_cast<Fl_Choice*>(w)->value();
-        if (item < 0 || item >= game_mode_count)
-            return;
-        ui_of(w).profile().current_game_profile_index = item;
-        ui_of(w).fill_game_profile_widgets(item);
     });
     e.game_profile_reset->callback([](Fl_Widget* w, void*) {
         Setup_UI& ui = ui_of(w);
@@ -217,19 +182,11 @@ void Setup_UI::connect_profile_callbacks()
         // The profile shown is the one edited: the current one, with its own mode's defaults.
         const int index = ui.profile().current_game_profile_index;
         ui.profile().game_profiles[index].set_defaults(index);
-        ui.fill_game_profile_widgets(index);
+        ui.fill_rows(Field_Part::game_profile);
     });
-
-    // "Controls".
-    e.binding_set->callback([](Fl_Widget* w, void*) {
-        const int item = static_cast<Fl_Choice*>(w)->value();
-        if (item < 0 || item >= int(std::size(binding_set_items)))
-            return;
-        Setup_UI& ui = ui_of(w);
-        ui.profile().current_binding_set_index = binding_set_items[item].set;
-        ui.refresh_binding_labels();
-        ui.profile_editor.control_tabs->redraw();
-    });
+    for (size_t i = 0; i < e.keys.size(); ++i)
+        e.keys[i]->callback([](Fl_Widget* w, void* sym) { ui_of(w).inject_key(int_of(sym)); },
+                            data_of(on_screen_keys[i].sym));
     for (int record = 0; record < binding_count; ++record) {
         if (!e.binding_buttons[record])
             continue;
@@ -244,28 +201,12 @@ void Setup_UI::connect_profile_callbacks()
                 ui.select_key_for_game(r);
         }, data_of(record));
     }
-    for (int i = 0; i < timing_count; ++i)
-        e.timings[i]->callback([](Fl_Widget* w, void* which) {
-            const Timing_Field& t = timing_fields[int_of(which)];
-            ui_of(w).profile().current_binding_set().*t.field =
-                static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w)) / t.shown_per_stored);
-        }, data_of(i));
-    for (int i = 0; i < 3; ++i)
-        e.drop_behaviour[i]->callback([](Fl_Widget* w, void* value) {
-            ui_of(w).profile().current_binding_set().drop_behaviour = uint32_t(int_of(value));
-        }, data_of(i));
-    e.auto_push->callback([](Fl_Widget* w, void*) { ui_of(w).profile().current_binding_set().auto_push = checked(w); });
-    e.auto_jump->callback([](Fl_Widget* w, void*) { ui_of(w).profile().current_binding_set().auto_jump = checked(w); });
-    e.entry_delay_cancel->callback([](Fl_Widget* w, void*) {
-        ui_of(w).profile().current_binding_set().entry_delay_cancel = checked(w);
-    });
-
-    // "Visuals" and "Colors".
-    e.bevel->callback([](Fl_Widget* w, void*) { ui_of(w).profile().bevel = valuator_float(w); });
+    for (const Colour_Button& b : e.colour_buttons)
+        b.button->callback([](Fl_Widget* w, void* index) { ui_of(w).select_colour(int_of(index)); }, data_of(b.index));
     e.colour_chooser->callback([](Fl_Widget* w, void*) {
         Setup_UI& ui = ui_of(w);
         const Fl_Color_Chooser* chooser = static_cast<Fl_Color_Chooser*>(w);
-        float* rgba = ui.profile().colors.rgba[ui.colour_index()];
+        float* rgba = ui.profile().colors.rgba[ui.colour_index_];
         rgba[0] = static_cast<float>(chooser->r());
         rgba[1] = static_cast<float>(chooser->g());
         rgba[2] = static_cast<float>(chooser->b());
@@ -278,81 +219,58 @@ void Setup_UI::connect_profile_callbacks()
         ui.refresh_colour_buttons();
         ui.profile_editor.colors_tab->redraw();
     });
+    e.ok->callback([](Fl_Widget* w, void*) { ui_of(w).save_and_launch(); });
+    e.close->callback([](Fl_Widget* w, void*) { ui_of(w).save_and_close_profile_editor(); });
+    e.reset->callback([](Fl_Widget* w, void*) { ui_of(w).confirm_reset_profile(); });
+}
 
-    // "Sounds Music".
-    e.sound_file->callback([](Fl_Widget* w, void*) {
-        const int item = static_cast<Fl_Choice*>(w)->value();
-        if (item >= 0 && item < sound_event_count)
-            ui_of(w).fill_sound_widgets(item);
-    });
-    e.sound_sliders[sound_gain]->callback([](Fl_Widget* w, void*) {
-        if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->gain = valuator_float(w);
-    });
-    e.sound_sliders[sound_loops]->callback([](Fl_Widget* w, void*) {
-        if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->loops = valuator_int(w);
-    });
-    e.sound_sliders[sound_decay]->callback([](Fl_Widget* w, void*) {
-        if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->decay = valuator_float(w);
-    });
-    e.sound_sliders[sound_delay]->callback([](Fl_Widget* w, void*) {
-        if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->delay = static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w)) / 1000);
-    });
-    e.sound_sliders[sound_echoes]->callback([](Fl_Widget* w, void*) {
-        Setup_UI& ui = ui_of(w);
-        Sound_Event* s = chosen_sound(ui);
-        if (!s)
-            return;
-        s->echoes = valuator_int(w);
-        s->echo_decay = 1.0f / float(s->echoes + 1);
-        ui.profile_editor.sound_sliders[sound_echo_decay]->value(s->echo_decay);
-    });
-    e.sound_sliders[sound_echo_decay]->callback([](Fl_Widget* w, void*) {
-        if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->echo_decay = valuator_float(w);
-    });
-    e.sound_sliders[sound_echo_delay]->callback([](Fl_Widget* w, void*) {
-        if (Sound_Event* s = chosen_sound(ui_of(w)))
-            s->echo_delay = static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w)) / 1000);
-    });
-    e.effects_volume->callback([](Fl_Widget* w, void*) {
-        Setup_UI& ui = ui_of(w);
-        ui.profile().effects_volume = valuator_float(w);
-        if (ui.world())
-            ui.world()->set_effects_volume(ui.profile().effects_volume);
-    });
-    e.music_volume->callback([](Fl_Widget* w, void*) { ui_of(w).profile().music_volume = valuator_float(w); });
+void Setup_UI::connect_media_actions()
+{
+    Profile_Editor_Widgets& e = profile_editor;
+    e.select_photo->callback([](Fl_Widget* w, void*) { ui_of(w).choose_avatar_picture(); });
+    e.avatar_site->callback([](Fl_Widget* w, void*) { ui_of(w).open_avatar_site(); });
+    e.sound_file->callback([](Fl_Widget* w, void*) { ui_of(w).fill_sound_widgets(); });
     e.choose_wav->callback([](Fl_Widget* w, void*) { ui_of(w).choose_wav_file(); });
     e.play_sound->callback([](Fl_Widget* w, void*) { ui_of(w).play_chosen_sound(); });
     e.open_archive->callback([](Fl_Widget* w, void*) { ui_of(w).choose_music_archive(); });
-    e.music_archive->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+    e.music_archive->when(Fl_When(toolkit_when(Apply::on_enter)));
     e.music_archive->callback([](Fl_Widget* w, void*) {
         ui_of(w).open_music_archive(static_cast<Fl_Input*>(w)->value());
     });
     e.load_playlist->callback([](Fl_Widget* w, void*) { ui_of(w).choose_playlist(); });
-    e.playlist->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
+    e.playlist->when(Fl_When(toolkit_when(Apply::on_enter)));
     e.playlist->callback([](Fl_Widget* w, void*) { ui_of(w).open_playlist(static_cast<Fl_Input*>(w)->value()); });
     e.song->callback([](Fl_Widget* w, void*) { ui_of(w).show_song(static_cast<Fl_Choice*>(w)->value()); });
     e.play_song->callback([](Fl_Widget* w, void*) { ui_of(w).play_chosen_song(); });
-
-    fill_menu_items(*e.sound_file, utf8_names(option_tables().sound_event_names));
-    fill_menu_items(*e.game_profile, utf8_names(option_tables().game_mode_names));
-    fill_menu_items(*e.gp_choices[gp_goal], utf8_names(option_tables().goal_names));
-    fill_menu_items(*e.gp_choices[gp_piece_set], utf8_names(option_tables().piece_set_names));
-    fill_menu_items(*e.gp_choices[gp_environment], utf8_names(option_tables().environment_names));
-    fill_menu_items(*e.gp_choices[gp_gravity_style], utf8_names(option_tables().gravity_style_names));
-    fill_menu_items(*e.gp_choices[gp_overall_style], utf8_names(option_tables().overall_style_names));
 }
 
-void Setup_UI::name_changed()
+// ---- the fills ----------------------------------------------------------------------------
+
+Edit_Target Setup_UI::edit_target()
+{
+    return {settings_, profile_editor.sound_file->value()};
+}
+
+void Setup_UI::fill_rows(Field_Part part)
+{
+    for (const Widget_Row& row : rows_)
+        if (row.field.part == part && row.kind != Widget_Row::Kind::text)
+            fill_row(row, edit_target());
+}
+
+void Setup_UI::fill_row_of(const Fl_Widget* widget)
+{
+    for (const Widget_Row& row : rows_)
+        for (const Fl_Widget* w : row.widgets)
+            if (w == widget)
+                fill_row(row, edit_target());
+}
+
+void Setup_UI::show_name_changed()
 {
     Profile_Editor_Widgets& e = profile_editor;
     Player_Profile& p = profile();
-    store_text(p.online.name, e.name->value());
-    name_box_label_ = shown_text(p.online.name);
+    name_box_label_ = shown_text(p.online.name, sizeof p.online.name);
     e.name_box->label(name_box_label_.c_str());
     e.name_box->redraw();
     if (p.online.name[0] == '\0') {
@@ -368,19 +286,11 @@ void Setup_UI::name_changed()
         stamp_profile_creation(p);
 }
 
-// ---- the fills ----------------------------------------------------------------------------
-
 void Setup_UI::refresh_profile_editor()
 {
     Profile_Editor_Widgets& e = profile_editor;
     const Player_Profile& p = profile();
-
-    e.name->value(shown_text(p.online.name).c_str());
-    e.email->value(shown_text(p.online.email).c_str());
-    e.website->value(shown_text(p.online.website).c_str());
-    e.picture_link->value(shown_text(p.online.picture_link).c_str());
-    e.greetings->value(shown_text(p.online.greetings).c_str());
-    // The hint and the "OK" colour follow the name as its callback sets them.
+    // The hint and the "OK" colour follow the name as its row's hook sets them.
     const bool named = p.online.name[0] != '\0';
     e.name_hint->label(named ? "" : "@4 please enter a name !");
     e.ok->color(named ? 88 : 49);
@@ -397,61 +307,40 @@ void Setup_UI::refresh_profile_editor()
     if (!avatar_site_picture.image())
         show_picture_file(*e.avatar_site_picture, avatar_site_picture, "data/avatars/www_mugsmith.jpg");
 
-    e.ghost_piece->value(p.ghost_piece != 0);
-    e.active_piece_border->value(p.active_piece_border != 0);
-    e.preview_sound->value(p.preview_sound != 0);
-    e.preview_voice->value(p.preview_voice != 0);
-    e.texture->value(p.textures != 0);
-    e.billboards->value(p.draw_billboards != 0);
-    e.movement[0]->value(p.smooth_movement == 0);
-    e.movement[1]->value(p.smooth_movement != 0);
-    for (int i = 0; i < 3; ++i)
-        e.guide_lines[i]->value(p.guide_lines == i);
-    e.bevel->value(shown(p.bevel, 1));
-    e.effects_volume->value(shown(p.effects_volume, 1));
-    e.music_volume->value(shown(p.music_volume, 1));
-
-    // The game profile shown is the one the inputs edit: the current one.
-    e.game_profile->value(p.current_game_profile_index);
-    fill_game_profile_widgets(p.current_game_profile_index);
-
     if (world_)
         e.sounds_tab->activate();
     else
         e.sounds_tab->deactivate();
-
     refresh_colour_buttons();
     select_colour(colour_index_);
-    e.sound_file->value(0);
-    fill_sound_widgets(0);
-    refresh_binding_labels();
+    fill_sound_widgets();
+    show_binding_labels();
+}
+
+void Setup_UI::fill_sound_widgets()
+{
+    const Edit_Target target = edit_target();
+    if (target.sound_event < 0 || target.sound_event >= sound_event_count)
+        return;
+    fill_rows(Field_Part::sound_event);
+    const Sound_Event& s = profile().sounds[target.sound_event];
+    profile_editor.wav_name->value(shown_text(s.wav_name, sizeof s.wav_name).c_str());
 }
 
 void Setup_UI::refresh_binding_labels()
 {
+    fill_rows(Field_Part::binding_set);
+    // Shown with them, as ever: the set chosen, the rotation system and the ghost piece.
+    fill_row_of(profile_editor.binding_set);
+    fill_row_of(profile_editor.rotation_system[0]);
+    fill_row_of(profile_editor.ghost_piece);
+    show_binding_labels();
+}
+
+void Setup_UI::show_binding_labels()
+{
     Profile_Editor_Widgets& e = profile_editor;
-    const Player_Profile& p = profile();
-    const Binding_Set& bs = p.current_binding_set();
-
-    for (int i = 0; i < timing_count; ++i)
-        e.timings[i]->value(shown(bs.*timing_fields[i].field, timing_fields[i].shown_per_stored));
-    for (int i = 0; i < 3; ++i)
-        e.drop_behaviour[i]->value(bs.drop_behaviour == uint32_t(i));
-    e.rotation_system[0]->value(p.rotation_system == 0);
-    e.rotation_system[1]->value(p.rotation_system == 1);
-    e.rotation_system[2]->value(0);
-    e.ghost_piece->value(p.ghost_piece != 0);
-    e.auto_push->value(bs.auto_push != 0);
-    e.auto_jump->value(bs.auto_jump != 0);
-    e.entry_delay_cancel->value(bs.entry_delay_cancel != 0);
-
-    // The choice shows the set edited (none for a set it does not list).
-    int item = -1;
-    for (size_t i = 0; i < std::size(binding_set_items); ++i)
-        if (binding_set_items[i].set == p.current_binding_set_index)
-            item = int(i);
-    e.binding_set->value(item);
-
+    const Binding_Set& bs = profile().current_binding_set();
     // The buttons keep pointers to these texts: the list lives as long as this object and is
     // only rewritten in place.
     binding_labels_.resize(binding_count);
@@ -462,38 +351,7 @@ void Setup_UI::refresh_binding_labels()
             e.binding_buttons[record]->redraw();
         }
     }
-    name_box_label_ = shown_text(p.online.name);
     load_avatar_image();
-}
-
-void Setup_UI::fill_game_profile_widgets(int index)
-{
-    if (index < 0 || index >= game_mode_count)
-        return;
-    Profile_Editor_Widgets& e = profile_editor;
-    const Game_Profile& gp = profile().game_profiles[index];
-    for (int i = 0; i < gp_input_count; ++i)
-        e.gp_inputs[i]->value(gp.*gp_input_fields[i]);
-    for (int i = 0; i < gp_choice_count; ++i) {
-        const int32_t value = gp.*gp_choice_fields[i];
-        e.gp_choices[i]->value(value >= 0 && value < e.gp_choices[i]->size() - 1 ? value : -1);
-    }
-}
-
-void Setup_UI::fill_sound_widgets(int index)
-{
-    if (index < 0 || index >= sound_event_count)
-        return;
-    Profile_Editor_Widgets& e = profile_editor;
-    const Sound_Event& s = profile().sounds[index];
-    e.wav_name->value(shown_text(s.wav_name).c_str());
-    e.sound_sliders[sound_gain]->value(shown(s.gain, 1));
-    e.sound_sliders[sound_decay]->value(shown(s.decay, 1));
-    e.sound_sliders[sound_delay]->value(shown(s.delay, 1000));
-    e.sound_sliders[sound_loops]->value(s.loops);
-    e.sound_sliders[sound_echoes]->value(s.echoes);
-    e.sound_sliders[sound_echo_decay]->value(shown(s.echo_decay, 1));
-    e.sound_sliders[sound_echo_delay]->value(shown(s.echo_delay, 1000));
 }
 
 void Setup_UI::select_colour(int index)
@@ -507,15 +365,9 @@ void Setup_UI::select_colour(int index)
 
 void Setup_UI::refresh_colour_buttons()
 {
-    // A stored channel outside 0..1 (or not a number) is shown at its nearer end.
-    const auto channel = [](float value) -> uint8_t {
-        if (!(value > 0.0f))
-            return 0;
-        return value >= 1.0f ? 255 : static_cast<uint8_t>(static_cast<int>(value * 255.0f) & 255);
-    };
     for (const Colour_Button& b : profile_editor.colour_buttons) {
         const float* rgba = profile().colors.rgba[b.index];
-        const uint8_t r = channel(rgba[0]), g = channel(rgba[1]), bl = channel(rgba[2]);
+        const uint8_t r = colour_channel(rgba[0]), g = colour_channel(rgba[1]), bl = colour_channel(rgba[2]);
         b.button->color(r == 0 && g == 0 && bl == 0 ? FL_BLACK : fl_rgb_color(r, g, bl));
         b.button->redraw();
     }

@@ -2,19 +2,18 @@
 #include "setup/Setup_UI.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Help_View.H>
 #include <FL/Fl_Input_Choice.H>
 #include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Output.H>
-#include <FL/Fl_Round_Button.H>
-#include <FL/Fl_Value_Slider.H>
 
 #include "base/Program_Context.h"
 #include "settings/Profiles_And_Settings.h"
 #include "platform/System.h"
-#include "setup/Menu_Items.h"
+#include "setup/Fill_Menu_Items.h"
+#include "setup/Setup_Windows.h"
 #include "setup/Setup_World.h"
 
 namespace {
@@ -43,10 +42,14 @@ Setup_UI::Setup_UI(Profiles_And_Settings& settings, uint8_t& restart_flag, std::
     // process when there is none).
     Fl_Group* const outer = Fl_Group::current();
     Fl_Group::current(nullptr);
-    build_keyboard_window();
-    build_profile_editor();
-    build_settings_window();
+    keyboard_window = build_keyboard_window(profile_editor);
+    setup_window = build_profile_editor(profile_editor);
+    settings_window = build_settings_window(game_settings);
     Fl_Group::current(outer);
+    // A callback finds this object through its widget's window.
+    for (Fl_Double_Window* window : {keyboard_window, setup_window, settings_window})
+        window->user_data(this);
+    connect_widgets();
 }
 
 Setup_UI::~Setup_UI()
@@ -73,9 +76,26 @@ void Setup_UI::set_world(Setup_World* world)
     world_ = world;
 }
 
+void Setup_UI::connect_widgets()
+{
+    rows_ = settings_window_rows(game_settings);
+    for (Widget_Row& row : profile_editor_rows(profile_editor))
+        rows_.push_back(row);
+    // The callbacks point at the rows: from here on rows_ does not change.
+    connect_rows(rows_);
+    connect_settings_actions();
+    connect_profile_actions();
+    connect_media_actions();
+}
+
 void Setup_UI::refresh(Setup_World* world)
 {
     set_world(world);
+    // Sound event 0 is the one shown.
+    profile_editor.sound_file->value(0);
+    const Edit_Target target = edit_target();
+    for (const Widget_Row& row : rows_)
+        fill_row(row, target);
     refresh_settings_widgets();
     refresh_profile_editor();
     if (world_ && !lists_filled_) {
@@ -93,16 +113,6 @@ void Setup_UI::refresh_settings_widgets()
 {
     const Player_Profile& p = profile();
     Settings_Widgets& s = game_settings;
-    s.sleep->value(p.sleep_ms);
-    // The shortcut shows checked also while the question was not asked yet (-1).
-    s.create_shortcut->value(settings_.shortcut_answer != 0);
-    s.show_console->value(p.show_console != 0);
-    s.fullscreen->value(p.full_screen != 0);
-    s.antialiasing->value(p.antialiasing);
-    // The stored preset, so the window never shows another one than the profile holds.
-    for (int preset = 0; preset < 4; ++preset)
-        s.preset[preset]->value(p.performance_preset == preset);
-
     s.audio_device->value(p.sound_device);
     const std::string width = std::to_string(p.screen_width);
     const std::string height = std::to_string(p.screen_height);
@@ -165,10 +175,5 @@ Setup_UI& setup_ui()
 {
     static Setup_UI ui(profiles_and_settings(), restart_flag(), settings_file_name, Setup_Seams::desktop());
     return ui;
-}
-
-void refresh_setup_windows(Setup_World* world)
-{
-    setup_ui().refresh(world);
 }
 

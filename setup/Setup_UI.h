@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/Picture_Rgb.h"
 #include "setup/Setup_Seams.h"
+#include "setup/Widget_Rows.h"
 
 class Fl_Box;
 class Fl_Button;
@@ -46,8 +46,6 @@ struct Standard_Resolution {
     int32_t height;
 };
 extern const Standard_Resolution standard_resolutions[14];
-
-constexpr int32_t max_screen_side = 16384; // larger sizes are not kept (see the settings load)
 
 // The widgets of the "Game Settings" window that a callback or the refresh reads or writes.
 struct Settings_Widgets {
@@ -231,17 +229,6 @@ extern const char* const avatar_site_host;
 extern const char* const avatar_site_page;
 extern const char* const game_web_domain;
 
-// An RGB picture (rows top first) as the 128 x 128 RGB avatar: shrunk (nearest neighbour, sides
-// in proportion, at least one pixel) when a side is above 128, centred on black.
-void fit_avatar(const Image& rgb, uint8_t* avatar);
-
-// Picture files larger than this are not read.
-constexpr uint64_t max_picture_file_bytes = 32u << 20;
-
-// The game's Latin-1 text as the toolkit shows it (UTF-8); the way back is
-// platform::utf8_to_latin1, which never splits a character.
-std::string latin1_to_utf8(const std::string& latin1);
-
 // The record of a capture: binding set and record index (kept as indices, so that a change of
 // the current binding set cannot leave it pointing elsewhere); set < 0 while none.
 struct InputEvent_Slot {
@@ -259,9 +246,10 @@ public:
     Setup_UI(const Setup_UI&) = delete;
     Setup_UI& operator=(const Setup_UI&) = delete;
 
-    // Fills every widget from the current profile, redraws the windows and lets the toolkit
-    // handle its events once. Never shows a window. With a world, the lists that come from the
-    // machine (display modes, audio devices, joysticks) are filled on the first refresh with it.
+    // Fills every widget of both windows from the current profile (every row of every tab's
+    // table, then what no row holds), redraws the windows and lets the toolkit handle its events
+    // once. Never shows a window. With a world, the lists that come from the machine (display
+    // modes, audio devices, joysticks, songs) are filled on the first refresh with it.
     void refresh(Setup_World* world);
 
     // The "Setup" entry of the profile menu: the settings window, centred and refreshed.
@@ -276,54 +264,30 @@ public:
     void set_world(Setup_World* world);
     Setup_World* world() const { return world_; }
 
-    // Stores and shows a screen size and marks the profile changed.
-    void set_resolution(int32_t width, int32_t height);
-
-    // The buttons.
-    void save_and_close_settings();       // settings window: "OK" and "close"
-    void confirm_reset_general_settings(); // settings window: "reset"
-    void save_and_launch();               // profile editor: "OK"
-    void save_and_close_profile_editor(); // profile editor: "close"
-    void confirm_reset_profile();         // profile editor: "reset"
     // Makes profile `index` current and launches it, or keeps the editor open while it has no name.
     void launch_with_profile(int32_t index);
-
-    // The profile editor's fills.
-    void refresh_profile_editor();
-    void refresh_binding_labels();
-    void fill_game_profile_widgets(int index);
-    void fill_sound_widgets(int index);
-    void refresh_colour_buttons();
-    void select_colour(int index);
-    int colour_index() const { return colour_index_; }
-
-    // Key capture: starts a capture for a record of the current binding set; a key of the
-    // on-screen keyboard completes it.
-    void select_key_for_game(int index);
-    void select_key_for_interface(int index);
-    void select_key_for_camera(int index);
-    void inject_key(int32_t sym);
-    const std::string& capture_caption() const { return capture_caption_; }
-
-    // The choosers.
-    void set_country(const char* code);
-    void choose_avatar_picture();
-    // Takes the picture file into the current profile's avatar; false, with a message, when it
-    // cannot be read or decoded (the avatar then stays as it was).
-    bool reload_avatar(const std::string& file_name);
-    void load_avatar_image();
-    void open_avatar_site();
-    void choose_wav_file();
-    void choose_music_archive();
-    void choose_playlist();
-    void play_chosen_sound();
+    // A music archive or playlist chosen or typed: taken, or a message when it is not there.
     void open_music_archive(const std::string& name);
     void open_playlist(const std::string& name);
-    void fill_music_widgets();
-    void show_song(int index);
-    void play_chosen_song();
 
-    // The pictures shown: the flag, the avatar, the song's cover.
+    // The keyboard window's label while a key is captured.
+    const std::string& capture_caption() const { return capture_caption_; }
+
+    // Every tab's table, in the order of the tabs.
+    const std::vector<Widget_Row>& rows() const { return rows_; }
+    // What the rows edit: the current profile and the chosen sound event.
+    Edit_Target edit_target();
+    // The rows' fill direction: every row of a part of the block, or the row of one widget.
+    void fill_rows(Field_Part part);
+    void fill_row_of(const Fl_Widget* widget);
+    // The binding set's rows and the binding buttons' labels (after a change of set or key).
+    void refresh_binding_labels();
+    // What a new name changes beside its field: name box, hint, "OK" colour, creation stamp.
+    void show_name_changed();
+    // Sets what the stored performance preset sets, and shows it.
+    void apply_preset();
+
+    // The pictures shown: the flag, the avatar, the avatar site's, the song's cover.
     Box_Picture flag_picture;
     Box_Picture avatar_picture;
     Box_Picture avatar_site_picture;
@@ -333,7 +297,6 @@ public:
     static Setup_UI& of(Fl_Widget* widget);
 
     Player_Profile& profile();
-    Profiles_And_Settings& settings() { return settings_; }
 
     Fl_Double_Window* keyboard_window = nullptr;
     Fl_Double_Window* setup_window = nullptr;    // "edit your Profile:"
@@ -345,29 +308,57 @@ public:
     uint8_t profile_changed = 0; // a setting changed that needs a new window or context
 
 private:
-    void build_keyboard_window();
-    void build_profile_editor();
-    void build_profile_tab();
-    void build_online_tab();
-    void build_gameplay_tab();
-    void build_controls_tab();
-    void build_visuals_and_colors_tabs();
-    void build_sounds_tab();
-    void connect_profile_callbacks();
-    void name_changed();
-    void start_capture(int record, const char* action);
-    void show_picture_file(Fl_Widget& box, Box_Picture& picture, const std::string& name);
-    bool read_picture(const std::string& name, Image& rgb);
-    void fill_song_list();
-    void build_settings_window();
-    void connect_settings_callbacks();
+    // Connecting the tables' rows, then the widgets that are no field (the actions).
+    void connect_widgets();
+    void connect_profile_actions();
+    void connect_media_actions();
+    void connect_settings_actions();
+
+    // Filling what no row holds.
     void refresh_settings_widgets();
+    void refresh_profile_editor();
+    void fill_sound_widgets();
+    void show_binding_labels();
     void fill_machine_lists();
+    void refresh_colour_buttons();
+    void select_colour(int index);
+
+    // The settings window (System_Settings.cpp).
+    void set_resolution(int32_t width, int32_t height);
+    void read_typed_resolution();
     void set_audio_device(const std::string& name);
     void refresh_joysticks();
-    void apply_preset(int preset);
-    void read_typed_resolution();
+
+    // The buttons (Window_Buttons.cpp).
     bool save();
+    void save_and_close_settings();
+    void confirm_reset_general_settings();
+    void save_and_launch();
+    void save_and_close_profile_editor();
+    void confirm_reset_profile();
+
+    // Key capture (Key_Capture.cpp).
+    void select_key_for_game(int index);
+    void select_key_for_interface(int index);
+    void select_key_for_camera(int index);
+    void start_capture(int record, const char* action);
+    void inject_key(int32_t sym);
+
+    // The choosers (Choosers.cpp).
+    void set_country(const char* code);
+    void choose_avatar_picture();
+    bool reload_avatar(const std::string& file_name);
+    void load_avatar_image();
+    void show_picture_file(Fl_Widget& box, Box_Picture& picture, const std::string& name);
+    void open_avatar_site();
+    void choose_wav_file();
+    void play_chosen_sound();
+    void choose_music_archive();
+    void choose_playlist();
+    void fill_music_widgets();
+    void fill_song_list();
+    void show_song(int index);
+    void play_chosen_song();
 
     Profiles_And_Settings& settings_;
     uint8_t& restart_flag_;
@@ -375,7 +366,8 @@ private:
     Setup_Seams seams_;
     Setup_World* world_ = nullptr;
     bool lists_filled_ = false;
-    std::vector<std::string> audio_devices_; // the audio menu's items, by index
+    std::vector<std::string> audio_devices_{"default"}; // the audio menu's items, by index
+    std::vector<Widget_Row> rows_;           // every tab's table, in place while the widgets live
 
     InputEvent_Slot binding_slot_;             // the record the next on-screen key replaces
     std::string capture_caption_;              // the keyboard window's label while capturing
@@ -384,15 +376,8 @@ private:
     int colour_index_ = 5;                     // the colour being edited
 };
 
-// True when the two profiles differ in a setting that needs a new window or context (screen
-// size, full screen, anti-aliasing).
-bool display_settings_differ(const Player_Profile& a, const Player_Profile& b);
-
 // The program's setup windows over the program's settings block, built on first use.
 Setup_UI& setup_ui();
-
-// The refresh of the program's setup windows.
-void refresh_setup_windows(Setup_World* world);
 
 // Where a window of size w x h goes so that it is centred in the work area.
 void centred_in_work_area(const Work_Area& area, int w, int h, int& x, int& y);
@@ -402,7 +387,4 @@ void center_window_in_work_area(Fl_Window& window, const Work_Area& area);
 // The "hardware modes:" text of the display tab.
 std::string display_modes_html(const Display_Modes& modes);
 
-// A typed screen side: a decimal number (leading blanks and sign allowed, text after the digits
-// ignored), brought into 0 .. max_screen_side; 0 when there is no number.
-int32_t typed_screen_side(const std::string& text);
 

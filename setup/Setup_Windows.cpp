@@ -1,5 +1,5 @@
-// The setup windows and their widgets: places, labels, tooltips and ranges.
-#include "setup/Setup_UI.h"
+// The setup windows and their widgets: places, labels and tooltips.
+#include "setup/Setup_Windows.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include "settings/Profiles_And_Settings.h"
-#include "setup/Menu_Items.h"
+#include "setup/Fill_Menu_Items.h"
 #include "setup/Widget_Builders.h"
 
 namespace {
@@ -39,6 +39,16 @@ Fl_Input_Choice* input_choice(int x, int y, int w, int h, const char* label, con
     return choice;
 }
 
+// The frame of both windows: the window and its tabs (labelled alike in both), left open for
+// the pages.
+Fl_Double_Window* tabbed_window(const char* title, Fl_Tabs*& tabs)
+{
+    Fl_Double_Window* window = new Fl_Double_Window(750, 465, title);
+    tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
+    tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    return window;
+}
+
 // "OK", "close" and "reset" below the tabs of both windows.
 void window_buttons(Fl_Button*& ok, Fl_Button*& close, Fl_Button*& reset)
 {
@@ -55,124 +65,109 @@ const char* const sleep_tooltip =
     "cpu time is taken. \n this gives smoother animations under windows, but if you are running under linux or go "
     "mobile, it is better to release some cpu cycles to save battery and not get punished by the scheduler.";
 
+void build_general_tab(Settings_Widgets& s)
+{
+    s.general = new Fl_Group(0, 25, 745, 400, "General");
+    framed_group(20, 65, 240, 60, "system settings:");
+    s.create_shortcut = check_button(25, 75, 140, 20, "create shortcut",
+                                     "if checked, each time plovarith is closed, a shortcut on the desktop is "
+                                     "created for your convenience.");
+    s.show_console = check_button(25, 95, 140, 20, "show console");
+    Fl_Group::current()->end();
+
+    Fl_Group* hint =
+        new Fl_Group(295, 60, 155, 70, "hint: move mouse over an option for a detailed description / tooltip.");
+    hint->align(FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    hint->end();
+
+    framed_group(20, 185, 240, 110, "Computer speed:");
+    s.preset[3] = radio_button(30, 195, 230, 20, "high end (>2GHz, GPU)");
+    s.preset[2] = radio_button(30, 215, 230, 20, "fast (1GHz, decent 3D card)");
+    s.preset[2]->set();
+    s.preset[1] = radio_button(30, 235, 210, 20, "medium (older 3D card)");
+    s.preset[0] = radio_button(30, 255, 230, 20, "slow (no 3D card)");
+    Fl_Group::current()->end();
+
+    s.sleep = value_slider(20, 135, 240, 25, "vantomel sleep [ms]");
+    s.sleep->tooltip(sleep_tooltip);
+    s.general->end();
+}
+
+void build_display_tab(Settings_Widgets& s)
+{
+    s.display = new Fl_Group(0, 25, 740, 395, "Display");
+    s.display->hide();
+    framed_group(15, 60, 500, 285, "screen resolution settings:");
+    s.fullscreen = check_button(25, 70, 85, 20, "fullscreen", "enable this checkbox to play in fullscreen mode.");
+    s.width = input_choice(25, 156, 95, 24, "custom (choose/edit):", "select or input width.",
+                           {"320", "640", "720", "800", "1024", "1280", "1360", "1366", "1400", "1600", "1900"});
+    s.height = input_choice(130, 156, 95, 24, "x", "select or input the height.",
+                            {"200", "240", "480", "576", "600", "720", "768", "960", "1024", "1050", "1080", "1200",
+                             "1900"});
+    // "x" stands between the two sizes ("800 x 600"), not over the label of the first.
+    s.height->align(FL_ALIGN_LEFT);
+    s.standard_resolution = new Fl_Choice(25, 110, 200, 25, "standard resolutions:");
+    s.standard_resolution->down_box(FL_BORDER_BOX);
+    s.standard_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    s.standard_resolution->tooltip("choose among different standard fullscreen resolutions.");
+    std::vector<std::string> rows;
+    for (const Standard_Resolution& row : standard_resolutions)
+        rows.push_back(row.text);
+    fill_menu_items(*s.standard_resolution, rows);
+    s.selected_resolution = new Fl_Output(25, 201, 200, 24, "selected resolution:");
+    s.selected_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    s.selected_resolution->tooltip("shows the selected resolution");
+    s.hardware_modes = help_view(285, 80, 225, 260, "hardware modes:");
+    s.antialiasing = value_slider(25, 250, 200, 25, "fullscreen antialiasing:");
+    s.antialiasing->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
+    s.antialiasing->tooltip("enables fullscreen antialiasing. zero turns FSAA off. 2x antialiasing is often enough.");
+    Fl_Group::current()->end();
+    s.display->end();
+}
+
 } // namespace
 
-void Setup_UI::build_keyboard_window()
+Fl_Double_Window* build_keyboard_window(Profile_Editor_Widgets& e)
 {
-    keyboard_window = new Fl_Double_Window(792, 201);
-    keyboard_window->user_data(this);
+    Fl_Double_Window* window = new Fl_Double_Window(792, 201);
     for (const On_Screen_Key& key : on_screen_keys) {
         Fl_Button* button = new Fl_Button(key.x, key.y, key.w, key.h, key.cap);
         const std::string cap = key.cap;
         if (cap == "print" || cap == "roll" || cap == "break")
             button->labelsize(11);
-        button->callback([](Fl_Widget* w, void* sym) {
-            Setup_UI::of(w).inject_key(static_cast<int32_t>(reinterpret_cast<intptr_t>(sym)));
-        }, reinterpret_cast<void*>(intptr_t(key.sym)));
-        profile_editor.keys.push_back(button);
+        e.keys.push_back(button);
     }
     // The layout choice: nothing reads it.
     Fl_Choice* layout = new Fl_Choice(700, 10, 85, 25, "layout:");
     layout->down_box(FL_BORDER_BOX);
     fill_menu_items(*layout, {"american", "german"});
     layout->value(0);
-    keyboard_window->end();
-    keyboard_window->hide();
+    window->end();
+    window->hide();
+    return window;
 }
 
-void Setup_UI::build_profile_editor()
+Fl_Double_Window* build_profile_editor(Profile_Editor_Widgets& e)
 {
-    setup_window = new Fl_Double_Window(750, 465, "edit your Profile:");
-    setup_window->user_data(this);
-    profile_editor.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
-    profile_editor.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-    build_profile_tab();
-    build_online_tab();
-    build_gameplay_tab();
-    build_controls_tab();
-    build_visuals_and_colors_tabs();
-    build_sounds_tab();
-    profile_editor.tabs->end();
-    window_buttons(profile_editor.ok, profile_editor.close, profile_editor.reset);
-    profile_editor.ok->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_launch(); });
-    profile_editor.close->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).save_and_close_profile_editor(); });
-    profile_editor.reset->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).confirm_reset_profile(); });
-    setup_window->end();
-    connect_profile_callbacks();
+    Fl_Double_Window* window = tabbed_window("edit your Profile:", e.tabs);
+    build_profile_editor_tabs(e);
+    e.tabs->end();
+    window_buttons(e.ok, e.close, e.reset);
+    window->end();
+    return window;
 }
 
-void Setup_UI::build_settings_window()
+Fl_Double_Window* build_settings_window(Settings_Widgets& s)
 {
-    Settings_Widgets& s = game_settings;
-    settings_window = new Fl_Double_Window(750, 465, "Game Settings");
-    settings_window->user_data(this);
-    s.tabs = new Fl_Tabs(0, 0, 750, 430, "edit your Profile ");
-    s.tabs->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-
-    s.general = new Fl_Group(0, 25, 745, 400, "General");
-    {
-        framed_group(20, 65, 240, 60, "system settings:");
-        s.create_shortcut = check_button(25, 75, 140, 20, "create shortcut",
-                                         "if checked, each time plovarith is closed, a shortcut on the desktop is "
-                                         "created for your convenience.");
-        s.show_console = check_button(25, 95, 140, 20, "show console");
-        Fl_Group::current()->end();
-
-        Fl_Group* hint = new Fl_Group(295, 60, 155, 70,
-                                      "hint: move mouse over an option for a detailed description / tooltip.");
-        hint->align(FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-        hint->end();
-
-        framed_group(20, 185, 240, 110, "Computer speed:");
-        s.preset[3] = radio_button(30, 195, 230, 20, "high end (>2GHz, GPU)");
-        s.preset[2] = radio_button(30, 215, 230, 20, "fast (1GHz, decent 3D card)");
-        s.preset[2]->set();
-        s.preset[1] = radio_button(30, 235, 210, 20, "medium (older 3D card)");
-        s.preset[0] = radio_button(30, 255, 230, 20, "slow (no 3D card)");
-        Fl_Group::current()->end();
-
-        s.sleep = value_slider(20, 135, 240, 25, "vantomel sleep [ms]", 0, 60, 1);
-        s.sleep->tooltip(sleep_tooltip);
-    }
-    s.general->end();
-
-    s.display = new Fl_Group(0, 25, 740, 395, "Display");
-    s.display->hide();
-    {
-        framed_group(15, 60, 500, 285, "screen resolution settings:");
-        s.fullscreen = check_button(25, 70, 85, 20, "fullscreen", "enable this checkbox to play in fullscreen mode.");
-        s.width = input_choice(25, 156, 95, 24, "custom (choose/edit):", "select or input width.",
-                               {"320", "640", "720", "800", "1024", "1280", "1360", "1366", "1400", "1600", "1900"});
-        s.height = input_choice(130, 156, 95, 24, "x", "select or input the height.",
-                                {"200", "240", "480", "576", "600", "720", "768", "960", "1024", "1050", "1080", "1200",
-                                 "1900"});
-        // "x" stands between the two sizes ("800 x 600"), not over the label of the first.
-        s.height->align(FL_ALIGN_LEFT);
-        s.standard_resolution = new Fl_Choice(25, 110, 200, 25, "standard resolutions:");
-        s.standard_resolution->down_box(FL_BORDER_BOX);
-        s.standard_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-        s.standard_resolution->tooltip("choose among different standard fullscreen resolutions.");
-        std::vector<std::string> rows;
-        for (const Standard_Resolution& row : standard_resolutions)
-            rows.push_back(row.text);
-        fill_menu_items(*s.standard_resolution, rows);
-        s.selected_resolution = new Fl_Output(25, 201, 200, 24, "selected resolution:");
-        s.selected_resolution->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-        s.selected_resolution->tooltip("shows the selected resolution");
-        s.hardware_modes = help_view(285, 80, 225, 260, "hardware modes:");
-        s.antialiasing = value_slider(25, 250, 200, 25, "fullscreen antialiasing:", 0, 16, 2);
-        s.antialiasing->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
-        s.antialiasing->tooltip("enables fullscreen antialiasing. zero turns FSAA off. 2x antialiasing is often enough.");
-        Fl_Group::current()->end();
-    }
-    s.display->end();
+    Fl_Double_Window* window = tabbed_window("Game Settings", s.tabs);
+    build_general_tab(s);
+    build_display_tab(s);
 
     s.audio = new Fl_Group(0, 25, 735, 395, "Audio");
     s.audio->hide();
     {
         s.audio_view = help_view(230, 60, 291, 180, "hardware modes:");
-        audio_devices_ = {"default"};
-        s.audio_device = input_choice(30, 62, 180, 25, "choose audio device:", nullptr, audio_devices_);
+        s.audio_device = input_choice(30, 62, 180, 25, "choose audio device:", nullptr, {"default"});
     }
     s.audio->end();
 
@@ -193,6 +188,6 @@ void Setup_UI::build_settings_window()
 
     s.tabs->end();
     window_buttons(s.ok, s.close, s.reset);
-    settings_window->end();
-    connect_settings_callbacks();
+    window->end();
+    return window;
 }

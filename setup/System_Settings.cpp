@@ -1,9 +1,7 @@
 // The settings window's callbacks: the machine's settings (sleep, console, shortcut, presets,
 // screen size, full screen, anti-aliasing, audio device, joysticks).
-#include "setup/Setup_UI.h"
+#include "setup/Setup_Windows.h"
 
-#include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -23,7 +21,6 @@
 #include "settings/Default_Settings.h"
 #include "settings/Profiles_And_Settings.h"
 #include "setup/Setup_World.h"
-#include "setup/Widget_Builders.h"
 
 // Two rows use the multiplication sign; the menu marks "1280x1024 (4:3 LCD)" as its value, which
 // a plain choice does not show.
@@ -45,24 +42,6 @@ const Standard_Resolution standard_resolutions[14] = {
 };
 
 
-int32_t typed_screen_side(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    // Read as decimal (a leading zero is no octal mark); stop counting once past the range.
-    int64_t value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        if (value <= max_screen_side)
-            value = value * 10 + (text[i] - '0');
-    if (negative)
-        return 0;
-    return static_cast<int32_t>(value > max_screen_side ? max_screen_side : value);
-}
-
 std::string display_modes_html(const Display_Modes& modes)
 {
     switch (modes.kind) {
@@ -79,30 +58,49 @@ std::string display_modes_html(const Display_Modes& modes)
     return html + "</ul>";
 }
 
-void Setup_UI::connect_settings_callbacks()
+namespace {
+
+void mark_display_changed(Setup_UI& ui)
+{
+    ui.profile_changed = 1;
+}
+
+std::vector<Widget_Row> general_rows(Settings_Widgets& s)
+{
+    return {
+        // Checked also while the question was not asked yet (-1).
+        check_row(s.create_shortcut, field_of<&Profiles_And_Settings::shortcut_answer>()),
+        check_row(s.show_console, field_of<&Player_Profile::show_console>()),
+        // A preset stores its number, then everything it sets (shown by a refresh).
+        radio_row(s.preset, {0, 1, 2, 3}, field_of<&Player_Profile::performance_preset>())
+            .with_hook([](Setup_UI& ui) { ui.apply_preset(); }),
+        number_row(s.sleep, field_of<&Player_Profile::sleep_ms>(), {1, 0, 60, 1}),
+    };
+}
+
+std::vector<Widget_Row> display_rows(Settings_Widgets& s)
+{
+    // The screen size has no row: both sides are set together, from the inputs or the list.
+    return {
+        check_row(s.fullscreen, field_of<&Player_Profile::full_screen>()).with_hook(mark_display_changed),
+        number_row(s.antialiasing, field_of<&Player_Profile::antialiasing>(), {1, 0, 16, 2})
+            .with_hook(mark_display_changed),
+    };
+}
+
+} // namespace
+
+std::vector<Widget_Row> settings_window_rows(Settings_Widgets& s)
+{
+    std::vector<Widget_Row> rows = general_rows(s);
+    for (Widget_Row& row : display_rows(s))
+        rows.push_back(row);
+    return rows;
+}
+
+void Setup_UI::connect_settings_actions()
 {
     Settings_Widgets& s = game_settings;
-    s.sleep->callback([](Fl_Widget* w, void*) {
-        Setup_UI::of(w).profile().sleep_ms = static_cast<float>(valuator_value(*static_cast<Fl_Valuator*>(w)));
-    });
-    s.show_console->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).profile().show_console = checked(w); });
-    s.create_shortcut->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).settings().shortcut_answer = checked(w); });
-    // Each radio carries its preset number as its callback data.
-    for (intptr_t preset = 0; preset < 4; ++preset)
-        s.preset[preset]->callback(
-            [](Fl_Widget* w, void* data) { Setup_UI::of(w).apply_preset(static_cast<int>(reinterpret_cast<intptr_t>(data))); },
-            reinterpret_cast<void*>(preset));
-
-    s.fullscreen->callback([](Fl_Widget* w, void*) {
-        Setup_UI& ui = Setup_UI::of(w);
-        ui.profile().full_screen = checked(w);
-        ui.profile_changed = 1;
-    });
-    s.antialiasing->callback([](Fl_Widget* w, void*) {
-        Setup_UI& ui = Setup_UI::of(w);
-        ui.profile().antialiasing = static_cast<int32_t>(valuator_value(*static_cast<Fl_Valuator*>(w)));
-        ui.profile_changed = 1;
-    });
     s.standard_resolution->callback([](Fl_Widget* w, void*) {
         const int item = static_cast<Fl_Choice*>(w)->value();
         if (item >= 0 && item < static_cast<int>(std::size(standard_resolutions)))
@@ -114,7 +112,7 @@ void Setup_UI::connect_settings_callbacks()
     // The device opens again on Enter or when the input loses the focus, not on every key: each
     // opening closes the sound output and its context. A menu item puts the device's name (not
     // the item's escaped label) into the input.
-    s.audio_device->input()->when(FL_WHEN_ENTER_KEY | FL_WHEN_RELEASE);
+    s.audio_device->input()->when(Fl_When(toolkit_when(Apply::on_enter)));
     s.audio_device->callback([](Fl_Widget* w, void*) {
         Setup_UI::of(w).set_audio_device(static_cast<Fl_Input_Choice*>(w)->value());
     });
@@ -147,11 +145,11 @@ void Setup_UI::read_typed_resolution()
     set_resolution(typed_screen_side(game_settings.width->value()), typed_screen_side(game_settings.height->value()));
 }
 
-void Setup_UI::apply_preset(int preset)
+void Setup_UI::apply_preset()
 {
     Player_Profile& p = profile();
     const Player_Profile before = p;
-    apply_performance_preset(p, preset);
+    apply_performance_preset(p, p.performance_preset);
     // A preset may change the screen size or the anti-aliasing: the window must open anew.
     if (display_settings_differ(p, before))
         profile_changed = 1;

@@ -1,8 +1,6 @@
 // Widgets with the setup windows' common settings.
 #include "setup/Widget_Builders.h"
 
-#include <cmath>
-
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Help_View.H>
@@ -36,14 +34,12 @@ Fl_Round_Button* radio_button(int x, int y, int w, int h, const char* label, con
     return button;
 }
 
-Fl_Value_Slider* value_slider(int x, int y, int w, int h, const char* label, double low, double high, double step)
+Fl_Value_Slider* value_slider(int x, int y, int w, int h, const char* label)
 {
     Fl_Value_Slider* slider = new Fl_Value_Slider(x, y, w, h, label);
     slider->type(FL_HOR_SLIDER);
     slider->textsize(14);
     slider->align(FL_ALIGN_RIGHT);
-    slider->range(low, high);
-    slider->step(step);
     return slider;
 }
 
@@ -52,20 +48,4 @@ Fl_Help_View* help_view(int x, int y, int w, int h, const char* label)
     Fl_Help_View* view = new Fl_Help_View(x, y, w, h, label);
     view->align(FL_ALIGN_TOP | FL_ALIGN_LEFT);
     return view;
-}
-
-double valuator_value(Fl_Valuator& valuator)
-{
-    double value = valuator.value();
-    const double low = std::fmin(valuator.minimum(), valuator.maximum());
-    const double high = std::fmax(valuator.minimum(), valuator.maximum());
-    if (std::isnan(value))
-        return low;
-    value = valuator.round(value);
-    return std::fmin(std::fmax(value, low), high);
-}
-
-uint8_t checked(const Fl_Widget* widget)
-{
-    return static_cast<const Fl_Button*>(widget)->value() ? 1 : 0;
 }

@@ -9,12 +9,6 @@
 #include "settings/Profiles_And_Settings.h"
 #include "setup/Message_Box.h"
 
-bool display_settings_differ(const Player_Profile& a, const Player_Profile& b)
-{
-    return a.screen_width != b.screen_width || a.screen_height != b.screen_height || a.full_screen != b.full_screen ||
-           a.antialiasing != b.antialiasing;
-}
-
 bool Setup_UI::save()
 {
     const std::string file = settings_file_();

@@ -16,9 +16,7 @@
 #include "settings/Player_Profile.h"
 #include "settings/Sound_Event.h"
 #include "game/Logic_Step.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Random.h"
 #include "sound/Wav_Check.h"
 
 namespace {
@@ -209,7 +207,7 @@ int AudioEngine::pick_source()
         if (v.delay <= 0.0f && v.loops <= 0 && (v.gain <= 0.0f || v.state() == AL_STOPPED))
             return i;
     }
-    const float now = static_cast<float>(platform::clock_ms());
+    const float now = static_cast<float>(clock());
     int oldest = 0;
     float oldest_age = 0.0f;
     for (int i = 0; i < count; ++i) {
@@ -236,7 +234,7 @@ void AudioEngine::play_sound(const Sound_Event& event)
     if (event.echoes < 1) {
         Sound_Source& voice = take_voice();
         voice.gain *= master_effect_volume;
-        voice.start();
+        voice.start(clock());
         return;
     }
     float delay = event.delay;
@@ -245,7 +243,7 @@ void AudioEngine::play_sound(const Sound_Event& event)
         Sound_Source& voice = take_voice();
         voice.gain = gain * master_effect_volume;
         voice.delay = delay;
-        voice.start();
+        voice.start(clock());
         delay += event.echo_delay;
         gain -= event.echo_decay;
         if (!(gain > 0.0f))
@@ -348,7 +346,7 @@ bool AudioEngine::play_random_song()
     if (count == 0)
         return false;
     // In float, as the first and last songs come half as often as the others.
-    const float draw = static_cast<float>(count - 1) * static_cast<float>(platform::music_random().next()) / 32767.0f;
+    const float draw = static_cast<float>(count - 1) * static_cast<float>(music_random.next()) / 32767.0f;
     int index = static_cast<int>(std::floor(draw + 0.5f));
     index = index < 0 ? 0 : (index >= count ? count - 1 : index);
     // A song that cannot be played gives way to the next one, so one bad entry does not end

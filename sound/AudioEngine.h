@@ -11,6 +11,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "platform/Clock.h"
+#include "platform/Random.h"
 #include "sound/Song.h"
 #include "sound/Sound_Source.h"
 #include "sound/oggstream.h"
@@ -63,8 +65,8 @@ public:
     // playlist inside the program's own archive.
     void start_first_music_source(const Player_Profile& profile, Data_Archive& program_archive,
                                   const std::string& program_path);
-    // Opens a random song (the music generator); a song that does not open gives way to the
-    // next in the list. False when none opens: the music then stops.
+    // Opens a random song (music_random); a song that does not open gives way to the next in
+    // the list. False when none opens: the music then stops.
     bool play_random_song();
     bool play_song(int index);
     // A song file from disk: regular files of up to 64 MiB only.
@@ -80,6 +82,12 @@ public:
     uint8_t sound_on = 0; // 1 only while a device and a context are open
     std::vector<Sound_Source> voices;
     std::vector<Song> songs;
+    // The generator of the music and jingle choices (the highscore list draws its jingles from
+    // it too): apart from the game's, so that music never shifts a game's draws. It starts
+    // from seed 1.
+    platform::Random_Generator music_random;
+    // The clock that times the voices (the oldest voice gives way first); tests hand in their own.
+    platform::Ms_Clock clock = platform::clock_ms;
 
 private:
     void prepare_init();

@@ -2,7 +2,6 @@
 #include "sound/Sound_Source.h"
 
 #include "settings/Sound_Event.h"
-#include "platform/Clock.h"
 #include "sound/AudioEngine.h"
 
 void Sound_Source::copy_event(const Sound_Event& event)
@@ -19,9 +18,9 @@ void Sound_Source::copy_event(const Sound_Event& event)
     buffer = event.buffer;
 }
 
-void Sound_Source::start()
+void Sound_Source::start(uint32_t now_ms)
 {
-    start_time = static_cast<float>(platform::clock_ms());
+    start_time = static_cast<float>(now_ms);
     if (source == 0) {
         alGenSources(1, &source);
         check_al_error();

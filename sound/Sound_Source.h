@@ -14,7 +14,7 @@ struct Sound_Source {
     float pitch = 1.0f;
     float decay = 0.0f;      // gain lost per second once the delay is over
     float delay = 0.0f;      // seconds still to wait before the voice sounds
-    float start_time = 0.0f; // clock_ms() at the last start; f32 keeps 1 ms steps for 4.6 hours
+    float start_time = 0.0f; // clock milliseconds at the last start; f32 keeps 1 ms steps for 4.6 hours
     int32_t loops = 0;       // restarts left
     int32_t echoes = 0;
     float echo_decay = 0.0f;
@@ -27,9 +27,9 @@ struct Sound_Source {
 
     // Takes the event's playing fields (gain to echo delay, and the buffer).
     void copy_event(const Sound_Event& event);
-    // Makes the source ready with this voice's buffer, pitch and gain; update() plays it once
-    // the delay is over.
-    void start();
+    // Makes the source ready with this voice's buffer, pitch and gain at the time now_ms (clock
+    // milliseconds); update() plays it once the delay is over.
+    void start(uint32_t now_ms);
     // Plays a waiting voice once its delay is over and restarts it for its loops.
     void update();
     // Stops and deletes the source.

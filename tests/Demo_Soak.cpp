@@ -12,7 +12,6 @@
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
 #include "game/Logic_Step.h"
-#include "platform/Clock.h"
 
 void Demo_Census::take_peak(const Demo_Census& o)
 {
@@ -94,7 +93,6 @@ bool same_cells(const std::vector<Well_Cell>& a, const std::vector<Well_Cell>& b
 Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
 {
     uint32_t now = 1000;
-    platform::set_clock_ms_source([&now] { return now; });
 
     auto settings = std::make_unique<Profiles_And_Settings>();
     Player_Profile& profile = settings->current_profile();
@@ -105,10 +103,10 @@ Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
 
     Demo_Events events;
     Memory_Files files;
-    auto driver = std::make_unique<Game_Driver>(*settings, &events, &files);
+    auto driver = std::make_unique<Game_Driver>(*settings, &events, &files, 1u, now);
     driver->field.letter_font = soak.letter_font;
     driver->next_seed = soak.seed;
-    driver->start_game(soak.computer_players ? 1 : 0);
+    driver->start_game(soak.computer_players ? 1 : 0, now);
 
     Demo_Soak_Result r;
     uint32_t game_start_step = 0;
@@ -132,7 +130,7 @@ Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
         const size_t landed = f.landed_pieces.size();
 
         now += logic_step_ms;
-        driver->game_step();
+        driver->game_step(now);
         ++r.steps;
 
         if (!soak.computer_players && !driver->result_pending) {
@@ -163,6 +161,5 @@ Demo_Soak_Result run_demo_soak(const Demo_Soak& soak)
     r.non_demonstration_starts = events.other_starts;
 
     driver.reset();
-    platform::set_clock_ms_source({});
     return r;
 }

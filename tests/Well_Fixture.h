@@ -10,6 +10,7 @@
 #include "settings/Game_Profile.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"
+#include "platform/Random.h"
 #include "tests/Event_Recorder.h"
 
 // A game profile made by hand: a well of the given size, the default up axis, Earth.
@@ -27,7 +28,8 @@ class Well_Fixture {
 public:
     Binding_Set bindings = test_binding_set();
     Event_Recorder events;
-    Playfield field;
+    platform::Random_Generator random; // the well's draws; seed 1 unless a test seeds it
+    Playfield field{random};
     std::map<char, Piece_Base*> pieces;
 
     // rows[0] is the top row of layer z = 0; '.' is empty and every other character is a cube

@@ -192,7 +192,7 @@ TEST(Cascades, ClassicCollapseMovesOnlyCubesAtRest)
 TEST(Cascades, SettlingExplodesOnePieceEverySixSteps)
 {
     Well_Fixture f({"A.B.C"});
-    platform::game_random().seed(3);
+    f.random.seed(3);
     std::vector<int> explosions; // the steps at which a piece exploded
     int steps = 0;
     while (f.field.settle_step()) {

@@ -21,7 +21,7 @@ struct Clear_Fixture : Well_Fixture {
     {
         bindings.line_clear_duration = clear_duration;
         field.gravity = 49.05f;
-        platform::game_random().seed(7);
+        random.seed(7);
     }
 };
 
@@ -147,13 +147,13 @@ TEST(Clears, EveryDetectorCallDrawsOneEffectStyle)
     Clear_Fixture f({"....", "AA.A"});
     paint(f);
     platform::Random_Generator expected(99);
-    platform::game_random().seed(99);
+    f.random.seed(99);
     f.field.clear_full_lines();
     f.field.clear_color_strides(); // strides off (length 0) still draw
     f.field.clear_full_planes();
     for (int i = 0; i < 3; ++i)
         expected.next();
-    EXPECT_EQ(platform::game_random().state(), expected.state());
+    EXPECT_EQ(f.random.state(), expected.state());
     EXPECT_GE(f.field.effect_style, 0);
     EXPECT_LE(f.field.effect_style, 2);
 }

@@ -8,7 +8,6 @@
 
 #include "game/Computer_Player.h"
 #include "game/Logic_Step.h"
-#include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/Well_Fixture.h"
 
@@ -52,11 +51,10 @@ bool only_live_pieces(Well_Fixture& f)
     return true;
 }
 
+// The time the tests hand to the computer player, in clock milliseconds.
 class Clock_Fixture : public testing::Test {
 protected:
     uint32_t now = 10000;
-    void SetUp() override { platform::set_clock_ms_source([this] { return now; }); }
-    void TearDown() override { platform::set_clock_ms_source({}); }
 };
 
 } // namespace
@@ -260,7 +258,7 @@ TEST_F(Clock_Fixture, PaceFollowsTheTimeAPieceNeeds)
         // In an empty well the plan keeps the piece where it is: the first decision drops it.
         Piece& p = f.add_player(one_cube, Vec3(4, 15, c.depth_axis ? 8.0f : 0.0f));
         Computer_Player record;
-        computer_player_tick(record, p, f.field);
+        computer_player_tick(record, p, f.field, now);
         EXPECT_FLOAT_EQ(record.think_period, c.think_period);
         EXPECT_EQ(record.last_decision_time, static_cast<int32_t>(now));
         EXPECT_EQ(record.planned, 0);
@@ -281,9 +279,9 @@ TEST_F(Clock_Fixture, DecisionsComeBetweenFourTenthsAndAllOfTheThinkPeriod)
     f.field.lock_delay_cap = 0.5f;
     f.field.settled = 1;
     Piece& p = f.add_player(ell, Vec3(4, 15, 0));
-    platform::game_random().seed(1234);
+    f.random.seed(1234);
     Computer_Player record;
-    computer_player_tick(record, p, f.field); // the first decision sets T
+    computer_player_tick(record, p, f.field, now); // the first decision sets T
     ASSERT_FLOAT_EQ(record.think_period, 0.3f);
 
     int last = 0;
@@ -292,14 +290,14 @@ TEST_F(Clock_Fixture, DecisionsComeBetweenFourTenthsAndAllOfTheThinkPeriod)
     int decisions = 0;
     for (int step = 1; step <= 3000; ++step) {
         now += logic_step_ms;
-        const uint32_t state = platform::game_random().state();
+        const uint32_t state = f.random.state();
         const int32_t decided = record.last_decision_time;
-        computer_player_tick(record, p, f.field);
+        computer_player_tick(record, p, f.field, now);
         if (record.last_decision_time == decided) {
             // Between decisions each step makes exactly one draw.
             platform::Random_Generator one(state);
             one.next();
-            EXPECT_EQ(platform::game_random().state(), one.state());
+            EXPECT_EQ(f.random.state(), one.state());
             continue;
         }
         shortest = std::min(shortest, step - last);
@@ -330,7 +328,7 @@ TEST_F(Clock_Fixture, NoPlanWhileTheWellSettlesOrThePieceHasLanded)
         Piece& p = f.add_player(flat_bar, Vec3(2, 3, 0));
         p.landed = c.landed;
         Computer_Player record;
-        computer_player_tick(record, p, f.field);
+        computer_player_tick(record, p, f.field, now);
         EXPECT_EQ(record.planned, 0);
         EXPECT_EQ(record.rotations_pending, 0);
         EXPECT_EQ(p.position, Vec3(2, 3, 0));

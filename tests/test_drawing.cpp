@@ -25,7 +25,6 @@
 #include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Special_Effects.h"
-#include "platform/Random.h"
 #include "render/Billboard_Drawing.h"
 #include "render/Block_Drawing.h"
 #include "render/Block_List_Cache.h"
@@ -92,7 +91,7 @@ TEST_F(Drawing, AKnownWellShowsItsCubesInTheirColours)
     }
     // A known well: the game profile's well (10 x 20 x 1), pieces of every colour landed in
     // it, and a falling piece above them.
-    Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
+    Game_Driver driver(profiles_and_settings(), nullptr, nullptr, 1u, 0u);
     Playfield& field = driver.field;
     ASSERT_EQ(field.grid.width, 10);
     ASSERT_EQ(field.grid.height, 20);
@@ -309,7 +308,7 @@ TEST_F(Drawing, WorldTexturesNeverMipmapTheGrid)
 TEST_F(Drawing, EffectBlocksShowWhereAndWhileTheyLive)
 {
     // An empty well with one block of each effect class, a block still waiting, and particles.
-    Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
+    Game_Driver driver(profiles_and_settings(), nullptr, nullptr, 1u, 0u);
     Playfield& field = driver.field;
     Game_Effects& fx = field.effects;
     struct Placed {
@@ -327,7 +326,7 @@ TEST_F(Drawing, EffectBlocksShowWhereAndWhileTheyLive)
         Cube cube;
         cube.color = p.color;
         cube.x = 3.0f; // the offset in its old piece: not where it is drawn
-        p.effect->SPECIAL_EFFECT_BASE::add_block(cube, p.at);
+        p.effect->SPECIAL_EFFECT_BASE::add_block(cube, p.at, driver.random);
         fx.effects.push_back(p.effect);
     }
     placed.back().effect->start_delay = 0.5f;
@@ -337,9 +336,9 @@ TEST_F(Drawing, EffectBlocksShowWhereAndWhileTheyLive)
     auto draw = [&] {
         begin_world_frame();
         apply_default_view(view_distance_factor(field.grid.width, field.grid.height));
-        const uint32_t state = platform::game_random().state();
+        const uint32_t state = driver.random.state();
         draw_playfields(driver, profile(), false);
-        EXPECT_EQ(platform::game_random().state(), state); // drawing draws no random numbers
+        EXPECT_EQ(driver.random.state(), state); // drawing draws no random numbers
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         glPushMatrix();
         glTranslatef(-0.5f * float(field.grid.width), -0.5f * float(field.grid.height), -0.5f * float(field.grid.depth));

@@ -12,13 +12,13 @@
 
 namespace {
 
-// How many draws of the game generator the call makes.
+// How many draws the call makes from the generator it is handed.
 template <class F>
 int draws_made(F call)
 {
-    platform::game_random().seed(777);
-    call();
-    const uint32_t after = platform::game_random().state();
+    platform::Random_Generator random(777);
+    call(random);
+    const uint32_t after = random.state();
     platform::Random_Generator probe(777);
     for (int n = 0; n < 100000; ++n) {
         if (probe.state() == after)
@@ -52,8 +52,9 @@ int lifetime_steps(Effect& e)
 
 TEST(Effects, LifetimesAndMotion)
 {
+    platform::Random_Generator random;
     SPECIAL_EFFECT1 slide;
-    slide.add_block(unit_cube(), Vec3(1.0f, 2.0f, 0.0f));
+    slide.add_block(unit_cube(), Vec3(1.0f, 2.0f, 0.0f), random);
     slide.update(0.0f);
     EXPECT_FLOAT_EQ(slide.blocks[0].position.z, 0.16f); // +8 cells per second while large
     while (slide.blocks[0].cube.scale > 0.5f)
@@ -63,32 +64,33 @@ TEST(Effects, LifetimesAndMotion)
     EXPECT_NEAR(slide.blocks[0].position.z, z - 0.32f, 1e-5f); // back at 16 once small
     // 2.2 cells per second down to half a cell (12 steps), then 0.2 per second: 130 steps.
     SPECIAL_EFFECT1 first;
-    first.add_block(unit_cube(), Vec3());
+    first.add_block(unit_cube(), Vec3(), random);
     EXPECT_NEAR(lifetime_steps(first), 130, 1);
 
     SPECIAL_EFFECT2 flash;
-    flash.add_block(unit_cube(), Vec3());
+    flash.add_block(unit_cube(), Vec3(), random);
     EXPECT_EQ(lifetime_steps(flash), 63); // 1 / 0.8 s
     EXPECT_FLOAT_EQ(flash.flash, 0.0f);   // never below 0
 
     SPECIAL_EFFECT3 tumble;
-    platform::game_random().seed(5);
-    tumble.add_block(unit_cube(), Vec3());
+    random.seed(5);
+    tumble.add_block(unit_cube(), Vec3(), random);
     const Vec3 v0 = tumble.blocks[0].velocity;
     tumble.update(10.0f);
     EXPECT_NEAR(tumble.blocks[0].velocity.y, v0.y - 0.2f, 1e-5f);
     EXPECT_NEAR(tumble.blocks[0].position.x, v0.x * 0.02f, 1e-5f);
     SPECIAL_EFFECT3 tumble2;
-    tumble2.add_block(unit_cube(), Vec3());
+    tumble2.add_block(unit_cube(), Vec3(), random);
     EXPECT_NEAR(lifetime_steps(tumble2), 130, 1);
 }
 
 TEST(Effects, StartDelayHoldsTheEffect)
 {
+    platform::Random_Generator random;
     Game_Effects fx;
     auto e = std::make_shared<SPECIAL_EFFECT2>();
     e->start_delay = 0.5f;
-    e->add_block(unit_cube(), Vec3());
+    e->add_block(unit_cube(), Vec3(), random);
     fx.effects.push_back(e);
     for (int step = 1; step <= 25; ++step) {
         update_special_effects(fx, 9.81f);
@@ -100,12 +102,13 @@ TEST(Effects, StartDelayHoldsTheEffect)
 
 TEST(Effects, EmptyEffectsAreDroppedAndTheMovedOneIsStillUpdated)
 {
+    platform::Random_Generator random;
     Game_Effects fx;
     auto a = std::make_shared<SPECIAL_EFFECT2>();
     auto empty = std::make_shared<SPECIAL_EFFECT2>();
     auto c = std::make_shared<SPECIAL_EFFECT2>();
-    a->add_block(unit_cube(), Vec3());
-    c->add_block(unit_cube(), Vec3());
+    a->add_block(unit_cube(), Vec3(), random);
+    c->add_block(unit_cube(), Vec3(), random);
     fx.effects = {a, empty, c};
     update_special_effects(fx, 9.81f);
     ASSERT_EQ(fx.effects.size(), 2u);
@@ -117,13 +120,14 @@ TEST(Effects, EmptyEffectsAreDroppedAndTheMovedOneIsStillUpdated)
 
 TEST(Effects, BlocksRemovedByMovingTheLast)
 {
+    platform::Random_Generator random;
     SPECIAL_EFFECT2 e;
     Cube small = unit_cube();
     small.scale = 0.01f;
     Cube big = unit_cube();
-    e.add_block(small, Vec3(1.0f, 0.0f, 0.0f));
-    e.add_block(big, Vec3(2.0f, 0.0f, 0.0f));
-    e.add_block(big, Vec3(3.0f, 0.0f, 0.0f));
+    e.add_block(small, Vec3(1.0f, 0.0f, 0.0f), random);
+    e.add_block(big, Vec3(2.0f, 0.0f, 0.0f), random);
+    e.add_block(big, Vec3(3.0f, 0.0f, 0.0f), random);
     e.update(0.0f);
     ASSERT_EQ(e.blocks.size(), 2u);
     EXPECT_FLOAT_EQ(e.blocks[0].position.x, 3.0f);
@@ -133,10 +137,10 @@ TEST(Effects, BlocksRemovedByMovingTheLast)
 TEST(Effects, RandomClassShares)
 {
     Game_Effects fx;
-    platform::game_random().seed(1);
+    platform::Random_Generator random(1);
     int counts[3] = {};
     for (int i = 0; i < 20000; ++i) {
-        SPECIAL_EFFECT_BASE* e = create_random_effect(fx, 0.25f).get();
+        SPECIAL_EFFECT_BASE* e = create_random_effect(fx, 0.25f, random).get();
         if (dynamic_cast<SPECIAL_EFFECT1*>(e))
             ++counts[0];
         else if (auto* two = dynamic_cast<SPECIAL_EFFECT2*>(e)) {
@@ -160,19 +164,20 @@ TEST(Effects, DrawsPerCall)
     high.position = Vec3(2.0f, 9.0f, 0.0f);
     struct Case {
         const char* name;
-        std::function<void()> call;
+        std::function<void(platform::Random_Generator&)> call;
         int draws;
     };
+    using R = platform::Random_Generator;
     const Case cases[] = {
-        {"one effect", [&] { create_random_effect(fx, 0.0f); }, 1},
-        {"block of the sliding effect", [&] { SPECIAL_EFFECT1().add_block(unit_cube(), Vec3()); }, 0},
-        {"block of the tumbling effect", [&] { SPECIAL_EFFECT3().add_block(unit_cube(), Vec3()); }, 6},
-        {"burst of 5", [&] { spawn_burst_blocks(fx, 5, 1, 0.0f, Vec3(), 9.81f); }, 15},
-        {"sparkle of 5", [&] { spawn_sparkle_blocks(fx, 5, 1, 0.0f, Vec3()); }, 20},
-        {"ring of 5", [&] { spawn_ring_blocks(fx, 5, 1, 0.0f, Vec3()); }, 0},
-        {"kind 1 is a ring", [&] { spawn_particles_by_kind(fx, 1, 5, 1, 0.0f, Vec3(), 9.81f); }, 0},
-        {"kind 2 is a sparkle", [&] { spawn_particles_by_kind(fx, 2, 5, 1, 0.0f, Vec3(), 9.81f); }, 20},
-        {"drop trail", [&] { spawn_drop_trail(fx, Vec3(2.0f, 9.0f, 0.0f), low); }, 0},
+        {"one effect", [&](R& r) { create_random_effect(fx, 0.0f, r); }, 1},
+        {"block of the sliding effect", [&](R& r) { SPECIAL_EFFECT1().add_block(unit_cube(), Vec3(), r); }, 0},
+        {"block of the tumbling effect", [&](R& r) { SPECIAL_EFFECT3().add_block(unit_cube(), Vec3(), r); }, 6},
+        {"burst of 5", [&](R& r) { spawn_burst_blocks(fx, 5, 1, 0.0f, Vec3(), 9.81f, r); }, 15},
+        {"sparkle of 5", [&](R& r) { spawn_sparkle_blocks(fx, 5, 1, 0.0f, Vec3(), r); }, 20},
+        {"ring of 5", [&](R&) { spawn_ring_blocks(fx, 5, 1, 0.0f, Vec3()); }, 0},
+        {"kind 1 is a ring", [&](R& r) { spawn_particles_by_kind(fx, 1, 5, 1, 0.0f, Vec3(), 9.81f, r); }, 0},
+        {"kind 2 is a sparkle", [&](R& r) { spawn_particles_by_kind(fx, 2, 5, 1, 0.0f, Vec3(), 9.81f, r); }, 20},
+        {"drop trail", [&](R&) { spawn_drop_trail(fx, Vec3(2.0f, 9.0f, 0.0f), low); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,14 +185,14 @@ TEST(Effects, DrawsPerCall)
     }
     // The beam: two draws per particle, a particle every 0.2 to 0.8 cells over 8 cells.
     const size_t before = fx.billboards.size();
-    const int draws = draws_made([&] { spawn_gun_beam(fx, high, low, true); });
+    const int draws = draws_made([&](platform::Random_Generator& r) { spawn_gun_beam(fx, high, low, true, r); });
     const size_t made = fx.billboards.size() - before;
     EXPECT_EQ(draws, static_cast<int>(2 * made));
     EXPECT_GE(made, 10u);
     EXPECT_LE(made, 40u);
     // Hidden (billboards off), it draws the same and keeps no particle: the switch, which the
     // replay does not hold, cannot change the game.
-    EXPECT_EQ(draws_made([&] { spawn_gun_beam(fx, high, low, false); }), draws);
+    EXPECT_EQ(draws_made([&](platform::Random_Generator& r) { spawn_gun_beam(fx, high, low, false, r); }), draws);
     EXPECT_EQ(fx.billboards.size(), before + made);
 }
 
@@ -197,8 +202,8 @@ TEST(Effects, BurstParticles)
     fx.colors.rgba[2][0] = 0.25f;
     fx.colors.rgba[2][1] = 0.5f;
     fx.colors.rgba[2][2] = 0.75f;
-    platform::game_random().seed(3);
-    spawn_burst_blocks(fx, 50, 2, 1.5f, Vec3(2.0f, 2.0f, 0.0f), 49.05f);
+    platform::Random_Generator random(3);
+    spawn_burst_blocks(fx, 50, 2, 1.5f, Vec3(2.0f, 2.0f, 0.0f), 49.05f, random);
     ASSERT_EQ(fx.billboards.size(), 50u);
     for (const Billboard_Particle& p : fx.billboards) {
         EXPECT_EQ(p.alive, 1);

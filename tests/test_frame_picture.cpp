@@ -22,8 +22,6 @@
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "game/Logic_Step.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Test_Files.h"
@@ -88,9 +86,7 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(open_program_data());
         ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
-        platform::set_clock_ms_source([this] { return now_; });
     }
-    void TearDown() override { platform::set_clock_ms_source({}); }
 
     // A new world with default settings (adjusted), the scene's game played to its step, one frame drawn.
     Frame draw_scene(const Scene_Case& c, const std::function<void(Player_Profile&)>& adjust = {})
@@ -98,10 +94,10 @@ protected:
         profiles_and_settings().set_defaults();
         if (adjust)
             adjust(profiles_and_settings().current_profile());
-        platform::game_random().seed(17);
         now_ = 1000;
-        auto world = std::make_unique<WORLD>(exe_path(), 0, 0, window_width, window_height, false, 0, "");
+        auto world = std::make_unique<WORLD>(exe_path(), 0, 0, window_width, window_height, false, 0, "", 17);
         EXPECT_TRUE(world->has_surface());
+        world->clock = [this] { return now_; };
         world->draw(); // sets OpenGL up, loads fonts and textures
         profiles_and_settings().current_profile().current_game_profile_index = c.game_profile;
         world->game.next_seed = 321;

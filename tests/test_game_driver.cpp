@@ -15,8 +15,6 @@
 #include "game/Headless_Runner.h"
 #include "game/Letter_Font.h"
 #include "game/Logic_Step.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
 #include "tests/Event_Recorder.h"
 #include "tests/Log_Capture.h"
 #include "tests/Scripted_Player.h"
@@ -32,22 +30,20 @@ protected:
     Memory_Files files;
     std::unique_ptr<Game_Driver> driver;
 
-    void SetUp() override { platform::set_clock_ms_source([this] { return now; }); }
-    void TearDown() override { platform::set_clock_ms_source({}); }
 
     Game_Profile& rules() { return settings->current_profile().current_game_profile(); }
 
     void start(uint8_t demo = 0)
     {
-        driver = std::make_unique<Game_Driver>(*settings, &events, &files);
+        driver = std::make_unique<Game_Driver>(*settings, &events, &files, 1u, now);
         driver->next_seed = 77;
-        driver->start_game(demo);
+        driver->start_game(demo, now);
     }
     void step(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
             now += logic_step_ms;
-            driver->game_step();
+            driver->game_step(now);
         }
     }
 };
@@ -269,10 +265,10 @@ TEST_F(Driver_Fixture, StartOfAPlayersGame)
 TEST_F(Driver_Fixture, SeedsAreDrawnBetween1And10000)
 {
     start(0);
-    platform::game_random().seed(1);
+    driver->random.seed(1);
     int32_t low = 10000, high = 1;
     for (int i = 0; i < 3000; ++i) {
-        driver->start_game_from_menu();
+        driver->start_game_from_menu(now);
         low = std::min(low, driver->field.replay.seed);
         high = std::max(high, driver->field.replay.seed);
     }
@@ -288,7 +284,7 @@ TEST_F(Driver_Fixture, EachGameRecordsOnlyItsOwnEvents)
     driver->record_and_dispatch_event(key_down(SDLK_a));
     driver->record_and_dispatch_event(key_down(SDLK_b));
     ASSERT_EQ(driver->field.replay.events.size(), 2u);
-    driver->start_game(0);
+    driver->start_game(0, now);
     EXPECT_TRUE(driver->field.replay.events.empty());
     driver->record_and_dispatch_event(key_down(SDLK_c));
     ASSERT_EQ(driver->field.replay.events.size(), 1u);
@@ -301,19 +297,19 @@ TEST_F(Driver_Fixture, PauseStopsTheGameAndItsTime)
     rules().goal = goal_marathon;
     start(0);
     step(100);
-    driver->pause();
+    driver->pause(now);
     EXPECT_EQ(events.grabs.back(), 0);
     step(1500); // 30 s paused
     EXPECT_EQ(driver->field.replay.tick_counter, 100u);
-    driver->resume();
+    driver->resume(now);
     EXPECT_EQ(events.grabs.back(), 0); // the profile does not grab the mouse
     step(100);
     EXPECT_EQ(driver->field.replay.tick_counter, 200u);
     EXPECT_EQ(driver->field.stats.record.time, 4);
 
     settings->current_profile().grab_mouse = 1;
-    driver->pause();
-    driver->resume();
+    driver->pause(now);
+    driver->resume(now);
     EXPECT_EQ(events.grabs.back(), 1);
 }
 
@@ -325,13 +321,13 @@ TEST_F(Driver_Fixture, TheStepAgesEffectsAndParticlesPausedOrNot)
     rules().goal = goal_marathon;
     start(0);
     Game_Effects& fx = driver->field.effects;
-    spawn_sparkle_blocks(fx, 3, 1, 0.0f, Vec3());
-    create_random_effect(fx, 0.0f)->add_block(Cube{}, Vec3());
+    spawn_sparkle_blocks(fx, 3, 1, 0.0f, Vec3(), driver->random);
+    create_random_effect(fx, 0.0f, driver->random)->add_block(Cube{}, Vec3(), driver->random);
     step(1);
     ASSERT_EQ(fx.billboards.size(), 3u);
     EXPECT_LT(fx.billboards[0].color[3], 1.0f);
     EXPECT_LT(fx.effects.at(0)->blocks.at(0).cube.scale, 1.0f);
-    driver->pause();
+    driver->pause(now);
     step(150); // 3 s: every spark and block has run its course
     EXPECT_EQ(driver->field.replay.tick_counter, 1u);
     EXPECT_TRUE(fx.billboards.empty());
@@ -378,6 +374,28 @@ TEST_F(Driver_Fixture, AnOverGameStaysOver)
     EXPECT_EQ(events.key_repeats.back(), std::make_pair(500, 30));
 }
 
+TEST_F(Driver_Fixture, TheStepKeepsTheLiveRankAmongTheStoredResults)
+{
+    // The rank is the game's to keep, paused or not; the statistics panel only shows it.
+    rules().environment = 0;
+    rules().goal = goal_marathon;
+    start(0);
+    std::vector<Score_Record> stored(3);
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i].score = 300 - 100 * static_cast<int32_t>(i); // best first
+    Score_Record& live = driver->field.stats.record;
+    live.score = 250;
+    step();
+    EXPECT_EQ(driver->field.stats.live_rank, 0) << "no stored results handed in: the rank stays";
+    driver->ranked_among = &stored;
+    step();
+    EXPECT_EQ(driver->field.stats.live_rank, 1) << "between 300 and 200";
+    live.score = 350;
+    driver->pause(now);
+    step();
+    EXPECT_EQ(driver->field.stats.live_rank, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scoring inside the game step
 
@@ -391,7 +409,7 @@ TEST_F(Driver_Fixture, AnAllClearEarnsTheWellBeforeTheClears)
     f.clear_cube_count = 10;
     f.settle_wait = 0.0f;
     events.sounds.clear();
-    driver->update_game();
+    driver->update_game(now);
     EXPECT_EQ(f.stats.record.all_clears, 1);
     EXPECT_EQ(f.stats.record.score, 10 * 20 * 1 + 10);
     EXPECT_EQ(f.stats.record.cubes, 10);
@@ -428,11 +446,11 @@ TEST_F(Driver_Fixture, ClearsWaitForTheWellToSettle)
     f.pending_clears = 2;
     f.clear_points = 20;
     f.settle_wait = 0.1f;
-    driver->update_game();
+    driver->update_game(now);
     EXPECT_EQ(f.pending_clears, 2);
     EXPECT_EQ(f.stats.record.score, 0);
     for (int i = 0; i < 10 && f.pending_clears; ++i)
-        driver->update_game();
+        driver->update_game(now);
     EXPECT_EQ(f.pending_clears, 0);
     EXPECT_EQ(f.stats.record.score, 40);
     EXPECT_EQ(f.stats.record.all_clears, 0);

@@ -15,7 +15,6 @@
 #include "game/Logic_Step.h"
 #include "game/Playfield_Mouse.h"
 #include "game/Replay.h"
-#include "platform/Clock.h"
 #include "tests/Test_Events.h"
 
 namespace {
@@ -29,26 +28,24 @@ protected:
 
     void SetUp() override
     {
-        platform::set_clock_ms_source([this] { return now; });
         rules().environment = 0; // Floater: pieces stay where the keys put them
         rules().goal = goal_marathon;
     }
-    void TearDown() override { platform::set_clock_ms_source({}); }
 
     Player_Profile& profile() { return settings->current_profile(); }
     Game_Profile& rules() { return profile().current_game_profile(); }
 
     void start()
     {
-        driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr);
+        driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr, 1u, now);
         driver->next_seed = 42;
-        driver->start_game(0);
+        driver->start_game(0, now);
     }
     void step(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
             now += logic_step_ms;
-            driver->game_step();
+            driver->game_step(now);
         }
     }
     // Past the entry delay of the first pieces.
@@ -63,7 +60,7 @@ protected:
         start();
         enter();
     }
-    Escape_Result send(const SDL_Event& e) { return handle_game_escape(*driver, e); }
+    Escape_Result send(const SDL_Event& e) { return handle_game_escape(*driver, e, now); }
     Piece& piece(size_t i = 0) { return driver->field.player_pieces.at(i); }
 };
 
@@ -106,8 +103,8 @@ TEST_F(Input_Fixture, KeysMoveThePieceOfARunningGame)
 TEST_F(Input_Fixture, NothingOutsideAPlayersGame)
 {
     profile().current_binding_set_index = 1;
-    driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr);
-    driver->start_game(1); // the demonstration behind the menus
+    driver = std::make_unique<Game_Driver>(*settings, nullptr, nullptr, 1u, now);
+    driver->start_game(1, now); // the demonstration behind the menus
     step(40);
     const float x = piece().position.x;
     EXPECT_EQ(send(key_down(SDLK_ESCAPE)), escape_none);

@@ -23,7 +23,6 @@
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "game/Logic_Step.h"
-#include "platform/Clock.h"
 #include "render/Heads_Up_Text.h"
 #include "render/Image.h"
 #include "render/Playfield_Drawing.h"
@@ -84,16 +83,12 @@ protected:
         // The fonts, textures and letter font of the built program.
         ASSERT_NO_FATAL_FAILURE(open_program_data());
         ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
-        platform::set_clock_ms_source([this] { return now_; });
         world_ = std::make_unique<WORLD>(exe_path(), 0, 0, window_width, window_height, false, 0, "");
         ASSERT_TRUE(world_->has_surface());
+        world_->clock = [this] { return now_; };
         world_->draw(); // the first frame sets OpenGL up and loads fonts and textures
     }
-    void TearDown() override
-    {
-        world_.reset();
-        platform::set_clock_ms_source({});
-    }
+    void TearDown() override { world_.reset(); }
 
     Player_Profile& profile() { return profiles_and_settings().current_profile(); }
     Playfield& field() { return world_->game.field; }

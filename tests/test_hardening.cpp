@@ -32,7 +32,6 @@
 #include "game/Piece.h"
 #include "game/Piece_Queue.h"
 #include "input/Default_Bindings.h"
-#include "platform/Clock.h"
 #include "platform/Random.h"
 #include "render/Image.h"
 #include "tests/Log_Capture.h"
@@ -74,20 +73,17 @@ protected:
     Memory_Files files;
     std::unique_ptr<Game_Driver> driver;
 
-    void SetUp() override { platform::set_clock_ms_source([this] { return now; }); }
-    void TearDown() override { platform::set_clock_ms_source({}); }
-
     void start(uint8_t demonstration)
     {
-        driver = std::make_unique<Game_Driver>(*settings, nullptr, &files);
+        driver = std::make_unique<Game_Driver>(*settings, nullptr, &files, 1u, now);
         driver->next_seed = 77;
-        driver->start_game(demonstration);
+        driver->start_game(demonstration, now);
     }
     void step(int n)
     {
         for (int i = 0; i < n && !driver->field.topped_out; ++i) {
             now += 20;
-            driver->game_step();
+            driver->game_step(now);
         }
     }
 };
@@ -210,9 +206,9 @@ TEST(Billboards_Switch, TheGunBeamDrawsTheSameWhetherShownOrNot)
     size_t particles[2] = {};
     for (int shown = 0; shown < 2; ++shown) {
         Game_Effects effects;
-        platform::game_random().seed(99);
-        spawn_gun_beam(effects, player_piece, held_piece, shown != 0);
-        next_draw[shown] = platform::game_random().unit();
+        platform::Random_Generator random(99);
+        spawn_gun_beam(effects, player_piece, held_piece, shown != 0, random);
+        next_draw[shown] = random.unit();
         particles[shown] = effects.billboards.size();
     }
     EXPECT_EQ(next_draw[0], next_draw[1]);
@@ -449,7 +445,8 @@ TEST(Letter_Font, AHugeGlyphBoxCostsNoMoreThanTheSheet)
     font.glyphs['B'] = Letter_Glyph{-1, 0, 3, 2};
     Log_Capture log;
     std::vector<Piece> letters;
-    make_font_pieces(&font, letters, 0, 4);
+    platform::Random_Generator random;
+    make_font_pieces(&font, letters, 0, 4, random);
     ASSERT_EQ(letters.size(), 256u);
     EXPECT_EQ(letters['A'].cube_count, 3u);
     // 'B': columns -1..1 of rows 0..1: the pixels (0, 0) only; j = 1, i = 0, shifts 1 and -1.

@@ -47,26 +47,25 @@ protected:
         settings.menu_x = 40;
         settings.menu_y = window_h - 40;
         std::strcpy(settings.current_profile().online.name, "Ann");
-        platform::set_clock_ms_source([this] { return now_ms; });
-        int64_t march_7_2009 = 0;
-        platform::local_date_to_seconds({2009, 3, 7, 9, 5, 30}, march_7_2009);
-        platform::set_wall_clock_source([march_7_2009] { return march_7_2009; });
         reopen_files();
     }
     void TearDown() override
     {
         screen.reset();
         list.reset();
-        platform::set_clock_ms_source({});
-        platform::set_wall_clock_source({});
     }
 
     // The list and the screen as a start of the program builds them (the old list saves first).
     void reopen_files()
     {
         screen.reset();
-        list = std::make_unique<Highscore_List>(profiles_and_settings(), nullptr, dir.file("highscore.dat"),
+        list = std::make_unique<Highscore_List>(profiles_and_settings(), nullptr, jingle_random, dir.file("highscore.dat"),
                                                 dir.file("highscore.html"));
+        // Entries are stamped with the fixture's clock and 7 March 2009, 09:05:30.
+        list->clocks.ms = [this] { return now_ms; };
+        list->clocks.wall_seconds = [](int64_t& seconds) {
+            return platform::local_date_to_seconds({2009, 3, 7, 9, 5, 30}, seconds);
+        };
         screen = std::make_unique<imgui::HIGHSCORE>(*list, [this] { ++games_started; });
     }
 
@@ -135,6 +134,7 @@ protected:
 
     Temp_Dir dir;
     uint32_t now_ms = 5000;
+    platform::Random_Generator jingle_random; // no jingle player: never drawn from
     std::unique_ptr<Highscore_List> list;
     std::unique_ptr<imgui::HIGHSCORE> screen;
     int games_started = 0;

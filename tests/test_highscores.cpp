@@ -76,28 +76,32 @@ protected:
     std::unique_ptr<Profiles_And_Settings> settings = std::make_unique<Profiles_And_Settings>();
     std::vector<std::string> jingles;
     uint32_t now_ms = 4321;
+    platform::Random_Generator jingle_random{1};
 
     void SetUp() override
     {
-        platform::set_clock_ms_source([this] { return now_ms; });
-        platform::set_wall_clock_source([] { return march_7_2009(); });
-        platform::music_random().seed(1);
         set_name("Ann");
         settings->current_profile_index = 0;
-    }
-    void TearDown() override
-    {
-        platform::set_clock_ms_source({});
-        platform::set_wall_clock_source({});
     }
 
     std::string data_file() const { return dir.file("highscore.dat"); }
     std::string page_file() const { return dir.file("highscore.html"); }
 
+    // The list stamps its entries with the fixture's clock and wall clock.
     std::unique_ptr<Highscore_List> open_list()
     {
-        return std::make_unique<Highscore_List>(
-            *settings, [this](const std::string& name) { jingles.push_back(name); }, data_file(), page_file());
+        auto list = std::make_unique<Highscore_List>(
+            *settings, [this](const std::string& name) { jingles.push_back(name); }, jingle_random, data_file(),
+            page_file());
+        list->clocks = fixed_clocks();
+        return list;
+    }
+    platform::Clocks fixed_clocks()
+    {
+        return {[this] { return now_ms; }, [](int64_t& seconds) {
+                    seconds = march_7_2009();
+                    return true;
+                }};
     }
 
     void set_name(const char* name) { std::strcpy(settings->current_profile().online.name, name); }
@@ -256,12 +260,18 @@ TEST_F(Highscores, AFinishedHeadlessGameIsWrittenFieldByFieldAndReadBack)
     Scripted_Keys keys;
     Drop_Bot bot(9);
     game.input = &keys;
-    game.live_input = [&bot](Game_Driver& d, std::vector<SDL_Event>& out) { bot.keys(d, out); };
+    // The list's clock follows the game's: 20 ms on before each step, as the runner's.
+    uint32_t game_ms = 0;
+    game.live_input = [&bot, &game_ms](Game_Driver& d, std::vector<SDL_Event>& out) {
+        game_ms += 20;
+        bot.keys(d, out);
+    };
     settings->current_profile_index = 2;
     std::strcpy(settings->profiles[2].online.name, "A name too long for it");
     settings->profiles[2].current_game_profile() = game.rules;
 
     auto list = open_list();
+    list->clocks.ms = [&game_ms] { return game_ms; };
     Highscore_Events events(*list);
     game.game_events = &events;
     const Headless_Result result = run_headless_game(game);
@@ -307,7 +317,7 @@ TEST_F(Highscores, AFinishedHeadlessGameIsWrittenFieldByFieldAndReadBack)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[at + 2128]), 16), std::string("A name too long\0", 16));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[at + 2144]), 256), std::string("gg") + std::string(254, '\0'));
     EXPECT_EQ(field_at<uint32_t>(file, at + 2400), 20090305u);
-    EXPECT_EQ(field_at<int32_t>(file, at + 2404), static_cast<int32_t>(seconds_since_2008()));
+    EXPECT_EQ(field_at<int32_t>(file, at + 2404), static_cast<int32_t>(seconds_since_2008(fixed_clocks())));
     // The runner's clock (20 ms a step) when the game ended.
     EXPECT_EQ(field_at<uint32_t>(file, at + 2408), result.steps * 20u) << "entry clock";
     EXPECT_EQ(field_at<uint32_t>(file, at + 2412), platform::volume_serial());
@@ -515,7 +525,7 @@ TEST_F(Highscores, AFailedWriteOrRenameLeavesTheOldFileWhole)
     const Case cases[] = {
         {"the write stops at a size limit",
          [] {
-             signal(SIGXFSZ, SIG_IGN);
+             platform::ignore_file_size_signal(); // as the program does at start-up
              rlimit limit{};
              getrlimit(RLIMIT_FSIZE, &limit);
              limit.rlim_cur = 6000; // the old file fits, the new one does not
@@ -637,7 +647,7 @@ TEST_F(Highscores, TheNewRecordsPlaceChoosesTheJingle)
         for (int32_t s : c.before)
             add(*list, s);
         jingles.clear();
-        platform::music_random().seed(1);
+        jingle_random.seed(1);
         list->enter_score(game_record(c.score));
         EXPECT_EQ(list->new_record_place, c.place);
         EXPECT_EQ(list->shown.size(), c.before.size() + 1);
@@ -655,7 +665,7 @@ TEST_F(Highscores, TheNewRecordsPlaceChoosesTheJingle)
     fs::remove(data_file(), ec);
     auto list = open_list();
     jingles.clear();
-    platform::music_random().seed(seed);
+    jingle_random.seed(seed);
     list->enter_score(game_record(1));
     EXPECT_EQ(jingles, std::vector<std::string>{jingle_good_second});
 }
@@ -681,7 +691,7 @@ TEST_F(Highscores, AddingStampsStoresOnceAndKeepsThePlace)
     EXPECT_EQ(r.score, 200);
     EXPECT_EQ(r.entry_clock, 98765u);
     EXPECT_EQ(r.volume_serial, platform::volume_serial());
-    EXPECT_EQ(r.entry_time, static_cast<int32_t>(seconds_since_2008()));
+    EXPECT_EQ(r.entry_time, static_cast<int32_t>(seconds_since_2008(fixed_clocks())));
     EXPECT_GT(r.entry_time, 0);
     EXPECT_EQ(std::string(r.comment), std::string(255, 'x'));
     EXPECT_EQ(list->new_record_place, 1) << "the screen keeps pointing at the new entry";

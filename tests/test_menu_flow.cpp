@@ -21,6 +21,7 @@
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
 #include "game/Game_Input.h"
+#include "game/Logic_Step.h"
 #include "gui/Menu_Flow.h"
 #include "render/World_Textures.h"
 #include "tests/Test_Files.h"
@@ -30,13 +31,13 @@ namespace {
 // What the menus asked of the window; games start on the real driver as the window starts them.
 class Recording_Host : public Menu_Host {
 public:
-    explicit Recording_Host(Game_Driver& game) : game_(game) {}
+    Recording_Host(Game_Driver& game, const uint32_t& now) : game_(game), now_(now) {}
 
     void start_game(bool demo_game) override
     {
         starts.push_back(demo_game ? 1 : 0);
         demo = demo_game;
-        game_.start_game(demo_game ? 1 : 0);
+        game_.start_game(demo_game ? 1 : 0, now_);
     }
     void quit() override { quit_requested = true; }
     void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
@@ -61,6 +62,7 @@ public:
 
 private:
     Game_Driver& game_;
+    const uint32_t& now_;
 };
 
 // The game's requests; the end of a player's game brings the menus back as the window does.
@@ -81,9 +83,10 @@ struct Stand_In_Menu : imgui::Menu_vertical_base {};
 // The menus, the driver and the window's share of the event handling, with fresh settings.
 struct Flow {
     Flow()
-        : settings(fresh_settings()), game(settings, &events, &files), host(game),
+        : settings(fresh_settings()), game(settings, &events, &files, 1u, now), host(game, now),
           flow(gui, host, game, controls_menu, about_menu, highscore_menu)
     {
+        flow.clock = [this] { return now; };
         events.flow = &flow;
         settings.menu_x = 40;
         settings.menu_y = 728;
@@ -106,14 +109,15 @@ struct Flow {
         menus.forward(e);
         if (e.type == SDL_KEYDOWN && gui.is_visible())
             return;
-        if (!host.demo && handle_game_escape(game, e) == escape_paused)
+        if (!host.demo && handle_game_escape(game, e, now) == escape_paused)
             flow.show_paused_game();
     }
     // One logic step and one frame, as the main loop runs them.
     void steps(int n)
     {
         for (int i = 0; i < n; ++i) {
-            game.game_step();
+            now += logic_step_ms;
+            game.game_step(now);
             gui.update();
             draw.clear();
             gui.run();
@@ -146,6 +150,7 @@ struct Flow {
     Profiles_And_Settings& settings;
     Flow_Events events;
     Memory_Files files;
+    uint32_t now = 1000; // the game's clock: 20 ms on with every step
     Game_Driver game;
     Recording_Host host;
     // The Gui starts transparent, as the window's does; the host switches its key repeat.

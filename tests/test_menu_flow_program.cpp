@@ -26,7 +26,6 @@
 #include "game/Game_Files.h"
 #include "game/Logic_Step.h"
 #include "game/Replay.h"
-#include "platform/Clock.h"
 #include "game/Score_Record.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
@@ -338,10 +337,9 @@ std::vector<Key_Effect> replay_key_effects(Profiles_And_Settings& settings, cons
     std::vector<Key_Effect> effects;
     Memory_Files files;
     uint32_t now = 0;
-    platform::set_clock_ms_source([&now] { return now; });
-    Game_Driver driver(settings, nullptr, &files);
+    Game_Driver driver(settings, nullptr, &files, 1u, now);
     driver.next_seed = replay.seed;
-    driver.start_game(0);
+    driver.start_game(0, now);
     size_t next = 0;
     for (uint32_t step = 0; step < 100000 && next < replay.events.size(); ++step) {
         now += logic_step_ms;
@@ -355,14 +353,13 @@ std::vector<Key_Effect> replay_key_effects(Profiles_And_Settings& settings, cons
                 effects.push_back({event.key.keysym.sym, piece_columns(driver), {}});
             driver.record_and_dispatch_event(event);
             if (watched) {
-                driver.game_step();
+                driver.game_step(now);
                 now += logic_step_ms;
                 effects.back().after = piece_columns(driver);
             }
         }
-        driver.game_step();
+        driver.game_step(now);
     }
-    platform::set_clock_ms_source({});
     return effects;
 }
 

@@ -30,7 +30,6 @@
 #include "gui/New_game_menu.h"
 #include "input/Joysticks.h"
 #include "input/Wiimote.h"
-#include "platform/Clock.h"
 
 namespace {
 
@@ -399,24 +398,22 @@ TEST_F(Joystick_Setup, ControlsMenuListsTheJoystickAndItsCaptureMovesAPiece)
 
     // A player's game with the edited set: each push of the stick moves the piece one cell left.
     uint32_t now = 1000;
-    platform::set_clock_ms_source([&now] { return now; });
     m.profile().current_game_profile().environment = 0; // floating: the piece stays where it is put
-    Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
+    Game_Driver driver(profiles_and_settings(), nullptr, nullptr, 1u, now);
     driver.next_seed = 7;
-    driver.start_game(0);
+    driver.start_game(0, now);
     for (int i = 0; i < 40; ++i) {
         now += logic_step_ms;
-        driver.game_step();
+        driver.game_step(now);
     }
     const float x = driver.field.player_pieces.at(0).position.x;
     for (int push = 1; push <= 2; ++push) {
         for (const int16_t value : {int16_t(-4000), int16_t(-13000), int16_t(-32767), int16_t(-500)})
             stick.axis(0, value);
         for (const SDL_Event& e : pending())
-            handle_game_escape(driver, e);
+            handle_game_escape(driver, e, now);
         EXPECT_EQ(driver.field.player_pieces.at(0).position.x, x - static_cast<float>(push));
     }
-    platform::set_clock_ms_source({});
 }
 
 // The new-game menu and the planet menu.
@@ -444,7 +441,6 @@ TEST_F(New_Game, EachPlanetSetsTheEnvironmentOfTheNextGame)
     };
     const Planet_Case cases[] = {{0, "Earth", 2}, {1, "Moon", 1}, {2, "Sun", 4}, {3, "Black Hole", 5}, {4, "ISS", 0}};
     uint32_t now = 1000;
-    platform::set_clock_ms_source([&now] { return now; });
     for (const Planet_Case& c : cases) {
         SCOPED_TRACE(c.label);
         m.profile().current_game_profile_index = 4;
@@ -462,34 +458,31 @@ TEST_F(New_Game, EachPlanetSetsTheEnvironmentOfTheNextGame)
         EXPECT_EQ(m.profile().game_profiles[0].environment, c.environment);
 
         // The next game plays under it.
-        Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
-        driver.start_game(0);
+        Game_Driver driver(profiles_and_settings(), nullptr, nullptr, 1u, now);
+        driver.start_game(0, now);
         now += logic_step_ms;
-        driver.game_step();
+        driver.game_step(now);
         EXPECT_EQ(driver.field.game_profile.environment, c.environment);
     }
-    platform::set_clock_ms_source({});
 }
 
 TEST_F(New_Game, GravityDiffersBetweenPlanets)
 {
     uint32_t now = 1000;
-    platform::set_clock_ms_source([&now] { return now; });
     float gravity[2] = {};
     for (int k = 0; k < 2; ++k) {
         set_menu_stack(m.gui, {&planets});
         m.frame();
         m.choose(planets, k == 0 ? 1 : 2); // Moon, then Sun
-        Game_Driver driver(profiles_and_settings(), nullptr, nullptr);
-        driver.start_game(0);
+        Game_Driver driver(profiles_and_settings(), nullptr, nullptr, 1u, now);
+        driver.start_game(0, now);
         for (int i = 0; i < 3; ++i) {
             now += logic_step_ms;
-            driver.game_step();
+            driver.game_step(now);
         }
         gravity[k] = driver.field.gravity;
     }
     EXPECT_LT(gravity[0], gravity[1]) << "the Moon pulls less than the Sun";
-    platform::set_clock_ms_source({});
 }
 
 TEST_F(New_Game, NavigationEscapeAndBack)

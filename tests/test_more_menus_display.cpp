@@ -9,15 +9,14 @@
 
 #include <SDL.h>
 
-#include "app/Setup_Link.h"
 #include "app/WORLD.h"
+#include "app/World_Setup_Link.h"
 #include "base/Program_Context.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Logic_Step.h"
 #include "gui/Config_player_menu.h"
 #include "gui/Menu_sport.h"
 #include "gui/New_game_menu.h"
-#include "platform/Clock.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Menu_Fixture.h"
@@ -35,9 +34,7 @@ protected:
         if (!display_for_test())
             return;
         ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
-        platform::set_clock_ms_source([this] { return now_; });
     }
-    void TearDown() override { platform::set_clock_ms_source({}); }
 
     // Draws frames with a logic step each for the menus and the capture boxes.
     void frames(WORLD& world, int n)
@@ -94,8 +91,9 @@ TEST_F(Controls_Display, VirtualJoystickIsOpenedListedCapturedAndMovesThePiece)
     profiles_and_settings().menu_y = 440;
     auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 800, 480, false, 0, "");
     ASSERT_TRUE(world->has_surface());
+    world->clock = [this] { return now_; };
     EXPECT_EQ(world->joysticks.size(), 1u) << "opened when the world was built";
-    Setup_Link link(*world);
+    World_Setup_Link link(*world);
     EXPECT_NE(link.joysticks_html().find("<ul>\nJoystick no. 0<li>"), std::string::npos);
     EXPECT_EQ(world->joysticks.size(), 1u);
 
@@ -130,7 +128,7 @@ TEST_F(Controls_Display, VirtualJoystickIsOpenedListedCapturedAndMovesThePiece)
     start_game(*world, false);
     for (int i = 0; i < 40; ++i) {
         now_ += logic_step_ms;
-        world->game.game_step();
+        world->game.game_step(now_);
     }
     const float x = world->game.field.player_pieces.at(0).position.x;
     stick.axis(0, -4000);

@@ -165,7 +165,7 @@ TEST(Ogg_Stream, OneSongFollowsAnotherWithoutAPause)
     write_bytes(dir.file("low.ogg"), tone_ogg(1.5f, 440.0f));
     write_bytes(dir.file("high.ogg"), tone_ogg(0.6f, 880.0f));
     Loopback_Engine loop;
-    platform::music_random().seed(1); // draws 41, 18467, 6334, 26500, ...
+    loop.engine.music_random.seed(1); // draws 41, 18467, 6334, 26500, ...
     ASSERT_TRUE(loop.engine.load_playlist(playlist_xml({dir.file("low.ogg"), dir.file("high.ogg")})));
     const Heard heard = listen(loop, 300);
     // Low (41), high (18467), low (6334), high (26500), ...: every step sounds, and the pitch
@@ -211,7 +211,7 @@ TEST(Ogg_Stream, AStallThatRanTheQueueDryResumesTheSameSong)
     write_bytes(dir.file("high.ogg"), tone_ogg(6.0f, 880.0f));
     Log_Capture log;
     Loopback_Engine loop;
-    platform::music_random().seed(1); // 41: the low song
+    loop.engine.music_random.seed(1); // 41: the low song
     ASSERT_TRUE(loop.engine.load_playlist(playlist_xml({dir.file("low.ogg"), dir.file("high.ogg")})));
     listen(loop, 10);
     // 2.5 s without a logic step: both queued buffers play out.
@@ -249,7 +249,7 @@ TEST(Playlists, RandomSongIndex)
         std::vector<std::string> names;
         for (int i = 0; i < c.songs; ++i)
             names.push_back("s" + std::to_string(i) + ".ogg");
-        platform::music_random().seed(seed);
+        loop.engine.music_random.seed(seed);
         ASSERT_TRUE(loop.engine.load_playlist(playlist_xml(names)));
         const Heard heard = listen(loop, 3);
         EXPECT_NEAR(heard.crossings[1], 200.0 * (c.index + 1) * 0.04, 1.5);
@@ -460,7 +460,7 @@ TEST(Damaged_Inputs, ABadSongGivesWayToAGoodOne)
     write_bytes(dir.file("bad.ogg"), bytes_of("not a song"));
     Log_Capture log;
     Loopback_Engine loop;
-    platform::music_random().seed(1); // 41: the first song
+    loop.engine.music_random.seed(1); // 41: the first song
     loop.engine.load_playlist(playlist_xml({"bad.ogg", "missing.ogg", "good.ogg"}));
     const Heard heard = listen(loop, 10);
     EXPECT_GE(heard.rms[1], silent_rms);

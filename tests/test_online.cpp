@@ -83,6 +83,7 @@ class Online : public testing::Test {
 protected:
     Temp_Dir dir;
     std::unique_ptr<Profiles_And_Settings> settings = std::make_unique<Profiles_And_Settings>();
+    platform::Random_Generator jingle_random; // no jingle player: never drawn from
     std::unique_ptr<Highscore_List> list;
 
     void SetUp() override
@@ -96,7 +97,7 @@ protected:
     void open_list()
     {
         list.reset();
-        list = std::make_unique<Highscore_List>(*settings, nullptr, dir.file("highscore.dat"),
+        list = std::make_unique<Highscore_List>(*settings, nullptr, jingle_random, dir.file("highscore.dat"),
                                                 dir.file("highscore.html"));
     }
     Game_Profile_Key variant() { return settings->current_profile().current_game_profile().key(); }

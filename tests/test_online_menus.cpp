@@ -228,7 +228,7 @@ protected:
         settings->set_defaults();
         settings->current_profile_index = 2;
         std::strcpy(settings->current_profile().online.name, "Eve");
-        list = std::make_unique<Highscore_List>(*settings, nullptr, dir.file("highscore.dat"),
+        list = std::make_unique<Highscore_List>(*settings, nullptr, jingle_random, dir.file("highscore.dat"),
                                                 dir.file("highscore.html"));
         popups.font = &font;
     }
@@ -245,6 +245,7 @@ protected:
 
     Temp_Dir dir;
     std::unique_ptr<Profiles_And_Settings> settings;
+    platform::Random_Generator jingle_random; // no jingle player: never drawn from
     std::unique_ptr<Highscore_List> list;
     Fixed_Font font;
     Gl_Strings popups;

@@ -57,12 +57,12 @@ bool connected(const Piece_Base& piece)
     return std::all_of(reached.begin(), reached.end(), [](bool r) { return r; });
 }
 
-// How far the game generator moved since it was seeded with `seed`.
-int draws_since(uint32_t seed)
+// How far the generator moved since it was seeded with `seed`.
+int draws_since(uint32_t seed, const platform::Random_Generator& random)
 {
     platform::Random_Generator g(seed);
     for (int n = 0; n < 1000000; ++n) {
-        if (g.state() == platform::game_random().state())
+        if (g.state() == random.state())
             return n;
         g.next();
     }
@@ -73,8 +73,8 @@ int draws_since(uint32_t seed)
 
 TEST(Piece_Sets, TemplatesOfTheNumberedSets)
 {
-    platform::game_random().seed(3);
-    Piece_Queue queue(0, 0, rules_for(piece_set_six), nullptr);
+    platform::Random_Generator random(3);
+    Piece_Queue queue(0, 0, rules_for(piece_set_six), nullptr, random);
     ASSERT_EQ(queue.templates.size(), 63u);
     EXPECT_EQ(queue.template_counts[0], 7);
     EXPECT_EQ(queue.template_counts[1], 24);
@@ -105,6 +105,7 @@ TEST(Piece_Sets, TemplatesOfTheNumberedSets)
 
 TEST(Piece_Sets, RotationSystemChoosesWhereTheFlatSideIs)
 {
+    platform::Random_Generator random;
     struct Case {
         uint32_t rotation_system;
         std::vector<int> t_rows; // cubes per row of the T, top first
@@ -113,7 +114,7 @@ TEST(Piece_Sets, RotationSystemChoosesWhereTheFlatSideIs)
     const Case cases[] = {{0, {1, 3}, {1, 3}}, {1, {3, 1}, {3, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation_system);
-        Piece_Queue queue(0, c.rotation_system, rules_for(piece_set_four), nullptr);
+        Piece_Queue queue(0, c.rotation_system, rules_for(piece_set_four), nullptr, random);
         EXPECT_EQ(row_counts(queue.templates[2]), c.t_rows);
         EXPECT_EQ(row_counts(queue.templates[5]), c.l_rows);
     }
@@ -121,7 +122,8 @@ TEST(Piece_Sets, RotationSystemChoosesWhereTheFlatSideIs)
 
 TEST(Piece_Sets, TheSquarePieceTurnsInPlace)
 {
-    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr);
+    platform::Random_Generator random;
+    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
     Piece o = queue.templates[1];
     const auto before = cube_offsets(o);
     o.rotate(2, 90.0f);
@@ -137,8 +139,8 @@ TEST(Piece_Sets, CubeFlagsAndColoursFollowTheRules)
     rules.stride_length = 4;
     rules.colors = 3;
     rules.delete_lines = 0;
-    platform::game_random().seed(11);
-    Piece_Queue queue(0, 0, rules, nullptr);
+    platform::Random_Generator random(11);
+    Piece_Queue queue(0, 0, rules, nullptr, random);
     std::set<uint32_t> colours;
     for (const Piece& p : queue.templates)
         for (uint32_t k = 0; k < p.cube_count; ++k) {
@@ -150,14 +152,14 @@ TEST(Piece_Sets, CubeFlagsAndColoursFollowTheRules)
 
 TEST(Piece_Sets, BagOfTwelveDealsTheFourCubeSet)
 {
-    platform::game_random().seed(5);
-    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr);
+    platform::Random_Generator random(5);
+    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
     int32_t letter_position = 0;
     for (int bag = 0; bag < 3; ++bag) {
         SCOPED_TRACE(bag);
         std::map<std::string, int> dealt;
         for (int i = 0; i < 12; ++i) {
-            queue.add_random_piece(0, letter_position);
+            queue.add_random_piece(0, letter_position, random);
             ++dealt[queue.queue.back().name];
         }
         EXPECT_EQ(dealt, (std::map<std::string, int>{{"I", 2}, {"O", 2}, {"T", 2}, {"S", 2}, {"Z", 2}, {"L", 1}, {"J", 1}}));
@@ -174,19 +176,21 @@ TEST(Piece_Sets, BagSizesAndDraws)
     const Case cases[] = {{piece_set_four, 12}, {piece_set_five, 46}, {piece_set_six, 124}, {piece_set_letters, 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
-        Piece_Queue queue(0, 0, rules_for(c.set), nullptr);
+        platform::Random_Generator random;
+        Piece_Queue queue(0, 0, rules_for(c.set), nullptr, random);
         int32_t letter_position = 0;
-        platform::game_random().seed(21);
-        queue.add_random_piece(0, letter_position);
+        random.seed(21);
+        queue.add_random_piece(0, letter_position, random);
         EXPECT_EQ(queue.bag.size(), c.bag - 1);
         // Filling and shuffling draws once per value; a copied template draws nothing more.
-        EXPECT_EQ(draws_since(21), static_cast<int>(c.bag));
+        EXPECT_EQ(draws_since(21, random), static_cast<int>(c.bag));
     }
-    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr);
-    platform::game_random().seed(1);
+    platform::Random_Generator random;
+    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
+    random.seed(1);
     std::vector<int32_t> values;
     for (int i = 0; i < 10; ++i)
-        values.push_back(queue.draw_from_bag(3, 7, 10));
+        values.push_back(queue.draw_from_bag(3, 7, 10, random));
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<int32_t>{3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
 }
@@ -198,12 +202,12 @@ TEST(Piece_Sets, GrowingPieces)
         uint32_t cubes;
     };
     const Case cases[] = {{1, 1}, {5, 5}, {10, 10}, {11, 10}, {13, 12}, {16, 15}};
-    platform::game_random().seed(17);
+    platform::Random_Generator random(17);
     for (const Case& c : cases) {
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(c.request);
             Piece p;
-            p.grow_random(c.request, 8, 2.0f, 3.0f, 0.0f, cube_flag_lines, 4);
+            p.grow_random(c.request, 8, 2.0f, 3.0f, 0.0f, cube_flag_lines, 4, random);
             ASSERT_EQ(p.cube_count, c.cubes);
             EXPECT_TRUE(connected(p));
             EXPECT_EQ(p.position, Vec3(2, 3, 0));
@@ -237,15 +241,15 @@ TEST(Piece_Sets, GrowingPieceSizesFollowTheLevel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        platform::game_random().seed(2);
+        platform::Random_Generator random(2);
         Game_Profile rules = rules_for(piece_set_growing);
         rules.stride_length = 3;
         rules.colors = 4;
-        Piece_Queue queue(0, 0, rules, nullptr);
+        Piece_Queue queue(0, 0, rules, nullptr, random);
         int32_t letter_position = 0;
         std::set<uint32_t> sizes;
         for (int i = 0; i < 64; ++i) {
-            queue.add_random_piece(c.level, letter_position);
+            queue.add_random_piece(c.level, letter_position, random);
             sizes.insert(queue.queue.back().cube_count);
             for (uint32_t k = 0; k < queue.queue.back().cube_count; ++k)
                 EXPECT_EQ(queue.queue.back().cubes[k].flags, cube_flag_stride | cube_flag_lines);
@@ -279,8 +283,8 @@ TEST(Piece_Sets, LetterPiecesFromAFixtureSheet)
     font.glyphs['F'] = {14, 10, 4, 2};
     std::vector<Piece> letters;
     Log_Capture log;
-    platform::game_random().seed(9);
-    make_font_pieces(&font, letters, cube_flag_lines, 5);
+    platform::Random_Generator random(9);
+    make_font_pieces(&font, letters, cube_flag_lines, 5, random);
     ASSERT_EQ(letters.size(), 256u);
 
     using Offsets = std::vector<std::vector<float>>;
@@ -310,21 +314,22 @@ TEST(Piece_Sets, LetterPiecesFromAFixtureSheet)
     int cubes = 0;
     for (const Piece& p : letters)
         cubes += static_cast<int>(p.cube_count);
-    EXPECT_EQ(draws_since(9), 1 + 256 * 2 + cubes);
+    EXPECT_EQ(draws_since(9, random), 1 + 256 * 2 + cubes);
 }
 
 TEST(Piece_Sets, NoLetterFontGivesEmptyLettersAndTheGameGoesOn)
 {
+    platform::Random_Generator random;
     std::vector<Piece> letters;
-    make_font_pieces(nullptr, letters, 0, 4);
+    make_font_pieces(nullptr, letters, 0, 4, random);
     ASSERT_EQ(letters.size(), 256u);
     for (const Piece& p : letters)
         EXPECT_EQ(p.cube_count, 0u);
     // A letter game without a font deals four-cube pieces in place of the letters.
-    Piece_Queue queue(0, 0, rules_for(piece_set_letters), nullptr);
+    Piece_Queue queue(0, 0, rules_for(piece_set_letters), nullptr, random);
     int32_t letter_position = 0;
     for (int i = 0; i < 20; ++i) {
-        queue.add_random_piece(0, letter_position);
+        queue.add_random_piece(0, letter_position, random);
         EXPECT_EQ(queue.queue.back().cube_count, 4u);
     }
 }
@@ -338,6 +343,7 @@ TEST(Piece_Sets, TheLetterMessage)
 
 TEST(Piece_Sets, LettersSpellTheMessageFromTheGameFont)
 {
+    platform::Random_Generator random;
     Scoped_Cwd cwd(QM_SOURCE_DIR);
     Data_Archive loose;
     Letter_Font font;
@@ -347,7 +353,7 @@ TEST(Piece_Sets, LettersSpellTheMessageFromTheGameFont)
         glyphs += font.glyphs[static_cast<size_t>(code)].width > 0 ? 1 : 0;
     EXPECT_EQ(glyphs, 95);
 
-    Piece_Queue queue(0, 0, rules_for(piece_set_letters), &font);
+    Piece_Queue queue(0, 0, rules_for(piece_set_letters), &font, random);
     EXPECT_EQ(queue.letters[' '].cube_count, 0u);
     EXPECT_GT(queue.letters['Q'].cube_count, 0u);
     // Every letter of the message in order, blanks passed over, then from the start again.
@@ -358,7 +364,7 @@ TEST(Piece_Sets, LettersSpellTheMessageFromTheGameFont)
     std::string dealt;
     int32_t letter_position = 0;
     for (size_t i = 0; i < expected.size(); ++i) {
-        queue.add_random_piece(0, letter_position);
+        queue.add_random_piece(0, letter_position, random);
         dealt += queue.queue.back().name;
     }
     EXPECT_EQ(dealt, expected);
@@ -366,11 +372,12 @@ TEST(Piece_Sets, LettersSpellTheMessageFromTheGameFont)
 
 TEST(Piece_Sets, LetterPiecesAreHandedOutInMessageOrder)
 {
+    platform::Random_Generator random;
     Scoped_Cwd cwd(QM_SOURCE_DIR);
     Data_Archive loose;
     Letter_Font font;
     ASSERT_TRUE(load_letter_font(loose, font));
-    Piece_Queue queue(0, 0, rules_for(piece_set_letters), &font);
+    Piece_Queue queue(0, 0, rules_for(piece_set_letters), &font, random);
     std::string expected;
     for (const char c : std::string(letter_message))
         if (c != ' ')
@@ -379,24 +386,25 @@ TEST(Piece_Sets, LetterPiecesAreHandedOutInMessageOrder)
     std::string dealt;
     int32_t letter_position = 0;
     while (dealt.size() < expected.size())
-        dealt += queue.next_piece(0, letter_position).name;
+        dealt += queue.next_piece(0, letter_position, random).name;
     EXPECT_EQ(dealt, expected);
 }
 
 TEST(Piece_Sets, NextPieceRefillsSevenAndNamesWhatItHandsOut)
 {
-    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr);
+    platform::Random_Generator random;
+    Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
     queue.preview_position = Vec3(12, 15, 0);
     int32_t letter_position = 0;
-    const Piece first = queue.next_piece(0, letter_position);
+    const Piece first = queue.next_piece(0, letter_position, random);
     EXPECT_EQ(queue.queue.size(), 6u);
     EXPECT_EQ(first.display_position, Vec3(12, 15, 0));
     std::string names = first.name;
     for (int i = 0; i < 6; ++i)
-        names += queue.next_piece(0, letter_position).name;
+        names += queue.next_piece(0, letter_position, random).name;
     EXPECT_EQ(queue.name_text, names);
     EXPECT_TRUE(queue.queue.empty());
-    std::vector<Piece> refill{queue.next_piece(0, letter_position)};
+    std::vector<Piece> refill{queue.next_piece(0, letter_position, random)};
     EXPECT_EQ(queue.queue.size(), 6u);
     // The preview, measured when the seventh piece was queued, is as wide as the widest piece
     // and stacks their heights.

@@ -164,14 +164,14 @@ TEST(Piece, RecentreRoundsHalfUpAndKeepsCubesInPlace)
 
 TEST(Piece, ResetDrawsOneColourThatIsNeverZero)
 {
-    platform::game_random().seed(7);
+    platform::Random_Generator random(7);
     int seen[9] = {};
     for (int i = 0; i < 2000; ++i) {
-        platform::Random_Generator expected = platform::game_random();
+        platform::Random_Generator expected = random;
         Piece_Base p;
-        p.reset();
+        p.reset(random);
         const double r = expected.unit();
-        EXPECT_EQ(platform::game_random().state(), expected.state()); // exactly one draw
+        EXPECT_EQ(random.state(), expected.state()); // exactly one draw
         EXPECT_EQ(p.color, static_cast<int32_t>(std::floor(1.0 + 6.0 * r + 0.5)));
         ASSERT_GE(p.color, 1);
         ASSERT_LE(p.color, 7);
@@ -184,18 +184,18 @@ TEST(Piece, ResetDrawsOneColourThatIsNeverZero)
 
 TEST(Piece, BuildingOrCopyingAPieceTakesNoDraw)
 {
-    // Pieces built for drawing or planning must leave the game's draws alone.
-    platform::game_random().seed(11);
-    const uint32_t before = platform::game_random().state();
+    // Pieces built for drawing or planning must leave the game's draws alone: they take no
+    // generator and draw no colour; only draw_color draws, from the generator handed in.
+    platform::Random_Generator random(11);
+    const uint32_t before = random.state();
     Piece_Base base;
     Piece piece;
     const Piece copy = piece;
     const Piece_Base sliced = copy;
-    EXPECT_EQ(platform::game_random().state(), before);
     EXPECT_EQ(base.color, 0);
     EXPECT_EQ(sliced.color, 0);
-    piece.draw_color();
-    EXPECT_NE(platform::game_random().state(), before);
+    piece.draw_color(random);
+    EXPECT_NE(random.state(), before);
     EXPECT_GE(piece.color, 1);
 }
 

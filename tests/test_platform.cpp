@@ -1,6 +1,15 @@
-// The platform layer: generator, clock, own path, web addresses and file modes.
+// The platform layer: generator, clock, own path, web addresses, file modes, leftovers of saves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,13 +28,14 @@ TEST(Random, ReferenceSequenceAfterSeedOne)
         EXPECT_EQ(g.next(), e);
 }
 
-TEST(Random, GameAndMusicGeneratorsAreIndependent)
+TEST(Random, InstancesShareNoState)
 {
-    platform::game_random().seed(1);
-    platform::music_random().seed(99);
-    platform::music_random().next();
-    EXPECT_EQ(platform::game_random().next(), 41);
-    EXPECT_NE(&platform::game_random(), &platform::music_random());
+    // The game's generator and the music's are two instances: drawing from one never moves
+    // the other.
+    platform::Random_Generator game(1);
+    platform::Random_Generator music(99);
+    music.next();
+    EXPECT_EQ(game.next(), 41);
 }
 
 TEST(Random, ValuesStayInRange)
@@ -38,17 +48,25 @@ TEST(Random, ValuesStayInRange)
     }
 }
 
-TEST(Clock, InjectableSource)
+TEST(Clock, CountsFromTheStartAndNeverStepsBack)
 {
-    uint32_t fake = 1000;
-    platform::set_clock_ms_source([&] { return fake; });
-    EXPECT_EQ(platform::clock_ms(), 1000u);
-    fake += 20;
-    EXPECT_EQ(platform::clock_ms(), 1020u);
-    platform::set_clock_ms_source(nullptr);
     const uint32_t a = platform::clock_ms();
     EXPECT_LT(a, 24u * 3600u * 1000u); // counts from the program's start, not the epoch
     EXPECT_GE(platform::clock_ms(), a);
+}
+
+TEST(Clock, HeldClocksAreTheRealOnesUnlessReplaced)
+{
+    // What the program holds by default: the monotonic clock and the wall clock.
+    const platform::Clocks clocks;
+    const uint32_t a = platform::clock_ms();
+    const uint32_t held = clocks.ms();
+    EXPECT_GE(held, a);
+    EXPECT_LE(held, platform::clock_ms());
+    int64_t held_seconds = 0, real_seconds = 0;
+    ASSERT_TRUE(clocks.wall_seconds(held_seconds));
+    ASSERT_TRUE(platform::wall_clock_seconds(real_seconds));
+    EXPECT_NEAR(static_cast<double>(held_seconds), static_cast<double>(real_seconds), 2.0);
 }
 
 TEST(System, OwnPathIsThisExecutable)
@@ -125,4 +143,144 @@ TEST(Files, ReadsWholeFilesAndPositionedRanges)
     EXPECT_FALSE(platform::read_file(dir.path() + "/none", bytes));
     EXPECT_FALSE(file.open(dir.path() + "/none"));
     EXPECT_FALSE(file.is_open());
+}
+
+// Only exactly the program's own temporary files of the one file go: a killed save's leftover.
+TEST(Files, StaleTemporariesAreRemovedAndNothingElse)
+{
+    enum Kind { plain, folder, link, locked, other_owner };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"quillmarn.dat.tmpAb3dE9", plain, true},
+        {"quillmarn.dat.tmp000000", plain, true},
+        {"quillmarn.dat.tmpAb3dE", plain, false},    // five letters
+        {"quillmarn.dat.tmpAb3dE9x", plain, false},  // seven
+        {"quillmarn.dat.tmpAb-dE9", plain, false},   // not a letter or digit
+        {"quillmarn.dat.tmp\xE4" "b3dE9", plain, false}, // nor is a Latin-1 letter
+        {"quillmarn.dat.TMPAb3dE9", plain, false},
+        {"quillmarn.dat.tmp", plain, false},
+        {"quillmarn.dat", plain, false},
+        {"quillmarn.dat.bad", plain, false},
+        {"xquillmarn.dat.tmpAb3dE9", plain, false},
+        {"uillmarn.dat.tmpAb3dE9", plain, false},
+        {"other.dat.tmpAb3dE9", plain, false},
+        {"quillmarn.dat.tmpF0lder", folder, false},
+        {"quillmarn.dat.tmpL1nked", link, false},    // the link and its target stay
+        {"quillmarn.dat.tmpSav1ng", locked, false},  // a save of another run, still going on
+        {"quillmarn.dat.tmp0thers", other_owner, false},
+    };
+    Temp_Dir dir;
+    write_text(dir.file("target"), "target");
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        switch (c.kind) {
+        case folder:
+            std::filesystem::create_directory(path);
+            break;
+        case link:
+            std::filesystem::create_symlink(dir.file("target"), path);
+            break;
+        default:
+            write_text(path, c.name);
+        }
+        if (c.kind == locked) {
+            locks.push_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+        }
+        if (c.kind == other_owner && chown(path.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+            std::filesystem::remove(path); // only root may give a file away: that case is left out
+    }
+
+    EXPECT_EQ(platform::remove_stale_temporaries(dir.file("quillmarn.dat")), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        if (c.kind == other_owner && !std::filesystem::exists(path))
+            continue;
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)), !c.removed);
+        if (!c.removed && (c.kind == plain || c.kind == locked || c.kind == other_owner)) {
+            EXPECT_EQ(read_bytes(path), bytes_of(c.name));
+        }
+    }
+    EXPECT_EQ(read_bytes(dir.file("target")), bytes_of("target"));
+    for (int fd : locks)
+        close(fd);
+
+    // A name with no folder is looked for in the working folder; a missing folder has none.
+    write_text(dir.file("settings.tmpAAAAAA"), "x");
+    {
+        Scoped_Cwd cwd(dir.path());
+        EXPECT_EQ(platform::remove_stale_temporaries("settings"), 1);
+    }
+    EXPECT_EQ(platform::remove_stale_temporaries(dir.file("none/quillmarn.dat")), 0);
+}
+
+// The temporary file of a save that still runs is not a leftover: its save holds it locked.
+TEST(Files, ATemporaryFileIsNotStaleWhileItsSaveRuns)
+{
+    Temp_Dir dir;
+    const std::string path = dir.file("quillmarn.dat");
+    auto temporaries = [&dir] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            count += entry.path().filename().string().rfind("quillmarn.dat.tmp", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A write past the size limit stops the child in the middle of its save.
+        struct sigaction stop {};
+        stop.sa_handler = [](int) { raise(SIGSTOP); };
+        sigaction(SIGXFSZ, &stop, nullptr);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1000;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        const std::vector<char> bytes(5000, 'x');
+        _exit(platform::write_file_atomic(path, bytes.data(), bytes.size(), 0600) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the child ended with " << status;
+    EXPECT_EQ(temporaries(), 1);
+    EXPECT_EQ(platform::remove_stale_temporaries(path), 0);
+    EXPECT_EQ(temporaries(), 1);
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed: " << status;
+    EXPECT_EQ(temporaries(), 0) << "the failed save removed its own";
+    EXPECT_FALSE(platform::file_exists(path));
+}
+
+TEST(Files, MoveAsideTakesTheFirstFreeBadName)
+{
+    Temp_Dir dir;
+    const std::string path = dir.file("highscore.dat");
+    write_text(dir.file("highscore.dat.bad"), "first");
+    std::filesystem::create_symlink(dir.file("nowhere"), dir.file("highscore.dat.bad1")); // a link counts too
+    write_text(path, "third");
+    EXPECT_EQ(platform::move_aside_as_bad(path), path + ".bad2");
+    EXPECT_FALSE(platform::file_exists(path));
+    EXPECT_EQ(read_bytes(path + ".bad"), bytes_of("first"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path + ".bad1"));
+    EXPECT_EQ(read_bytes(path + ".bad2"), bytes_of("third"));
+
+    write_text(path, "fourth");
+    EXPECT_EQ(platform::move_aside_as_bad(path), path + ".bad3");
+    EXPECT_EQ(read_bytes(path + ".bad3"), bytes_of("fourth"));
+    EXPECT_EQ(platform::move_aside_as_bad(path), "") << "nothing there to move";
+
+    // All hundred names taken: the file stays where it is.
+    write_text(path, "last");
+    for (int n = 4; n < 100; ++n)
+        write_text(path + ".bad" + std::to_string(n), "");
+    EXPECT_EQ(platform::move_aside_as_bad(path), "");
+    EXPECT_EQ(read_bytes(path), bytes_of("last"));
 }

@@ -557,7 +557,7 @@ TEST(Player_Control, TheStepPlacesThePreviewAtTheFootOfTheColumn)
     f.field.update_preview(0);
     EXPECT_EQ(q.preview_position, Vec3(4.5f, 13.0f, 0.0f));
     int32_t letter_position = 0;
-    EXPECT_EQ(q.next_piece(0, letter_position).display_position, Vec3(4.5f, 13.0f, 0.0f));
+    EXPECT_EQ(q.next_piece(0, letter_position, f.random).display_position, Vec3(4.5f, 13.0f, 0.0f));
 }
 
 TEST(Player_Control, PreviewGlideAndTheEndOfTheLetterMessage)

@@ -35,13 +35,17 @@
 #include "platform/System.h"
 #include "render/Image.h"
 #include "setup/Message_Box.h"
+#include "setup/Setup_Media.h"
 #include "setup/Setup_UI.h"
 #include "setup/Setup_World.h"
 #include "tests/Block_Fields.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Log_Capture.h"
+#include "tests/Recording_Setup_World.h"
+#include "tests/Row_Sweep.h"
 #include "tests/Test_Files.h"
+#include "tests/Widget_Input.h"
 
 namespace {
 
@@ -55,41 +59,6 @@ constexpr size_t gp_at(int index, size_t word) { return in_profile(50952 + size_
 constexpr size_t set_at(int set, size_t offset) { return in_profile(52116 + size_t(set) * 1900 + offset); }
 constexpr size_t sound_at(int event, size_t offset) { return in_profile(83264 + size_t(event) * 296 + offset); }
 constexpr size_t colour_at(int index, int channel) { return in_profile(50736 + size_t(index) * 16 + size_t(channel) * 4); }
-
-struct Recording_World : Setup_World {
-    void reopen_audio_device(const std::string&) override {}
-    std::vector<std::string> audio_device_names() override { return {}; }
-    std::string audio_devices_html() override { return ""; }
-    std::string joysticks_html() override { return ""; }
-    void set_effects_volume(float volume) override { effects_volume = volume; }
-    void play_sound(const Sound_Event& event) override { played.push_back(event); }
-    void load_sound(Sound_Event& event, const std::vector<uint8_t>& wav) override
-    {
-        loaded_into.push_back(&event);
-        loaded.push_back(wav);
-    }
-    bool load_music_archive(const std::string& path) override
-    {
-        archives.push_back(path);
-        return true;
-    }
-    bool load_playlist_file(const std::string& path) override
-    {
-        playlists.push_back(path);
-        return true;
-    }
-    std::vector<Setup_Song> songs() override { return song_list; }
-    void play_song(int index) override { songs_played.push_back(index); }
-
-    float effects_volume = -1;
-    std::vector<Sound_Event> played;
-    std::vector<Sound_Event*> loaded_into;
-    std::vector<std::vector<uint8_t>> loaded;
-    std::vector<std::string> archives;
-    std::vector<std::string> playlists;
-    std::vector<Setup_Song> song_list;
-    std::vector<int> songs_played;
-};
 
 class Profile_Editor : public ::testing::Test {
 protected:
@@ -147,30 +116,6 @@ protected:
     std::vector<std::string> questions_;
     std::vector<std::string> messages_;
 };
-
-void set_value(Fl_Valuator* valuator, double value)
-{
-    valuator->value(value);
-    valuator->do_callback();
-}
-void set_checked(Fl_Button* button, bool on)
-{
-    if (button->type() == FL_RADIO_BUTTON && on)
-        button->setonly();
-    else
-        button->value(on);
-    button->do_callback();
-}
-void type_text(Fl_Input* input, const std::string& text)
-{
-    input->value(text.c_str());
-    input->do_callback();
-}
-void pick_item(Fl_Choice* menu, int item)
-{
-    menu->value(item);
-    menu->do_callback();
-}
 
 using Act = std::function<void(Profile_Editor_Widgets&)>;
 
@@ -357,6 +302,79 @@ TEST_F(Profile_Editor, EveryWidgetWritesItsOwnFieldOfTheCurrentProfile)
     }
 }
 
+TEST_F(Profile_Editor, EveryRowOfTheTablesStoresAtItsOffsetAndShowsItBack)
+{
+    const auto u8 = [](size_t offset) { return std::make_pair(offset, offset + 1); };
+    Profile_Editor_Widgets& w = e();
+    const std::vector<Row_Place> places = {
+        // "Profile" and "Online".
+        {w.name, in_profile(43), Stored::text, 16},
+        {w.website, in_profile(361), Stored::text, 151},
+        {w.picture_link, in_profile(210), Stored::text, 151},
+        {w.greetings, in_profile(512), Stored::text, 1024},
+        {w.email, in_profile(59), Stored::text, 151},
+        // "Gameplay".
+        {w.ghost_piece, in_profile(82524), Stored::u8},
+        {w.active_piece_border, in_profile(95733), Stored::u8},
+        {w.preview_sound, in_profile(83259), Stored::u8},
+        {w.preview_voice, in_profile(83260), Stored::u8},
+        {w.rotation_system[0], in_profile(82528), Stored::i32},
+        {w.guide_lines[0], in_profile(95708), Stored::i32},
+        {w.movement[0], in_profile(95712), Stored::u8},
+        {w.game_profile, in_profile(52104), Stored::i32},
+        {w.gp_inputs[gp_width], gp_at(gp_edited, 0), Stored::i32},
+        {w.gp_inputs[gp_height], gp_at(gp_edited, 1), Stored::i32},
+        {w.gp_inputs[gp_depth], gp_at(gp_edited, 2), Stored::i32},
+        {w.gp_inputs[gp_colors], gp_at(gp_edited, 9), Stored::i32},
+        {w.gp_inputs[gp_delete_lines], gp_at(gp_edited, 10), Stored::i32},
+        {w.gp_inputs[gp_stride], gp_at(gp_edited, 11), Stored::i32},
+        {w.gp_inputs[gp_fuse], gp_at(gp_edited, 12), Stored::i32},
+        {w.gp_inputs[gp_squares], gp_at(gp_edited, 13), Stored::i32},
+        {w.gp_choices[gp_overall_style], gp_at(gp_edited, 3), Stored::i32},
+        {w.gp_choices[gp_goal], gp_at(gp_edited, 4), Stored::i32},
+        {w.gp_choices[gp_gravity_style], gp_at(gp_edited, 5), Stored::i32},
+        {w.gp_choices[gp_environment], gp_at(gp_edited, 6), Stored::i32},
+        {w.gp_choices[gp_piece_set], gp_at(gp_edited, 7), Stored::i32},
+        // "Controls": delays and durations in seconds, shown in milliseconds.
+        {w.binding_set, in_profile(82516), Stored::i32},
+        {w.timings[timing_auto_shift_delay], set_at(set_edited, 1852), Stored::seconds},
+        {w.timings[timing_auto_shift_repeat], set_at(set_edited, 1856), Stored::seconds},
+        {w.timings[timing_rotation_speed], set_at(set_edited, 1860), Stored::f32},
+        {w.timings[timing_movement_speed], set_at(set_edited, 1864), Stored::f32},
+        {w.timings[timing_lock_delay], set_at(set_edited, 1868), Stored::seconds},
+        {w.timings[timing_entry_delay], set_at(set_edited, 1872), Stored::seconds},
+        {w.timings[timing_line_clear], set_at(set_edited, 1876), Stored::seconds},
+        {w.entry_delay_cancel, set_at(set_edited, 1880), Stored::u8},
+        {w.auto_push, set_at(set_edited, 1881), Stored::u8},
+        {w.auto_jump, set_at(set_edited, 1882), Stored::u8},
+        {w.drop_behaviour[0], set_at(set_edited, 1892), Stored::i32},
+        // "Visuals": the billboards' check sets both flags.
+        {w.billboards, in_profile(95696), Stored::u8, 0, {u8(in_profile(95863))}},
+        {w.texture, in_profile(95732), Stored::u8},
+        {w.bevel, in_profile(95736), Stored::f32},
+        // "Sounds Music": sound event 21 (delays in seconds); the echoes set their decay too.
+        {w.effects_volume, in_profile(82744), Stored::f32},
+        {w.music_volume, in_profile(82740), Stored::f32},
+        {w.sound_sliders[sound_gain], sound_at(21, 0), Stored::f32},
+        {w.sound_sliders[sound_decay], sound_at(21, 8), Stored::f32},
+        {w.sound_sliders[sound_delay], sound_at(21, 12), Stored::seconds},
+        {w.sound_sliders[sound_loops], sound_at(21, 20), Stored::i32},
+        {w.sound_sliders[sound_echoes], sound_at(21, 24), Stored::i32, 0, {{sound_at(21, 28), sound_at(21, 32)}}},
+        {w.sound_sliders[sound_echo_decay], sound_at(21, 28), Stored::f32},
+        {w.sound_sliders[sound_echo_delay], sound_at(21, 32), Stored::seconds},
+    };
+    const auto show_again = [this] {
+        ui_->refresh(nullptr);
+        pick_item(e().sound_file, 21);
+    };
+    Row_Sweep sweep(*ui_, *settings_, [&] {
+        profile().current_binding_set_index = set_edited;
+        profile().current_game_profile_index = gp_edited;
+        show_again();
+    }, show_again);
+    sweep.run(ui_->setup_window, places);
+}
+
 TEST_F(Profile_Editor, ThePasswordIsKeptOnlyAsItsDigest)
 {
     const std::string password = "Tr0ub4dor&3xyz";
@@ -470,7 +488,7 @@ TEST_F(Profile_Editor, TheSoundChoiceHasOneItemPerEvent)
 TEST_F(Profile_Editor, SoundsAndMusicReachTheWorld)
 {
     EXPECT_FALSE(e().sounds_tab->active()) << "inactive without a world";
-    Recording_World world;
+    Recording_Setup_World world;
     world.song_list = {{"a.ogg", "", "first", ""}, {"b.ogg", "", "second", ""}, {"c.ogg", "AC/DC & Co", "", ""},
                        {"d.ogg", "same", "", ""}, {"e.ogg", "same", "", ""}};
     ui_->refresh(&world);
@@ -523,7 +541,7 @@ TEST_F(Profile_Editor, SoundsAndMusicReachTheWorld)
 
 TEST_F(Profile_Editor, MusicArchiveAndPlaylist)
 {
-    Recording_World world;
+    Recording_Setup_World world;
     ui_->refresh(&world);
     const std::vector<uint8_t> before = bytes_of_block(*settings_);
 
@@ -774,36 +792,6 @@ std::vector<uint8_t> avatar_pixel(const Player_Profile& p, int x, int y)
 }
 
 } // namespace
-
-TEST(Avatar_Fit, SizesAndPlaces)
-{
-    const struct {
-        int width, height;
-        int fitted_width, fitted_height;
-    } cases[] = {
-        {256, 128, 128, 64}, {128, 256, 64, 128}, {64, 64, 64, 64}, {129, 129, 128, 128},
-        {1000, 5, 128, 1},   // the height would be 0
-        {1, 1, 1, 1},        {300, 200, 128, 85},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Image rgb;
-        ASSERT_TRUE(rgb.allocate(c.width, c.height, 3));
-        std::fill(rgb.pixels.begin(), rgb.pixels.end(), 200);
-        std::vector<uint8_t> avatar(128 * 128 * 3, 7);
-        fit_avatar(rgb, avatar.data());
-        const int x0 = (128 - c.fitted_width) / 2, y0 = (128 - c.fitted_height) / 2;
-        int lit = 0;
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                const bool inside = x >= x0 && x < x0 + c.fitted_width && y >= y0 && y < y0 + c.fitted_height;
-                const uint8_t expected = inside ? 200 : 0;
-                lit += inside;
-                ASSERT_EQ(avatar[(size_t(y) * 128 + size_t(x)) * 3 + 1], expected) << x << "," << y;
-            }
-        EXPECT_EQ(lit, c.fitted_width * c.fitted_height);
-    }
-}
 
 TEST_F(Profile_Editor, AvatarPicturesKeepTheirOrientationAndColours)
 {

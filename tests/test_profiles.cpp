@@ -432,30 +432,38 @@ TEST(Option_Tables, MediaFileNames)
 
 TEST(Profile_Stamp, SecondsSince2008AndCreationDate)
 {
+    // The clocks handed in: 4321 ms since the start and the wall clock at `at`.
     int64_t at = 0;
+    platform::Clocks clocks;
+    clocks.ms = [] { return 4321u; };
+    clocks.wall_seconds = [&at](int64_t& seconds) {
+        seconds = at;
+        return true;
+    };
     ASSERT_TRUE(platform::local_date_to_seconds({2008, 1, 1, 0, 0, 10}, at));
-    platform::set_wall_clock_source([at] { return at; });
-    EXPECT_EQ(seconds_since_2008(), 10.0);
+    EXPECT_EQ(seconds_since_2008(clocks), 10.0);
 
     int64_t start = 0;
     ASSERT_TRUE(platform::local_date_to_seconds({2008, 1, 1, 0, 0, 0}, start));
     ASSERT_TRUE(platform::local_date_to_seconds({2009, 3, 5, 14, 30, 0}, at));
-    platform::set_wall_clock_source([at] { return at; });
-    platform::set_clock_ms_source([] { return 4321u; });
     auto p = std::make_unique<Player_Profile>();
     {
         Log_Capture log;
-        stamp_profile_creation(*p);
+        stamp_profile_creation(*p, clocks);
         const uint32_t seconds = static_cast<uint32_t>(at - start);
         EXPECT_EQ(p->online.creation_seconds, seconds);
         EXPECT_EQ(log.out, "\nprofile created " + std::to_string(seconds) +
                                " Seconds since start of epoch 01/01/2008.");
     }
-    platform::set_wall_clock_source({});
-    platform::set_clock_ms_source({});
     EXPECT_EQ(p->online.creation_clock, 4321u);
     EXPECT_EQ(p->online.volume_serial, platform::volume_serial());
     const int32_t date[5] = {p->online.creation_date[0], p->online.creation_date[1], p->online.creation_date[2],
                              p->online.creation_date[3], p->online.creation_date[4]};
     EXPECT_EQ(std::vector<int32_t>(date, date + 5), (std::vector<int32_t>{2009, 3, 5, 14, 30}));
+
+    // A wall clock that cannot tell the time: 0 seconds, with a line saying so.
+    clocks.wall_seconds = [](int64_t&) { return false; };
+    Log_Capture log;
+    EXPECT_EQ(seconds_since_2008(clocks), 0.0);
+    EXPECT_NE(log.out.find("Cannot get current time"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 // its loop, and saves its settings and ends when its window is closed from outside.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -43,13 +44,15 @@ protected:
     std::string settings_path() const { return program_path() + ".dat"; }
     std::string desktop() const { return dir_.file("Desktop"); }
 
-    // Starts the program with its question boxes answered and waits for its window.
-    std::unique_ptr<Program_Runner> start(const std::string& answer = "0", std::vector<std::string> environment = {})
+    // Starts the program with its question boxes answered and waits for its window. A launcher
+    // (a command and its arguments) starts the program in its own process.
+    std::unique_ptr<Program_Runner> start(const std::string& answer = "0", std::vector<std::string> environment = {},
+                                          std::vector<std::string> launcher = {})
     {
         environment.push_back("QM_QUESTION_ANSWER=" + answer);
         environment.push_back("XDG_DESKTOP_DIR=" + desktop());
-        auto program = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
-                                                         environment);
+        launcher.push_back(program_path());
+        auto program = std::make_unique<Program_Runner>(launcher, dir_.path(), environment);
         EXPECT_TRUE(program->wait_for_output("\n entering vantomel...", start_timeout)) << program->out()
                                                                                           << program->err();
         window_ = x11_.wait_for_window(program->pid(), start_timeout);
@@ -236,6 +239,63 @@ TEST_F(Program, DamagedSettingsFileIsKeptAsBadAndDefaultsAreUsed)
     EXPECT_EQ(field_at<uint32_t>(settings, offsetof(Profiles_And_Settings, version)), 20090305u);
     EXPECT_NE(program->err().find("\nfilesize of " + settings_path() + " differs"), std::string::npos)
         << program->err();
+}
+
+// A file size limit below the settings file: the saves fail as on a full disk, with their
+// message, and the program goes on to its end. The old file stays whole.
+TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
+{
+    // The program inherits the test's handling of the signal: it must ignore it itself.
+    struct sigaction inherited {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &inherited), 0);
+    ASSERT_EQ(inherited.sa_handler, SIG_DFL);
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/prlimit"));
+
+    // The shortcut question is still open: the end of the run and its answer both save.
+    ASSERT_TRUE(std::make_unique<Profiles_And_Settings>()->save(settings_path()));
+    const std::vector<uint8_t> old = read_bytes(settings_path());
+    auto program = start("0", {}, {"/usr/bin/prlimit", "--fsize=100000"});
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+
+    const std::string failed = "\ncould NOT save profiles to " + settings_path();
+    const std::string err = program->err();
+    const size_t first = err.find(failed);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find(failed, first + 1), std::string::npos) << "the save after the shortcut answer";
+    EXPECT_TRUE(in_order(program->out(), {"\n entering vantomel...", "\n highscores saved to highscore.dat",
+                                          "\nhscores free'd."}))
+        << program->out();
+    EXPECT_EQ(read_bytes(dir_.file("highscore.dat")).size(), 12u);
+    EXPECT_EQ(read_bytes(settings_path()), old);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// What a killed save left is removed at the next start, and only that.
+TEST_F(Program, LeftoversOfKilledSavesAreRemovedAtStart)
+{
+    const std::vector<uint8_t> part(191750, 0x5A);
+    const std::vector<std::string> leftovers = {"quillmarn.dat.tmpAb3dE9", "highscore.dat.tmp0Zz9Yq",
+                                                "highscore.html.tmpQQQQQQ"};
+    const std::vector<std::string> others = {"quillmarn.dat.tmpAb3dE", "quillmarn.dat.tmpAb3dE9x",
+                                             "quillmarn.dat.tmp-b3dE9", "quillmarn.tmpAb3dE9",
+                                             "highscore.dat.tmp", "other.dat.tmpAb3dE9"};
+    for (const std::string& name : leftovers)
+        write_bytes(dir_.file(name), part);
+    for (const std::string& name : others)
+        write_text(dir_.file(name), name);
+
+    auto program = start();
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir_.file(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(read_bytes(dir_.file(name)), bytes_of(name)) << name;
+    EXPECT_NE(program->out().find("\nremoved 1 temporary file(s) of an interrupted save of " + settings_path()),
+              std::string::npos)
+        << program->out();
 }
 
 TEST_F(Program, ShortcutAnsweredYesIsWrittenToTheDesktop)

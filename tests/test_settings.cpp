@@ -278,6 +278,25 @@ TEST(Settings, UnusableFilesAreKeptAndReplacedByDefaults)
     }
 }
 
+// Each unusable file is kept: a second one goes beside the first, which stays as it was.
+TEST(Settings, ASecondDamagedFileDoesNotReplaceTheFirst)
+{
+    Temp_Dir dir;
+    const std::string path = dir.file("quillmarn.dat");
+    const std::vector<uint8_t> first(1000, 0x5A);
+    write_bytes(path, first);
+    EXPECT_FALSE(new_block()->load(path));
+    write_block(path, [](Profiles_And_Settings& b) { b.version = 20090304; });
+    const std::vector<uint8_t> second = read_bytes(path);
+    Log_Capture log;
+    EXPECT_FALSE(new_block()->load(path));
+    EXPECT_NE(log.err.find("\nthe unusable settings file was kept as " + path + ".bad1"), std::string::npos)
+        << log.err;
+    EXPECT_EQ(read_bytes(path + ".bad"), first);
+    EXPECT_EQ(read_bytes(path + ".bad1"), second);
+    EXPECT_FALSE(platform::file_exists(path));
+}
+
 TEST(Settings, MissingFileKeepsTheBlockSilently)
 {
     Temp_Dir dir;

@@ -26,14 +26,17 @@
 
 #include "settings/Default_Settings.h"
 #include "settings/Profiles_And_Settings.h"
-#include "setup/Menu_Items.h"
+#include "setup/Fill_Menu_Items.h"
 #include "setup/Message_Box.h"
 #include "setup/Setup_UI.h"
 #include "setup/Setup_World.h"
 #include "tests/Block_Fields.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Capture.h"
+#include "tests/Recording_Setup_World.h"
+#include "tests/Row_Sweep.h"
 #include "tests/Test_Files.h"
+#include "tests/Widget_Input.h"
 
 namespace {
 
@@ -55,28 +58,8 @@ constexpr size_t name_at = in_profile(43);
 constexpr size_t shortcut_at = 383488;
 constexpr size_t current_profile_at = 383484;
 
-// The running game's side, recorded.
-struct Fake_World : Setup_World {
-    void reopen_audio_device(const std::string& name) override { reopened.push_back(name); }
-    std::vector<std::string> audio_device_names() override
-    {
-        ++device_lists;
-        return devices;
-    }
-    std::string audio_devices_html() override { return "<ul><li>devices</li></ul>"; }
-    std::string joysticks_html() override
-    {
-        ++joystick_lists;
-        return "<b>joysticks " + std::to_string(joystick_lists) + "</b>";
-    }
-    void set_effects_volume(float volume) override { effects_volume = volume; }
-
-    std::vector<std::string> devices{"Speakers & Co", "Speakers & Co", "USB/Headset", ""};
-    std::vector<std::string> reopened;
-    int device_lists = 0;
-    int joystick_lists = 0;
-    float effects_volume = -1.0f;
-};
+// A device list whose names the toolkit would merge, read as paths or drop.
+const std::vector<std::string> awkward_devices{"Speakers & Co", "Speakers & Co", "USB/Headset", ""};
 
 class Setup_Windows : public ::testing::Test {
 protected:
@@ -120,27 +103,6 @@ protected:
     std::vector<std::string> questions_;
     std::vector<std::string> messages_;
 };
-
-void set_value(Fl_Valuator* valuator, double value)
-{
-    valuator->value(value);
-    valuator->do_callback();
-}
-void set_checked(Fl_Button* button, bool on)
-{
-    button->value(on);
-    button->do_callback();
-}
-void type_text(Fl_Input_Choice* input, const std::string& text)
-{
-    input->value(text.c_str());
-    input->do_callback();
-}
-void pick_item(Fl_Menu_* menu, int item)
-{
-    menu->value(item);
-    menu->do_callback();
-}
 
 struct Widget_Case {
     const char* name;
@@ -237,6 +199,24 @@ TEST_F(Setup_Windows, EveryWidgetWritesItsOwnFieldOfTheCurrentProfile)
     }
 }
 
+TEST_F(Setup_Windows, EveryRowOfTheTablesStoresAtItsOffsetAndShowsItBack)
+{
+    Settings_Widgets& w = widgets();
+    // A preset sets many fields of the profile (checked on their own below).
+    const std::pair<size_t, size_t> whole_profile{in_profile(0), in_profile(profile_size)};
+    const std::vector<Row_Place> places = {
+        {w.create_shortcut, shortcut_at, Stored::i32},
+        {w.show_console, show_console_at, Stored::u8},
+        {w.preset[0], preset_at, Stored::i32, 0, {whole_profile}},
+        {w.sleep, sleep_at, Stored::f32},
+        {w.fullscreen, full_screen_at, Stored::u8},
+        {w.antialiasing, antialiasing_at, Stored::i32},
+    };
+    const auto show_again = [this] { ui_->refresh(nullptr); };
+    Row_Sweep sweep(*ui_, *settings_, show_again, show_again);
+    sweep.run(ui_->settings_window, places);
+}
+
 TEST_F(Setup_Windows, StandardResolutionsStoreAndShowTheirSizes)
 {
     const struct {
@@ -331,7 +311,8 @@ TEST_F(Setup_Windows, MachineListsAreFilledOnceForEachWorld)
     ui_->refresh(nullptr);
     EXPECT_EQ(widgets().hardware_modes->value(), nullptr) << "no lists without a world";
 
-    Fake_World world;
+    Recording_Setup_World world;
+    world.devices = awkward_devices;
     ui_->refresh(&world);
     ui_->refresh(&world);
     EXPECT_EQ(world.device_lists, 1);
@@ -363,7 +344,8 @@ TEST_F(Setup_Windows, MachineListsAreFilledOnceForEachWorld)
     EXPECT_STREQ(widgets().joystick_view->value(), "<b>joysticks 2</b>");
 
     // A new world (the game started again) fills them again; the old one is not asked.
-    Fake_World next;
+    Recording_Setup_World next;
+    next.devices = awkward_devices;
     ui_->refresh(&next);
     EXPECT_EQ(next.device_lists, 1);
     EXPECT_EQ(world.device_lists, 1);

@@ -9,7 +9,6 @@
 #include "base/Program_Context.h"
 #include "settings/Player_Profile.h"
 #include "settings/Sound_Event.h"
-#include "platform/Clock.h"
 #include "tests/Log_Capture.h"
 #include "tests/Sound_Fixture.h"
 
@@ -185,9 +184,9 @@ TEST(Sound_Events, MasterVolumeScalesTheSoundAndSurvivesOpeningTheDevice)
 TEST(Sound_Events, VoiceChoice)
 {
     uint32_t now = 1000;
-    platform::set_clock_ms_source([&now] { return now; });
     Loopback_Engine loop;
     AudioEngine& engine = loop.engine;
+    engine.clock = [&now] { return now; };
     Sound_Event looping = tone_event(loop, 0.2f);
     looping.loops = 10;
     // Voices without a source are taken first, in order.
@@ -216,7 +215,6 @@ TEST(Sound_Events, VoiceChoice)
     EXPECT_EQ(engine.pick_source(), 12);
     engine.voices[12].delay = 0.1f; // still waiting: not idle
     EXPECT_EQ(engine.pick_source(), 20);
-    platform::set_clock_ms_source({});
 }
 
 TEST(Sound_Events, WithoutADeviceNothingPlaysButVoicesCountDown)

@@ -29,7 +29,7 @@ struct Spawn_Fixture : Well_Fixture {
         field.game_profile.depth = g.depth;
         field.entry_delay_cap = 0.5f;
         field.lock_delay_cap = 0.5f;
-        platform::game_random().seed(4);
+        random.seed(4);
         field.reset_pieces_and_clears();
         for (int i = 0; i < players; ++i) {
             field.player_pieces.emplace_back();
@@ -206,7 +206,7 @@ TEST(Spawning, TheSameSeedGivesTheSameGame)
     std::vector<Vec3> rests[2];
     for (int run = 0; run < 2; ++run) {
         Spawn_Fixture f(8, 12);
-        platform::game_random().seed(1234);
+        f.random.seed(1234);
         f.fill_until_over(200);
         names[run] = f.field.piece_queues[0].name_text;
         for (const Piece_Base& p : f.field.landed_pieces)
@@ -329,7 +329,7 @@ TEST(Spawning, PlayedGamesKeepTheGridConsistent)
         if (c.square_pieces)
             for (Piece& t : queue.templates)
                 t = queue.templates[1];
-        platform::game_random().seed(77);
+        f.random.seed(77);
         platform::Random_Generator choices(5);
         Playfield& field = f.field;
         ASSERT_TRUE(field.spawn_piece(0));

@@ -19,7 +19,6 @@
 #include "app/Main_Loop.h"
 #include "settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
-#include "platform/Clock.h"
 #include "platform/System.h"
 #include "render/Camera_base.h"
 #include "render/World_Gl_State.h"
@@ -53,20 +52,20 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(open_program_data());
         ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
-        platform::set_clock_ms_source([this] { return now_; });
     }
     void TearDown() override
     {
         world_.reset();
-        platform::set_clock_ms_source({});
         set_choice_handler({});
     }
 
-    // The world after its first frame, with the profile as `adjust` leaves it.
+    // The world after its first frame, with the profile as `adjust` leaves it; its games run on
+    // the fixture's clock.
     void open_world()
     {
         world_ = std::make_unique<WORLD>(exe_path(), 0, 0, window_width, window_height, false, 0, "");
         ASSERT_TRUE(world_->has_surface());
+        world_->clock = [this] { return now_; };
         world_->draw();
     }
 

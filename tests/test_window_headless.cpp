@@ -22,7 +22,6 @@
 #include "game/Logic_Step.h"
 #include "game/Replay.h"
 #include "input/Default_Bindings.h"
-#include "platform/Clock.h"
 #include "tests/Display_Check.h"
 #include "tests/Scripted_Player.h"
 #include "tests/Test_Files.h"
@@ -151,11 +150,11 @@ TEST(Window_And_Headless, AGameDrawnInTheWindowRunsAsTheSameGameHeadless)
     profile.draw_billboards = 1;
 
     uint32_t now = 0;
-    platform::set_clock_ms_source([&now] { return now; });
     prefer_x11_video();
     ASSERT_TRUE(start_sdl_video()) << SDL_GetError();
     auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 320, 240, false, 0, "");
     ASSERT_TRUE(world->has_surface());
+    world->clock = [&now] { return now; };
     world->draw(); // OpenGL set up, fonts and textures loaded
 
     Scripted_Keys window_keys;
@@ -207,5 +206,4 @@ TEST(Window_And_Headless, AGameDrawnInTheWindowRunsAsTheSameGameHeadless)
     EXPECT_EQ(played.field.replay.tick_counter, headless.ticks);
 
     world.reset();
-    platform::set_clock_ms_source({});
 }

@@ -17,7 +17,6 @@
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "online/Highscore_File.h"
-#include "platform/Clock.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Test_Files.h"
@@ -35,19 +34,16 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(start_window_test(dir_.file("quillmarn")));
         std::strcpy(profiles_and_settings().current_profile().online.name, "<b>&\"x\"");
-        platform::set_clock_ms_source([this] { return now_; });
         open_world();
     }
-    void TearDown() override
-    {
-        world_.reset();
-        platform::set_clock_ms_source({});
-    }
+    void TearDown() override { world_.reset(); }
 
+    // The world's games run on the fixture's clock.
     void open_world(int width = 320, int height = 240)
     {
         world_ = std::make_unique<WORLD>(exe_path(), 0, 0, width, height, false, 0, "");
         ASSERT_TRUE(world_->has_surface());
+        world_->clock = [this] { return now_; };
     }
 
     // Runs the logic as the main loop's ticks do (the clock 20 ms a step) until the game's end is

@@ -156,7 +156,7 @@ protected:
         start_game(*world_, false);
         world_->gui.hide();
         for (int i = 0; i < 40; ++i)
-            world_->game.game_step();
+            world_->game.game_step(world_->clock());
     }
     void TearDown() override
     {

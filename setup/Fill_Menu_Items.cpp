@@ -1,5 +1,5 @@
 // Menus with one item per entry of a list.
-#include "setup/Menu_Items.h"
+#include "setup/Fill_Menu_Items.h"
 
 #include <FL/Fl_Menu_.H>
 

@@ -1,14 +1,14 @@
 #pragma once
-// Setup_Link: the running world as the setup windows see it (sound device, device and joystick
-// lists, effects volume, sound events and music).
+// World_Setup_Link: the running world as the setup windows see it (sound device, device and
+// joystick lists, effects volume, sound events and music).
 
 #include "setup/Setup_World.h"
 
 class WORLD;
 
-class Setup_Link : public Setup_World {
+class World_Setup_Link : public Setup_World {
 public:
-    explicit Setup_Link(WORLD& world) : world_(world) {}
+    explicit World_Setup_Link(WORLD& world) : world_(world) {}
 
     void reopen_audio_device(const std::string& name) override;
     std::vector<std::string> audio_device_names() override;
