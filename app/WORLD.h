@@ -43,8 +43,9 @@ class WORLD : public Globals, public Sdl_Glm {
 public:
     // Opens the window (position (0, 0) centres it; size 0 is chosen from the desktop) and builds
     // everything but the OpenGL resources, which the first frame loads. The game's generator
-    // starts from game_seed: the main loop hands in a wall-clock reading, so that every run
-    // differs; the default makes a window built by a test the same each time.
+    // and the music's choice of songs start from game_seed: the main loop hands in a wall-clock
+    // reading, so that every run differs; the default makes a window built by a test the same
+    // each time.
     WORLD(const std::string& exe_path, int32_t x, int32_t y, int32_t width, int32_t height, bool fullscreen,
           int32_t multisample_count, const std::string& caption, uint32_t game_seed = 1);
     // Releases everything, the OpenGL objects while the window's context still exists.
@@ -67,6 +68,10 @@ public:
     World_Game_Events game_events;         // the running game's sounds, popups and requests
     // Before the game: starting its first game already selects the highscore variant.
     Highscore_List highscores;             // "highscore.dat" in the working directory
+    // The stored results of the running game's variant, best first, which the game's live rank
+    // and the statistics panel's ranking table count among: taken from `highscores` at every
+    // start of a game (so before the game, whose first start is in its construction).
+    std::vector<Score_Record> stored_scores;
     Letter_Font letter_font;               // the letter pieces' shapes, read once from the archive
     // The time of the game (its steps, starts, pauses and resumes): the real clock, or a test's.
     platform::Ms_Clock clock = platform::clock_ms;
@@ -78,9 +83,6 @@ public:
     World_Menu_Host menu_host;
     Profile_Menu_Sounds menu_sounds{audio};
     imgui::Gui gui;
-    // The stored results of the running game's variant, which the statistics panel ranks the
-    // game among (empty until the highscore table is read).
-    std::vector<Score_Record> stored_scores;
     imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
     imgui::Config_player_menu controls_menu{menu_system, joysticks}; // "Controls" of the start menu
     imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
