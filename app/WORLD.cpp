@@ -57,6 +57,8 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
       menus(gui, menu_host, game, controls_menu, about_menu, highscore_screen)
 {
     menu_gui = &gui;
+    // Every run opens with another song and plays them in another order.
+    audio.music_random.seed(game_seed);
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };
