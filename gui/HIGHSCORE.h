@@ -40,7 +40,14 @@ std::string highscore_date_text(const Score_Record& record);
 class HIGHSCORE : public Menu_base {
 public:
     // The button ids; 0 is the list itself (the select key then opens the details).
-    enum Item : int32_t { item_list = 0, item_upload = 1, item_repeat = 2, item_refresh = 3, item_close = 4, item_count = 5 };
+    enum Item : int32_t {
+        item_list = 0,
+        item_upload = 1,
+        item_repeat = 2,
+        item_refresh = 3,
+        item_close = 4,
+        item_count = 5 // the list and the four buttons
+    };
     static constexpr int32_t rows_per_page = 10;
 
     // `start_player_game` starts a player's game with the current game profile.

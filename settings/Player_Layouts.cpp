@@ -155,7 +155,8 @@ bool separate_player_layouts(Profiles_And_Settings& settings)
     std::string names;
     for (int p = 0; p < players; ++p) {
         *rows[static_cast<size_t>(p)] = chosen[static_cast<size_t>(p)];
-        names += std::string(p ? ", " : "") + option_tables().layout_names[static_cast<size_t>(chosen[static_cast<size_t>(p)])];
+        const size_t set = static_cast<size_t>(chosen[static_cast<size_t>(p)]);
+        names += std::string(p ? ", " : "") + option_tables().layout_names[set];
     }
     log_info("\nthe players shared one binding set; each has a set of their own now: " + names);
     return true;
