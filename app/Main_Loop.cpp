@@ -63,6 +63,12 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
            " nr billboards:" + to_string(billboards);
 }
 
+bool& ended_from_outside()
+{
+    static bool ended = false;
+    return ended;
+}
+
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second. Events
 // are taken only while a logic step falls due, just before it. The frame changes the game in
@@ -70,12 +76,6 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 // last frame move the pieces), once per drawn frame and not once per step; and the menus, run
 // in the frame, start, stop and resume games through the game's own operations. The drawing
 // itself only reads the game.
-bool& ended_from_outside()
-{
-    static bool ended = false;
-    return ended;
-}
-
 bool run_main_loop()
 {
     ended_from_outside() = false;
