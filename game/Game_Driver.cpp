@@ -351,6 +351,9 @@ void Game_Driver::resume(uint32_t now_ms)
 void Game_Driver::stop_game()
 {
     field.topped_out = 1;
+    // Stopped from the pause menu, the game is paused no more: its pause text would stay on
+    // screen over the menus until the next game.
+    paused = 0;
 }
 
 void Game_Driver::release()

@@ -231,6 +231,7 @@ TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
     f.steps(20);
     f.keys({SDLK_DOWN, SDLK_RETURN}); // stop
     EXPECT_TRUE(f.game.field.topped_out);
+    EXPECT_FALSE(f.game.paused) << "a stopped game shows no pause text";
     EXPECT_EQ(f.top(), &f.flow.start_game_menu) << "stopping leaves the menu in place";
     f.until_end_is_handled();
     EXPECT_EQ(f.events.menus, 1);
@@ -278,6 +279,7 @@ TEST(Menu_Flow, RepeatLastPlaysTheStoredRulesAndItsPauseCanBeResumedOrStopped)
         f.sounds.played.clear();
         f.key(c.choice_key);
         EXPECT_EQ(f.game.field.topped_out != 0, c.stopped);
+        EXPECT_FALSE(f.game.paused);
         EXPECT_EQ(f.gui.is_visible(), c.stopped);
         EXPECT_EQ(f.top(), &f.flow.start_game_menu);
         if (c.stopped) {
