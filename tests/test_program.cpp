@@ -66,6 +66,14 @@ protected:
         x11_.send_delete_window(window_);
         ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
     }
+    // "Quit" of the profile menu, the exit that asks the shortcut question: the first Escape
+    // highlights it, the next quits (sent again while the menus are not yet taking keys).
+    void quit_through_the_menu(Program_Runner& program)
+    {
+        for (int i = 0; i < 60 && !program.wait_for_exit(0.5); ++i)
+            x11_.send_key(window_, "Escape");
+        ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    }
 
     Temp_Dir dir_;
     X11_Client x11_;
@@ -255,7 +263,7 @@ TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
     ASSERT_TRUE(std::make_unique<Profiles_And_Settings>()->save(settings_path()));
     const std::vector<uint8_t> old = read_bytes(settings_path());
     auto program = start("0", {}, {"/usr/bin/prlimit", "--fsize=100000"});
-    close(*program);
+    quit_through_the_menu(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();
 
     const std::string failed = "\ncould NOT save profiles to " + settings_path();
@@ -301,11 +309,7 @@ TEST_F(Program, LeftoversOfKilledSavesAreRemovedAtStart)
 TEST_F(Program, ShortcutAnsweredYesIsWrittenToTheDesktop)
 {
     auto program = start("1");
-    // "Quit" of the profile menu: Escape highlights it, the next Escape quits.
-    x11_.send_key(window_, "Escape");
-    short_pause();
-    x11_.send_key(window_, "Escape");
-    ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+    quit_through_the_menu(*program);
     EXPECT_EQ(program->exit_status(), 0);
     EXPECT_EQ(program->out().find("\nending as asked from outside."), std::string::npos);
     EXPECT_NE(program->out().find("\ndesktop shortcut created."), std::string::npos) << program->out();
