@@ -372,6 +372,8 @@ TEST_F(Menu_Flow_Program, TwoPlayersMoveTheirOwnPiecesAndTheSinglePlayerKeepsIts
         auto settings = std::make_unique<Profiles_And_Settings>();
         set_text_field(settings->profiles[0].online.name, "Ann");
         settings->profiles[0].online.creation_seconds = 1;
+        // A well wide enough that each player's piece has room to move left whatever its shape.
+        settings->profiles[0].game_profiles[0].width = 16;
         settings->shortcut_answer = 0;
         ASSERT_TRUE(settings->save(dir_.file("quillmarn.dat")));
     }
