@@ -9,11 +9,9 @@
 
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
+#include "base/Xml_Nesting.h"
 
 namespace {
-
-// No record or directory of this game comes near this; a larger size is damage, not data.
-const uint32_t max_unpacked_size = 512u * 1024u * 1024u;
 
 uint32_t get_u32(const uint8_t* p)
 {
@@ -68,9 +66,12 @@ bool Data_Archive::read_directory()
         return directory_fault("its directory cannot be read.");
     const uint32_t body_size = get_u32(sizes);
     const uint32_t packed_size = get_u32(sizes + 4);
-    if (body_size < 4 || body_size > max_unpacked_size || uint64_t(position) + 8 + packed_size > file_size_ - 4) {
+    if (body_size < 4 || uint64_t(position) + 8 + packed_size > file_size_ - 4) {
         return directory_fault("bad directory sizes.");
     }
+    // Checked before the body is unpacked: a few hundred packed bytes can state 512 MiB.
+    if (body_size > archive_directory_limit)
+        return directory_fault("its directory states " + std::to_string(body_size) + " bytes.");
     std::vector<uint8_t> packed(packed_size);
     if (!file_.read_at(uint64_t(position) + 8, packed.data(), packed_size)) {
         return directory_fault("directory cut short.");
@@ -131,30 +132,47 @@ bool Data_Archive::locate(uint32_t position, Archive_Entry& entry)
             return false;
         entry.packed_size = get_u32(header + 5);
         entry.data_position = position + 9;
-        if (entry.size > max_unpacked_size)
+        if (entry.size > archive_record_limit)
             return false;
     }
     return uint64_t(entry.data_position) + entry.packed_size <= limit;
 }
 
-bool Data_Archive::read_loose(const std::string& name, std::vector<uint8_t>& bytes) const
+bool Data_Archive::read_loose(const std::string& name, std::vector<uint8_t>& bytes, uint32_t size_limit) const
 {
+    // The lower-cased path first, then the path as given.
     const std::string lower = to_lower_ascii(name);
-    if (read_file_to_vector(lower, bytes))
-        return true;
-    return lower != name && read_file_to_vector(name, bytes);
+    for (const std::string* path : {&lower, &name}) {
+        if (path == &name && name == lower)
+            break;
+        uint64_t size = 0;
+        if (platform::file_size(*path, size) && size > size_limit) {
+            log_error("\nfile too large: " + *path + " (" + std::to_string(size) + " bytes)");
+            bytes.clear();
+            return false;
+        }
+        if (platform::read_file(*path, bytes, size_limit))
+            return true;
+    }
+    return false;
 }
 
-bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& bytes)
+bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& bytes, uint32_t size_limit)
 {
     const std::string key = to_lower_ascii(name);
     const auto found = file_.is_open() ? positions_.find(key) : positions_.end();
     if (found == positions_.end())
-        return read_loose(name, bytes);
+        return read_loose(name, bytes, size_limit);
 
     Archive_Entry entry;
     if (!locate(found->second, entry)) {
         log_error("\ndamaged record " + name + " in " + file_name_);
+        bytes.clear();
+        return false;
+    }
+    // Before anything is read or unpacked: a few hundred packed bytes can state 512 MiB.
+    if (entry.size > size_limit) {
+        log_error("\nrecord too large: " + name + " in " + file_name_ + " (" + std::to_string(entry.size) + " bytes)");
         bytes.clear();
         return false;
     }
@@ -182,10 +200,10 @@ bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& byt
     return true;
 }
 
-bool Data_Archive::read_text(const std::string& name, std::string& text)
+bool Data_Archive::read_text(const std::string& name, std::string& text, uint32_t size_limit)
 {
     std::vector<uint8_t> bytes;
-    if (!read_entry(name, bytes))
+    if (!read_entry(name, bytes, size_limit))
         return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
@@ -242,73 +260,28 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
     return true;
 }
 
-namespace {
-
-// Where `end` starts at or after `from`, or the text's size.
-size_t skip_past(const std::string& text, size_t from, const char* end)
+std::string xml_refusal(const char* text, size_t size, bool single_bytes)
 {
-    const size_t at = text.find(end, from);
-    return at == std::string::npos ? text.size() : at + std::strlen(end);
+    size_t most_attributes = 0;
+    if (xml_nesting_depth(text, size, single_bytes, xml_nesting_limit, &most_attributes) > xml_nesting_limit)
+        return "elements nested deeper than " + std::to_string(xml_nesting_limit);
+    if (most_attributes > xml_attribute_limit)
+        return "an element with more than " + std::to_string(xml_attribute_limit) + " attributes";
+    return "";
 }
 
-// Whether no element of the text lies deeper than `limit`: the XML library parses nested
-// elements by recursion, and a file of some ten thousand nested elements overflows the stack.
-// Counts opening tags less closing ones, stepping over comments, declarations, CDATA and quoted
-// attribute values. The library stops at a closing tag that does not close the open element, so
-// the depth counted is never below the one it reaches.
-bool nesting_within(const std::string& text, size_t limit)
+bool parse_xml_bytes(TiXmlDocument& document, std::vector<uint8_t>& bytes, bool single_bytes)
 {
-    size_t depth = 0;
-    size_t i = 0;
-    while ((i = text.find('<', i)) != std::string::npos) {
-        if (text.compare(i, 4, "<!--") == 0) {
-            i = skip_past(text, i + 4, "-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            i = skip_past(text, i + 9, "]]>");
-        } else if (text.compare(i, 2, "<?") == 0) {
-            i = skip_past(text, i + 2, "?>");
-        } else if (text.compare(i, 2, "<!") == 0) {
-            i = skip_past(text, i + 2, ">");
-        } else if (text.compare(i, 2, "</") == 0) {
-            if (depth > 0)
-                --depth;
-            i = skip_past(text, i + 2, ">");
-        } else {
-            char quote = 0;
-            size_t k = i + 1;
-            for (; k < text.size(); ++k) {
-                const char c = text[k];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (k >= text.size() || text[k - 1] != '/') {
-                if (++depth > limit)
-                    return false;
-            }
-            i = k;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes)
-{
-    if (!nesting_within(text, xml_nesting_limit)) {
-        std::printf("Error in %s: elements nested deeper than %zu\n", document.Value(), xml_nesting_limit);
+    const size_t size = bytes.size();
+    const std::string refusal = xml_refusal(reinterpret_cast<const char*>(bytes.data()), size, single_bytes);
+    if (!refusal.empty()) {
+        std::printf("Error in %s: %s\n", document.Value(), refusal.c_str());
         std::fflush(stdout);
         return false;
     }
-    std::vector<char> padded(text.size() + xml_text_padding, '\0');
-    std::memcpy(padded.data(), text.data(), text.size());
-    document.Parse(padded.data(), nullptr, single_bytes ? TIXML_ENCODING_LEGACY : TIXML_DEFAULT_ENCODING);
+    bytes.resize(size + xml_text_padding, 0);
+    document.Parse(reinterpret_cast<const char*>(bytes.data()), nullptr,
+                   single_bytes ? TIXML_ENCODING_LEGACY : TIXML_DEFAULT_ENCODING);
     if (document.Error()) {
         std::printf("Error in %s: %s\n", document.Value(), document.ErrorDesc());
         std::fflush(stdout);
@@ -317,10 +290,18 @@ bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool singl
     return true;
 }
 
+bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() + xml_text_padding);
+    bytes.assign(text.begin(), text.end());
+    return parse_xml_bytes(document, bytes, single_bytes);
+}
+
 bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name)
 {
-    std::string text;
-    if (!archive.read_text(name, text))
+    std::vector<uint8_t> bytes;
+    if (!archive.read_entry(name, bytes, xml_text_limit))
         return false;
-    return parse_xml_text(document, text);
+    return parse_xml_bytes(document, bytes);
 }

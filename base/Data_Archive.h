@@ -17,6 +17,15 @@
 
 class TiXmlDocument;
 
+// No record of this game comes near this; a larger stated size is damage, not data.
+constexpr uint32_t archive_record_limit = 512u * 1024u * 1024u;
+// The directory of the program's archive takes some 9 KB; a music archive's far less.
+constexpr uint32_t archive_directory_limit = 1u << 20;
+// XML texts (lists, font descriptors, playlists) take at most 26 KB here, and a playlist of ten
+// thousand songs of 50 bytes each fits. The library's parse takes up to some fifty times the
+// text's size; a larger text is refused before it is unpacked or read.
+constexpr uint32_t xml_text_limit = 512u * 1024u;
+
 // One record as it lies in the file.
 struct Archive_Entry {
     uint8_t kind = 0;           // 0 stored, anything else bzip2
@@ -36,9 +45,11 @@ public:
 
     // The record's data; a name the archive does not hold is read from the loose file
     // (lower-cased path first, then the path as given). False without a message when neither
-    // exists; false with a log line when the record is damaged.
-    bool read_entry(const std::string& name, std::vector<uint8_t>& bytes);
-    bool read_text(const std::string& name, std::string& text);
+    // exists; false with a log line when the record is damaged or larger than `size_limit`
+    // (checked before anything is unpacked or read).
+    bool read_entry(const std::string& name, std::vector<uint8_t>& bytes, uint32_t size_limit = archive_record_limit);
+    // The same as a text; texts are read for XML, so their default limit is xml_text_limit.
+    bool read_text(const std::string& name, std::string& text, uint32_t size_limit = xml_text_limit);
     bool exists(const std::string& name);
 
     bool is_open() const { return file_.is_open(); }
@@ -50,7 +61,7 @@ private:
     bool read_directory();
     bool directory_fault(const std::string& reason) const;
     bool locate(uint32_t position, Archive_Entry& entry);
-    bool read_loose(const std::string& name, std::vector<uint8_t>& bytes) const;
+    bool read_loose(const std::string& name, std::vector<uint8_t>& bytes, uint32_t size_limit) const;
 
     std::string file_name_; // lower case
     platform::Read_File file_;
@@ -70,10 +81,18 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
 // steps over a whole UTF-8 sequence (up to four bytes) at a lead byte, so a text that ends in one
 // would be read past its end. Logs the parser's error and returns false when it fails. With
 // `single_bytes` the text is read as single-byte characters (Latin-1), not as UTF-8.
-// A text with elements nested deeper than xml_nesting_limit is refused before the library sees
-// it: the library parses nesting by recursion, and deep enough nesting overflows the stack.
+// A text with elements nested deeper than xml_nesting_limit, or an element of more than
+// xml_attribute_limit attributes, is refused before the library sees it (xml_nesting_depth): the
+// library parses nesting by recursion, and deep enough nesting overflows the stack; it compares
+// every attribute with those before it in the tag, so that time grows with their square.
 constexpr size_t xml_text_padding = 8;
 constexpr size_t xml_nesting_limit = 1000;
+constexpr size_t xml_attribute_limit = 100;
 bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes = false);
-// Parses an archive entry as XML (parse_xml_text).
+// The same, parsed in place: the padding is appended to `bytes` (not when the text is refused).
+bool parse_xml_bytes(TiXmlDocument& document, std::vector<uint8_t>& bytes, bool single_bytes = false);
+// Why the text is refused before the library sees it ("elements nested deeper than 1000", "an
+// element with more than 100 attributes"); empty when it is not.
+std::string xml_refusal(const char* text, size_t size, bool single_bytes = false);
+// Parses an archive entry of at most xml_text_limit bytes as XML (parse_xml_bytes).
 bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name);

@@ -1,5 +1,5 @@
 // BMFont XML descriptors of the fonts: parsed into glyph boxes, quads,
-// texture coordinates and the kerning table.
+// texture coordinates and the kerning table; the nesting count against the library.
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -8,11 +8,14 @@
 #include "base/Bmfont_Metrics.h"
 #include "base/Data_Archive.h"
 #include "fuzz/Fuzz_Input.h"
+#include "fuzz/Xml_Depth_Check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    check_xml_depth(text);
     TiXmlDocument document;
-    if (!parse_xml_text(document, std::string(reinterpret_cast<const char*>(data), size)))
+    if (!parse_xml_text(document, text))
         return 0;
     Bmfont_Metrics metrics;
     if (!parse_bmfont(document, metrics))

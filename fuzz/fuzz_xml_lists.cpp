@@ -1,5 +1,5 @@
 // The XML lists of the data: file lists (textures, music, avatars) and the sky's picture list,
-// read from a loose file as the archive reads one.
+// read from a loose file as the archive reads one; and the nesting count against the library.
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -9,11 +9,13 @@
 #include "app/Resource_Loaders.h"
 #include "base/Data_Archive.h"
 #include "fuzz/Fuzz_Input.h"
+#include "fuzz/Xml_Depth_Check.h"
 #include "render/Skybox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path = fuzz_scratch_path("list.xml");
+    check_xml_depth(std::string(reinterpret_cast<const char*>(data), size));
     if (!write_scratch_file(path, data, size))
         return 0;
     Data_Archive loose_files;

@@ -94,6 +94,9 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
     const int64_t scale_w = font ? font->scale_w : 0;
     const int64_t row_bytes = scale_w * static_cast<int64_t>(bytes_per_pixel);
     const int64_t sheet_rows = row_bytes > 0 ? static_cast<int64_t>(font->pixels.size()) / row_bytes : 0;
+    // Sheet pixels looked at for all letters together (rows counted whole).
+    int64_t pixels_left = letter_font_pixel_budget;
+    int cut_from = -1;
     for (int code = 0; code < 256; ++code) {
         Piece piece;
         piece.draw_color(random);
@@ -115,6 +118,11 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
         bool too_many = false;
         for (int64_t i = i_begin; i < i_end && !too_many; ++i) {
             const int64_t row = glyph.y + i;
+            if (cut_from >= 0 || pixels_left < j_end - j_begin) {
+                cut_from = cut_from < 0 ? code : cut_from;
+                break;
+            }
+            pixels_left -= j_end - j_begin;
             for (int64_t j = j_begin; j < j_end; ++j) {
                 const int64_t column = glyph.x + j;
                 if (font->pixels[static_cast<size_t>(row * row_bytes + column * static_cast<int64_t>(bytes_per_pixel))] == 0)
@@ -135,6 +143,9 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
             log_error("\nletter " + std::to_string(code) + " lies partly outside the font sheet");
         if (too_many)
             log_error("\nletter " + std::to_string(code) + " has more than 64 pixels; the rest is left out");
+        if (cut_from == code)
+            log_error("\nletter font: the letters' boxes cover more than " + std::to_string(letter_font_pixel_budget) +
+                      " sheet pixels; letter " + std::to_string(code) + " and those after it are cut short");
         piece.color = random_piece_color(random, colours);
         piece.update_bounds();
         piece.changed = 1;

@@ -89,8 +89,14 @@ float preview_column(int32_t well_width);
 void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const Letter_Font* letter_font,
                            platform::Random_Generator& random);
 
+// Sheet pixels the letter templates look at in all: a 128 x 128 box for each of the 256 letters,
+// where a letter holds at most 64 cubes. A damaged font's huge boxes on a large sheet would
+// otherwise cost seconds to minutes at every game start.
+constexpr int64_t letter_font_pixel_budget = int64_t(1) << 22;
+
 // The 256 letter templates, one per character code, from the font's glyphs: each set pixel of
 // a glyph is one cube (at most 64; pixels outside the sheet count as blank). A code without a
-// glyph gives a template without cubes. Draws 1 + (2 + cubes) per code.
+// glyph gives a template without cubes. From the row that would pass letter_font_pixel_budget
+// on, nothing more is looked at (a log line says so). Draws 1 + (2 + cubes) per code.
 void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint32_t flags, int32_t colours,
                       platform::Random_Generator& random);

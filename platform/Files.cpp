@@ -14,14 +14,14 @@
 
 namespace platform {
 
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes)
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes, uint64_t max_size)
 {
     bytes.clear();
     Read_File file;
     if (!file.open(path))
         return false;
     const uint64_t size = file.size();
-    if (size > SIZE_MAX / 2 || size > 0xFFFFFFFFu)
+    if (size > SIZE_MAX / 2 || size > 0xFFFFFFFFu || size > max_size)
         return false;
     bytes.resize(static_cast<size_t>(size));
     if (size > 0 && !file.read_at(0, bytes.data(), static_cast<uint32_t>(size))) {
@@ -45,12 +45,13 @@ Read_File::~Read_File()
 bool Read_File::open(const std::string& path)
 {
     close();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a named pipe for reading waits for a writer, for ever if none
+    // comes. Only regular files are read (a folder, a pipe or a device is not).
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0)
         return false;
     struct stat info {};
-    // A folder opens for reading on Linux, but holds no bytes to read.
-    if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd_, F_SETFL, O_RDONLY) != 0) {
         close();
         return false;
     }

@@ -8,13 +8,16 @@
 
 namespace platform {
 
-// Reads a whole regular file; false (and `bytes` empty) when it cannot be opened or read.
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads a whole regular file; false (and `bytes` empty) when it cannot be opened or read, or
+// holds more than `max_size` bytes.
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes, uint64_t max_size = 0xFFFFFFFFu);
 
-// True when the file at the path can be opened for reading.
+// True when the path names a regular file that can be opened for reading. Never waits: a named
+// pipe, a device or a folder is not one.
 bool file_readable(const std::string& path);
 
-// A file opened for reading at given positions (the data archive reads records this way).
+// A regular file opened for reading at given positions (the data archive reads records this
+// way). Opening never waits (see file_readable).
 class Read_File {
 public:
     Read_File() = default;
@@ -22,7 +25,7 @@ public:
     Read_File(const Read_File&) = delete;
     Read_File& operator=(const Read_File&) = delete;
 
-    // Opens the file (closing any open one); false when it cannot be opened.
+    // Opens the file (closing any open one); false when it cannot be opened or is no regular file.
     bool open(const std::string& path);
     void close();
     bool is_open() const { return fd_ >= 0; }

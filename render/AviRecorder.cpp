@@ -28,6 +28,12 @@ AviRecorder::AviRecorder(int32_t width_, int32_t height_) : width(width_), heigh
 
 bool AviRecorder::open(const std::string& file_name)
 {
+    if (!avi_frame_fits(width, height)) {
+        last_result = 0;
+        last_error = " The frame size " + to_string(width) + " x " + to_string(height) + " does not fit an AVI file.";
+        log_error("AVI Engine failed to initialize. Check filename " + file_name + last_error);
+        return false;
+    }
     codec = Avi_Codec::uncompressed;
     if (!choose_codec || !choose_codec(codec)) {
         log_error("\n error: could not select an codec.");

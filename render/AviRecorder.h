@@ -22,7 +22,8 @@ public:
     AviRecorder& operator=(const AviRecorder&) = delete;
 
     // Creates the file and asks for the codec (a cancelled or missing choice records
-    // uncompressed). False, with a log line and nothing left open, when the file cannot be made.
+    // uncompressed). False, with a log line and nothing left open, when the file cannot be made
+    // or the frame size does not fit an AVI file (avi_frame_fits).
     bool open(const std::string& file_name);
     // One frame of width x height x 3 bytes (B, G, R, bottom row first, rows unpadded). A frame
     // of another size is refused. After a failed write the file ends at the last whole frame.

@@ -42,9 +42,16 @@ const char* chunk_id(Avi_Codec codec)
 
 } // namespace
 
-uint32_t avi_row_stride(int32_t width)
+uint64_t avi_row_stride(int32_t width)
 {
-    return (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    return (static_cast<uint64_t>(width) * 3 + 3) & ~uint64_t(3);
+}
+
+bool avi_frame_fits(int32_t width, int32_t height)
+{
+    // In 64 bits: a 32-bit stride wraps for widths from 1431655765 on.
+    return width > 0 && height > 0 &&
+           headers_size + 8 + avi_row_stride(width) * static_cast<uint64_t>(height) + 8 + 16 <= Avi_Writer::size_limit;
 }
 
 bool Avi_Writer::open(const std::string& path, int32_t width, int32_t height, int32_t rate, Avi_Codec codec)
@@ -56,7 +63,7 @@ bool Avi_Writer::open(const std::string& path, int32_t width, int32_t height, in
     height_ = height;
     rate_ = rate;
     codec_ = codec;
-    if (width <= 0 || height <= 0 || rate <= 0 || !file_.create_new(path))
+    if (!avi_frame_fits(width, height) || rate <= 0 || !file_.create_new(path))
         return false;
     if (!write_headers(false)) {
         file_.close();
@@ -67,7 +74,9 @@ bool Avi_Writer::open(const std::string& path, int32_t width, int32_t height, in
 
 bool Avi_Writer::write_headers(bool has_index)
 {
-    const uint32_t frame_bytes = avi_row_stride(width_) * static_cast<uint32_t>(height_);
+    // Below size_limit (open checked it), so every size fits its 32-bit field.
+    const uint32_t frame_bytes = static_cast<uint32_t>(avi_row_stride(width_) * static_cast<uint64_t>(height_));
+    const uint64_t bytes_per_second = uint64_t(frame_bytes) * static_cast<uint64_t>(rate_);
     const uint32_t frames = static_cast<uint32_t>(index_.size());
     const uint32_t buffer = codec_ == Avi_Codec::uncompressed ? frame_bytes : largest_chunk_;
     const bool jpeg = codec_ == Avi_Codec::motion_jpeg;
@@ -76,7 +85,7 @@ bool Avi_Writer::write_headers(bool has_index)
     b.fourcc("LIST"); b.u32(192); b.fourcc("hdrl");
     b.fourcc("avih"); b.u32(56);
     b.u32(static_cast<uint32_t>(1000000 / rate_)); // microseconds per frame
-    b.u32(frame_bytes * static_cast<uint32_t>(rate_)); // maximum bytes per second
+    b.u32(static_cast<uint32_t>(std::min<uint64_t>(bytes_per_second, 0xFFFFFFFFu))); // maximum bytes per second
     b.u32(0); // padding granularity
     b.u32(has_index ? avif_has_index | avif_is_interleaved : 0);
     b.u32(frames);
@@ -159,7 +168,7 @@ bool Avi_Writer::write_frame(const uint8_t* data, size_t size)
     put_u32(chunk_.data() + 4, static_cast<uint32_t>(chunk_size));
     if (codec_ == Avi_Codec::uncompressed) {
         const size_t row = static_cast<size_t>(width_) * 3;
-        const size_t stride = avi_row_stride(width_);
+        const size_t stride = static_cast<size_t>(avi_row_stride(width_));
         chunk_.resize(8 + chunk_size, 0);
         for (int32_t y = 0; y < height_; ++y)
             std::memcpy(chunk_.data() + 8 + y * stride, data + y * row, row);

@@ -22,7 +22,7 @@ public:
 
     // Creates the file (never over an existing one) and writes the headers of an empty stream
     // of frames of width x height at `rate` frames per second. False, with error() set, when the
-    // file cannot be made.
+    // file cannot be made; false without a file for a size that avi_frame_fits refuses.
     bool open(const std::string& path, int32_t width, int32_t height, int32_t rate, Avi_Codec codec);
     // Appends one frame: for uncompressed frames width x height x 3 bytes of B, G, R, bottom row
     // first, rows unpadded (the writer pads them); for Motion JPEG one JPEG picture. A frame that
@@ -55,4 +55,8 @@ private:
 };
 
 // Bytes of one uncompressed row in the file: 3 per pixel, padded to a multiple of 4.
-uint32_t avi_row_stride(int32_t width);
+uint64_t avi_row_stride(int32_t width);
+// Whether one uncompressed frame of width x height (both above 0), with the headers and its
+// index entry, stays below Avi_Writer::size_limit. Every size the file's 32-bit fields and the
+// writer's frame buffer hold.
+bool avi_frame_fits(int32_t width, int32_t height);

@@ -25,14 +25,14 @@ namespace {
 // /dev/zero named by a playlist) is not read into memory.
 const uint64_t max_music_file_bytes = 64ull * 1024 * 1024;
 
-bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes)
+bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = max_music_file_bytes)
 {
     uint64_t size = 0;
     if (!platform::file_size(path, size)) {
         log_error("\ncould not open music file: " + path);
         return false;
     }
-    if (size > max_music_file_bytes) {
+    if (size > limit) {
         log_error("\nmusic file too large: " + path);
         return false;
     }
@@ -41,6 +41,17 @@ bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes)
         return false;
     }
     return true;
+}
+
+// A music source the start-up may read: a regular file. Something else at the path (a named
+// pipe, a folder) is passed over with a log line; a missing file is not worth one.
+bool music_source_readable(const std::string& path)
+{
+    if (file_opens(path))
+        return true;
+    if (!path.empty() && platform::file_exists(path))
+        log_error("\nmusic source passed over, not a readable file: " + path);
+    return false;
 }
 
 } // namespace
@@ -307,9 +318,11 @@ bool AudioEngine::load_playlist(const std::string& xml_text)
 bool AudioEngine::load_playlist_file(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!read_music_file(path, bytes))
+    if (!read_music_file(path, bytes, xml_text_limit))
         return false;
-    return load_playlist(std::string(bytes.begin(), bytes.end()));
+    songs.clear();
+    failed_starts_ = 0;
+    return parse_playlist_bytes(bytes, songs) && play_random_song();
 }
 
 bool AudioEngine::load_music_archive(const std::string& path)
@@ -317,11 +330,11 @@ bool AudioEngine::load_music_archive(const std::string& path)
     Data_Archive archive;
     if (!archive.open(path))
         return false;
-    for (const char* name : {"data/music/music.xml", "music/music.xml"}) {
+    for (const char* name : music_archive_playlist_names) {
         if (!archive.exists(name))
             continue;
-        std::string text;
-        return archive.read_text(name, text) && load_playlist(text);
+        failed_starts_ = 0;
+        return read_archive_playlist(archive, name, songs) && play_random_song();
     }
     log_error("\nno playlist in the music archive " + path);
     return false;
@@ -330,9 +343,9 @@ bool AudioEngine::load_music_archive(const std::string& path)
 void AudioEngine::start_first_music_source(const Player_Profile& profile, Data_Archive& program_archive,
                                            const std::string& program_path)
 {
-    if (file_opens(profile.playlist))
+    if (music_source_readable(profile.playlist))
         load_playlist_file(profile.playlist);
-    else if (file_opens(profile.music_archive))
+    else if (music_source_readable(profile.music_archive))
         load_music_archive(profile.music_archive);
     else if (program_archive.exists("data/music/music.xml"))
         load_music_archive(program_path);

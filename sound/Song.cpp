@@ -6,12 +6,29 @@
 #include "base/Data_Archive.h"
 #include "base/Log.h"
 
+const char* const music_archive_playlist_names[2] = {"data/music/music.xml", "music/music.xml"};
+
 bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs)
 {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(xml_text.size() + xml_text_padding);
+    bytes.assign(xml_text.begin(), xml_text.end());
+    return parse_playlist_bytes(bytes, songs);
+}
+
+bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs)
+{
     songs.clear();
+    if (bytes.size() > xml_text_limit) {
+        log_error("\nplaylist too large: " + std::to_string(bytes.size()) + " bytes");
+        log_error("\n - playlist file defect.");
+        return false;
+    }
     TiXmlDocument document;
-    if (!parse_xml_text(document, xml_text)) {
-        log_error(std::string("\nplaylist: ") + document.ErrorDesc());
+    if (!parse_xml_bytes(document, bytes)) {
+        const std::string reason = document.Error() ? document.ErrorDesc()
+                                                    : xml_refusal(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        log_error("\nplaylist: " + reason);
         log_error("\n - playlist file defect.");
         return false;
     }
@@ -25,6 +42,10 @@ bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs)
         const char* fname = e->Attribute("fname");
         if (!fname || !*fname)
             continue;
+        if (songs.size() == playlist_song_limit) {
+            log_error("\nplaylist: more than " + std::to_string(playlist_song_limit) + " songs, the rest is left out.");
+            break;
+        }
         Song song;
         song.fname = fname;
         if (const char* title = e->Attribute("title"))
@@ -36,4 +57,15 @@ bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs)
         songs.push_back(song);
     }
     return true;
+}
+
+bool read_archive_playlist(Data_Archive& archive, const std::string& name, std::vector<Song>& songs)
+{
+    songs.clear();
+    std::vector<uint8_t> bytes;
+    if (!archive.read_entry(name, bytes, xml_text_limit)) {
+        log_error("\n - playlist file defect.");
+        return false;
+    }
+    return parse_playlist_bytes(bytes, songs);
 }

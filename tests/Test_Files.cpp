@@ -60,6 +60,24 @@ std::vector<uint8_t> bytes_of(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+long peak_memory_kib(pid_t pid)
+{
+    std::ifstream status(pid == 0 ? std::string("/proc/self/status") : "/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+bool reset_peak_memory()
+{
+    std::ofstream clear_refs("/proc/self/clear_refs");
+    clear_refs << "5";
+    clear_refs.close();
+    return !clear_refs.fail();
+}
+
 namespace {
 
 std::string slurp(const std::string& path)

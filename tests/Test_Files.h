@@ -60,6 +60,13 @@ struct Run_Result {
     std::string err;      // standard error
 };
 
+// The peak resident memory (VmHWM) of a running process in KiB, 0 for this one; -1 when it cannot
+// be read.
+long peak_memory_kib(pid_t pid = 0);
+// Lowers this process's peak resident memory to what it holds now; false when the system does
+// not allow it.
+bool reset_peak_memory();
+
 // Starts a program with arguments in a working folder, with extra environment settings
 // ("NAME=value"; "NAME=" removes the variable), its standard output and error going to the two
 // files. Returns its process id (or -1) without waiting.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "base/Data_Archive.h"
+#include "tests/Log_Capture.h"
 #include "tests/Test_Files.h"
 #include "tools/Archive_Writer.h"
 
@@ -261,6 +262,55 @@ TEST(Archive, XmlFromArchive)
     TiXmlDocument missing("data/none.xml");
     Scoped_Cwd cwd(dir.path());
     EXPECT_FALSE(load_xml_from_archive(missing, archive, "data/none.xml"));
+}
+
+TEST(Archive, XmlTextsAndDirectoriesAreCheckedAgainstTheirLimitsBeforeTheyAreRead)
+{
+    // A text of n bytes that parses as XML.
+    const auto xml_of_size = [](size_t n) { return bytes_of("<r>" + std::string(n - 7, ' ') + "</r>"); };
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    write_bytes(dir.file("game"), host_with_archive({{"data/at.xml", xml_of_size(xml_text_limit), true},
+                                                     {"data/over.xml", xml_of_size(xml_text_limit + 1), true}}));
+    write_bytes(dir.file("data/loose_over.xml"), xml_of_size(xml_text_limit + 1));
+    Data_Archive archive(dir.file("game"));
+    struct Case {
+        const char* name;
+        bool reads;
+        const char* log; // the refusal's log line
+    };
+    const Case cases[] = {
+        {"data/at.xml", true, ""},
+        {"data/over.xml", false, "\nrecord too large: data/over.xml in "},
+        {"data/loose_over.xml", false, "\nfile too large: data/loose_over.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log_Capture log;
+        TiXmlDocument document;
+        EXPECT_EQ(load_xml_from_archive(document, archive, c.name), c.reads);
+        std::string text;
+        EXPECT_EQ(archive.read_text(c.name, text), c.reads);
+        EXPECT_NE(log.err.find(c.log), std::string::npos) << log.err;
+        // Other records may be larger.
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(archive.read_entry(c.name, bytes));
+    }
+
+    // The directory: its stated size up to the limit opens, one byte more does not.
+    const std::vector<uint8_t> good = host_with_archive(sample_sources());
+    for (const uint32_t size : {archive_directory_limit, archive_directory_limit + 1}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> file = good;
+        std::vector<uint8_t> body = unpack_body(file);
+        body.resize(size, 0);
+        replace_body(file, body);
+        write_bytes(dir.file("padded"), file);
+        Log_Capture log;
+        Data_Archive padded;
+        EXPECT_EQ(padded.open(dir.file("padded")), size <= archive_directory_limit);
+        EXPECT_EQ(log.err.find("its directory states") != std::string::npos, size > archive_directory_limit);
+    }
 }
 
 TEST(Bzip2, RoundTripAndExactSize)

@@ -1,7 +1,8 @@
 // Faults of the built game that fuzzing and review found, each with its mend: a lock delay of 0,
 // the start level, the billboards switch and replays, replay files written beside symbolic
-// links, pictures and font descriptors that ask for too much, and XML text that ends in a UTF-8
-// lead byte.
+// links, pictures, font descriptors and letter fonts that ask for too much, XML text that ends in
+// a UTF-8 lead byte, XML nesting hidden from the count before the parse, and XML elements of
+// too many attributes.
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
@@ -22,6 +23,7 @@
 
 #include "base/Bmfont_Metrics.h"
 #include "base/Data_Archive.h"
+#include "base/Xml_Nesting.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Billboard_Particle.h"
 #include "game/Game_Driver.h"
@@ -33,6 +35,7 @@
 #include "game/Piece_Queue.h"
 #include "input/Default_Bindings.h"
 #include "platform/Random.h"
+#include "fuzz/Xml_Depth_Check.h"
 #include "render/Image.h"
 #include "tests/Log_Capture.h"
 #include "tests/Scripted_Player.h"
@@ -458,6 +461,30 @@ TEST(Letter_Font, AHugeGlyphBoxCostsNoMoreThanTheSheet)
     EXPECT_EQ(log.err.find("letter 67"), std::string::npos);
 }
 
+TEST(Letter_Font, AllLettersTogetherLookAtABoundedPartOfTheSheet)
+{
+    // Every glyph is the whole 1024 x 1024 sheet, whose last pixel alone is set: each letter
+    // would read the sheet to its end. Four sheets' worth are looked at, then no more.
+    const int32_t side = 1024;
+    Letter_Font font;
+    font.scale_w = side;
+    font.scale_h = side;
+    font.bits_per_pixel = 8;
+    font.pixels.assign(size_t(side) * side, 0);
+    font.pixels.back() = 1;
+    font.glyphs.assign(256, Letter_Glyph{0, 0, side, side});
+    Log_Capture log;
+    std::vector<Piece> letters;
+    platform::Random_Generator random;
+    make_font_pieces(&font, letters, 0, 4, random);
+    ASSERT_EQ(letters.size(), 256u);
+    const int whole = int(letter_font_pixel_budget / (int64_t(side) * side));
+    ASSERT_EQ(whole, 4);
+    for (int code = 0; code < 256; ++code)
+        ASSERT_EQ(letters[size_t(code)].cube_count, code < whole ? 1u : 0u) << code;
+    EXPECT_NE(log.err.find("letter 4 and those after it are cut short"), std::string::npos) << log.err;
+}
+
 // ---------------------------------------------------------------------------------------------
 // XML text that ends in a UTF-8 lead byte after the declaration
 
@@ -534,6 +561,121 @@ std::string nested(size_t depth, const std::string& open, const std::string& clo
 }
 
 } // namespace
+
+namespace {
+
+// The depth of the elements that the library builds from the text.
+size_t library_depth(const std::string& text)
+{
+    std::vector<char> padded(text.begin(), text.end());
+    padded.resize(text.size() + xml_text_padding, '\0');
+    TiXmlDocument document;
+    document.Parse(padded.data());
+    return element_depth(document);
+}
+
+} // namespace
+
+TEST(Xml_Text, NestingOneLevelOverTheLimitIsRefusedWhateverComesBeforeIt)
+{
+    // Each construct before the nesting ends where the library ends it, not where a count by
+    // end marks would think.
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"nothing", "", ""},
+        {"a processing instruction ends at its first '>'", "<?x >", "?>"},
+        {"so does a declaration, outside quoted values", "<?xml version=\"1.0\">", "?>"},
+        {"a declaration's quoted '>' does not end it", "<?xml version=\"1>0\" ?>", ""},
+        {"an unknown tag ends at its first '>', quotes or not", "<1 \">", "\"/>"},
+        {"a UTF-8 lead byte takes the quote after it",
+         "<?xml version=\"1.0\"?><r a=\"\xC3\" b=\">", "\"/>"},
+        {"a doctype", "<!DOCTYPE r SYSTEM \"r.dtd\">", ""},
+        {"comments, CDATA and text", "<r><!-- <a><a> -->text<![CDATA[<b><b>]]>", "</r>"},
+        {"an end tag with space before its '>'", "<r><s></s  >", "</r>"},
+    };
+    const size_t limit = xml_nesting_limit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string over = c.before + nested(limit + 1, "<a>", "</a>") + c.after;
+        const size_t counted = xml_nesting_depth(over.data(), over.size(), false, limit);
+        EXPECT_GT(counted, limit);
+        // Not yet deep enough to harm: the library itself says how deep it nests.
+        EXPECT_GT(library_depth(over), limit);
+        EXPECT_EQ(xml_nesting_depth(over.data(), over.size(), false, 2 * limit), library_depth(over));
+        TiXmlDocument document;
+        Log_Capture log;
+        EXPECT_FALSE(parse_xml_text(document, over));
+        // Deep enough to overflow the stack if the library saw it.
+        TiXmlDocument deep;
+        EXPECT_FALSE(parse_xml_text(deep, c.before + nested(200000, "<a>", "")));
+    }
+}
+
+TEST(Xml_Text, TheCountFollowsTheLibraryConstructByConstruct)
+{
+    // Where the library ends each construct decides how deep it nests: the count agrees with the
+    // depth of what the library builds, also where the library stops early. The one stop it does
+    // not look for (a repeated attribute) only makes it count more.
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t library;
+        size_t counted;
+    };
+    const auto with_zero = [](const char* text, size_t size) { return std::string(text, size); };
+    const Case cases[] = {
+        {"plain", "<a><b><c/></b></a>", 3, 3},
+        {"attribute values hold '>' and '/>'", "<a k='>'><b j=\"/>\"><c/></b></a>", 3, 3},
+        {"an entity is one character", "<a k='&quot;'><b>&amp;<c/></b></a>", 3, 3},
+        {"a number entity runs to its ';'", "<a k='&#x2;'><b><c/></b></a>", 3, 3},
+        {"a broken number entity stops the library", "<a k='&#x1z;'><b><c/></b></a>", 1, 1},
+        {"a UTF-8 lead byte takes the '<' after it", "<?xml version='1.0'?><a>\xC3<b><c/></a>", 2, 2},
+        {"single bytes by declaration", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xC3<b><c/></b></a>", 3, 3},
+        {"the encoding named through an entity", "<?xml encoding='&#85;TF-8'?><a>\xC3<b><c/></a>", 2, 2},
+        {"a byte order mark means UTF-8", "\xEF\xBB\xBF<a>\xE2<b>x<c/></a>", 2, 2},
+        {"text after the root ends the parse", "<a/>x<b><c><d/></c></b>", 1, 1},
+        {"an end tag of another name stops it", "<a><b></a><c><d><e/></d></c>", 2, 2},
+        {"an unclosed comment takes the rest", "<a><!-- <b><c><d/>", 1, 1},
+        {"CDATA at the top", "<![CDATA[<x>]]><a><b><c/></b></a>", 3, 3},
+        {"a zero byte ends the text", with_zero("<a><b>\0<c><d><e/>", 17), 2, 2},
+        {"a lead byte before a zero byte steps over it",
+         with_zero("<?xml version='1.0'?><a><b>\xC3\0<c><d/></c></b></a>", 48), 4, 4},
+        {"a repeated attribute stops the library", "<a k='1' k='2'><b><c/></b></a>", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(library_depth(c.text), c.library);
+        EXPECT_EQ(xml_nesting_depth(c.text.data(), c.text.size(), false, 100), c.counted);
+    }
+}
+
+TEST(Xml_Text, AnElementOfMoreAttributesThanTheLimitIsRefused)
+{
+    // The library compares each attribute of a tag with all before it: 66000 in one tag took ten
+    // seconds.
+    const auto element_of = [](size_t attributes) {
+        std::string text = "<a";
+        for (size_t i = 0; i < attributes; ++i)
+            text += " k" + std::to_string(i) + "='v'";
+        return text + "/>";
+    };
+    for (const size_t attributes : {xml_attribute_limit, xml_attribute_limit + 1}) {
+        SCOPED_TRACE(attributes);
+        TiXmlDocument document;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(parse_xml_text(document, "<r>" + element_of(attributes) + "</r>"), attributes <= xml_attribute_limit);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("an element with more than 100 attributes") != std::string::npos,
+                  attributes > xml_attribute_limit) << out;
+    }
+    // A declaration's attributes are not kept in a set, and do not count.
+    TiXmlDocument declared;
+    EXPECT_TRUE(parse_xml_text(declared, "<?xml" + element_of(500).substr(2, 500 * 10) + "?><r/>"));
+}
 
 TEST(Xml_Text, DeepNestingIsRefusedBeforeItOverflowsTheStack)
 {

@@ -291,6 +291,30 @@ TEST(Playlists, Parsing)
     EXPECT_EQ(songs[0].cover_image, "C");
 }
 
+TEST(Playlists, ALongListKeepsItsFirstSongsUpToTheLimit)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < playlist_song_limit + 5; ++i)
+        names.push_back("s" + std::to_string(i) + ".ogg");
+    Log_Capture log;
+    std::vector<Song> songs;
+    EXPECT_TRUE(parse_playlist(playlist_xml(names), songs));
+    ASSERT_EQ(songs.size(), playlist_song_limit);
+    EXPECT_EQ(songs.back().fname, "s9999.ogg");
+    EXPECT_NE(log.err.find("\nplaylist: more than 10000 songs, the rest is left out."), std::string::npos);
+
+    // Its text is limited too, as a file and as a text.
+    const std::string too_long = "<music><song fname='a.ogg'/>" + std::string(xml_text_limit, ' ') + "</music>";
+    EXPECT_FALSE(parse_playlist(too_long, songs));
+    EXPECT_TRUE(songs.empty());
+    EXPECT_NE(log.err.find("\nplaylist too large: "), std::string::npos);
+    Temp_Dir dir;
+    write_text(dir.file("long.xml"), too_long);
+    Loopback_Engine loop;
+    EXPECT_FALSE(loop.engine.load_playlist_file(dir.file("long.xml")));
+    EXPECT_NE(log.err.find("\nmusic file too large: " + dir.file("long.xml")), std::string::npos);
+}
+
 TEST(Playlists, TheFirstMusicSourceThatExists)
 {
     Temp_Dir dir;
@@ -449,6 +473,44 @@ TEST(Damaged_Inputs, LogLineAndSilence)
             ASSERT_LT(heard.rms[i], silent_rms) << i;
         EXPECT_NE(log.err.find(c.log_line), std::string::npos) << log.err;
         EXPECT_LE(count_of(log.out, "enter critical section"), 1u);
+    }
+}
+
+// The music archives that fuzzing found (kept in the fuzz corpus): a few hundred bytes each that
+// hid deep nesting, stated 512 MiB for the playlist or the directory, packed 3.9 million songs,
+// 30000 songs within the text's limit, or 66000 attributes in one tag.
+TEST(Damaged_Inputs, FoundMusicArchivesEndInALogLineWithinTheMemoryLimit)
+{
+    struct Case {
+        const char* file;
+        const char* log_line;
+    };
+    const Case cases[] = {
+        {"finding-processing-instruction-hides-nesting", "\nplaylist: elements nested deeper than 1000"},
+        {"finding-record-states-512mib", "\nrecord too large: data/music/music.xml in music.pak (536870912 bytes)"},
+        {"finding-directory-states-512mib", "\ndamaged data archive music.pak: its directory states 536870912 bytes."},
+        {"finding-playlist-of-3.9-million-songs", "\nrecord too large: data/music/music.xml in music.pak (67108864 bytes)"},
+        {"finding-30000-songs-within-half-a-megabyte", "\nplaylist: more than 10000 songs, the rest is left out."},
+        {"finding-66000-attributes-in-one-tag", "\nplaylist: an element with more than 100 attributes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(reset_peak_memory());
+        const long peak_before = peak_memory_kib();
+        Temp_Dir dir;
+        Scoped_Cwd cwd(dir.path());
+        write_bytes(dir.file("music.pak"), read_bytes(std::string(QM_SOURCE_DIR) + "/fuzz/corpus/music_archive/" + c.file));
+        Log_Capture log;
+        Loopback_Engine loop;
+        loop.engine.load_music_archive("music.pak");
+        EXPECT_LE(loop.engine.songs.size(), playlist_song_limit);
+        const Heard heard = listen(loop, 10);
+        for (double rms : heard.rms)
+            EXPECT_LT(rms, silent_rms);
+        EXPECT_NE(log.err.find(c.log_line), std::string::npos) << log.err.substr(0, 500);
+        // What this case added to the peak (measured case by case: the address checker keeps
+        // freed memory aside for a while).
+        EXPECT_LT(peak_memory_kib() - peak_before, 64 * 1024);
     }
 }
 

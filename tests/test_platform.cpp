@@ -1,4 +1,5 @@
-// The platform layer: generator, clock, own path, web addresses, file modes, leftovers of saves.
+// The platform layer: generator, clock, own path, web addresses, file modes, leftovers of saves
+// and which files are read.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,10 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "base/Data_Archive.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -283,4 +288,31 @@ TEST(Files, MoveAsideTakesTheFirstFreeBadName)
         write_text(path + ".bad" + std::to_string(n), "");
     EXPECT_EQ(platform::move_aside_as_bad(path), "");
     EXPECT_EQ(read_bytes(path), bytes_of("last"));
+}
+
+TEST(Files, ANamedPipeIsNoFileToReadAndNothingWaitsForIt)
+{
+    Temp_Dir dir;
+    const std::string pipe = dir.file("music.pak");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    // Each check runs on a thread; one that waits for a writer is let go by opening the pipe for
+    // writing, and fails.
+    const auto without_waiting = [&pipe](const std::function<bool()>& check) {
+        auto result = std::async(std::launch::async, check);
+        if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            return result.get() ? "read" : "refused";
+        const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        result.wait();
+        if (writer >= 0)
+            close(writer);
+        return "waited";
+    };
+    std::vector<uint8_t> bytes;
+    platform::Read_File file;
+    EXPECT_STREQ(without_waiting([&] { return platform::file_readable(pipe); }), "refused");
+    EXPECT_STREQ(without_waiting([&] { return file.open(pipe); }), "refused");
+    EXPECT_STREQ(without_waiting([&] { return platform::read_file(pipe, bytes); }), "refused");
+    testing::internal::CaptureStderr();
+    EXPECT_STREQ(without_waiting([&] { return Data_Archive().open(pipe); }), "refused");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not open archive file"), std::string::npos);
 }

@@ -1,7 +1,7 @@
 // The built program's sound, recorded by OpenAL Soft's wave-file output while the
 // demonstration game runs under the X server: the music plays on without a pause with the
 // game's sound events over it, the events alone come and go, and without an audio device the
-// game runs silent.
+// game runs silent. A damaged music source in the working folder leaves the game running.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "tests/Display_Check.h"
 #include "tests/Program_Runner.h"
@@ -204,4 +206,70 @@ TEST_F(Sound_Program, WithoutAnAudioDeviceTheGameRunsSilent)
     EXPECT_NE(program->err().find("\nno audio device: the game runs without sound."), std::string::npos)
         << program->err();
     EXPECT_NE(program->out().find("\nworld free'd"), std::string::npos);
+}
+
+// The music archives that fuzzing found (kept in the fuzz corpus) and a named pipe, each as
+// music.pak in the working folder: the program starts, says why the music rests, plays on and
+// ends normally, and its peak memory stays within 64 MiB of a start without one.
+TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysOn)
+{
+    if (!display_for_test())
+        return;
+    struct Case {
+        const char* name;
+        const char* corpus_file; // nullptr: none; "": a named pipe
+        const char* log_line;
+    };
+    const Case cases[] = {
+        {"no music archive", nullptr, "\nno song of the playlist can be played: the music stops."},
+        {"a processing instruction hides 60000 levels", "finding-processing-instruction-hides-nesting",
+         "\nplaylist: elements nested deeper than 1000"},
+        {"the playlist states 512 MiB", "finding-record-states-512mib",
+         "\nrecord too large: data/music/music.xml in music.pak (536870912 bytes)"},
+        {"the directory states 512 MiB", "finding-directory-states-512mib",
+         "\ndamaged data archive music.pak: its directory states 536870912 bytes."},
+        {"3.9 million songs in 7 KB", "finding-playlist-of-3.9-million-songs",
+         "\nrecord too large: data/music/music.xml in music.pak (67108864 bytes)"},
+        {"30000 songs", "finding-30000-songs-within-half-a-megabyte",
+         "\nplaylist: more than 10000 songs, the rest is left out."},
+        {"66000 attributes in one tag", "finding-66000-attributes-in-one-tag",
+         "\nplaylist: an element with more than 100 attributes"},
+        {"a named pipe", "", "\nmusic source passed over, not a readable file: music.pak"},
+    };
+    constexpr double timeout = 60.0;
+    X11_Client x11;
+    long normal_peak = 0;
+    // One run; a failed assertion ends this case only.
+    const auto run = [&](const Case& c) {
+        Temp_Dir dir;
+        std::filesystem::copy_file(QM_EXECUTABLE, dir.file("quillmarn"));
+        std::filesystem::create_directory(dir.file("Desktop"));
+        if (c.corpus_file && *c.corpus_file) {
+            write_bytes(dir.file("music.pak"),
+                        read_bytes(std::string(QM_SOURCE_DIR) + "/fuzz/corpus/music_archive/" + c.corpus_file));
+        } else if (c.corpus_file) {
+            ASSERT_EQ(mkfifo(dir.file("music.pak").c_str(), 0644), 0);
+        }
+        Program_Runner program({dir.file("quillmarn")}, dir.path(),
+                               {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir.file("Desktop"), "ALSOFT_DRIVERS=null"});
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", timeout)) << program.err();
+        const unsigned long window = x11.wait_for_window(program.pid(), timeout);
+        ASSERT_NE(window, 0u);
+        EXPECT_NE(program.err().find(c.log_line), std::string::npos) << program.err().substr(0, 600);
+        // It plays on for a while.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(program.running());
+        const long peak = peak_memory_kib(program.pid());
+        ASSERT_GT(peak, 0);
+        if (normal_peak == 0)
+            normal_peak = peak;
+        EXPECT_LT(peak - normal_peak, 64 * 1024) << "KiB at the peak: " << peak << " against " << normal_peak;
+        x11.send_delete_window(window);
+        EXPECT_TRUE(program.wait_for_exit(timeout));
+        EXPECT_EQ(program.exit_status(), 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
+    }
 }

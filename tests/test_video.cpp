@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "render/AviRecorder.h"
 #include "tests/Avi_Probe.h"
 #include "tests/Log_Capture.h"
@@ -219,6 +220,38 @@ TEST_F(Video, OpeningNeverOverwritesAndFailsWithoutLeavingAFile)
         EXPECT_NE(log.err.find("AVI Engine failed to initialize. Check filename " + c.path), std::string::npos);
     }
     EXPECT_EQ(read_bytes(dir_.file("taken.avi")), bytes_of("someone's file"));
+}
+
+TEST_F(Video, SizesWhoseFrameCannotFitTheFileAreRefused)
+{
+    // One padded frame of 24-bit rows, the headers and the index must stay below the file's
+    // limit. 16384 x 21845 is the tallest such frame of that width.
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"small", 8, 6, true},
+        {"the largest frame of its width", 16384, 21845, true},
+        {"one row more", 16384, 21846, false},
+        {"a 32-bit row stride wraps to 4 bytes", 0x55555556, 1, false},
+        {"the widest width", 0x7FFFFFFF, 1, false},
+        {"the tallest height", 1, 0x7FFFFFFF, false},
+        {"20000 x 20000", 20000, 20000, false},
+        {"no width", 0, 6, false},
+        {"a negative height", 8, -6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".avi";
+        Log_Capture log;
+        AviRecorder recorder(c.width, c.height);
+        EXPECT_EQ(recorder.open(name), c.opens);
+        EXPECT_EQ(platform::file_exists(name), c.opens);
+        EXPECT_EQ(log.err.find("does not fit an AVI file") != std::string::npos, !c.opens) << log.err;
+    }
 }
 
 TEST_F(Video, FramesOfAnotherSizeAreRefusedAndNotCounted)

@@ -1,0 +1,66 @@
+#pragma once
+// The judge of the nesting scan (xml_nesting_depth): the XML library itself parses the text, and
+// neither the depth of the elements it built nor the most attributes of one of them may pass
+// the scan's counts, which must equal them when the library met no error. Only texts the scan
+// finds shallow are given to the library, so a count that is far too low shows as a crash too.
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "base/Data_Archive.h"
+#include "base/Xml_Nesting.h"
+
+// The deepest element of the document, walked without recursion, and the most attributes of
+// one element.
+inline size_t element_depth(const TiXmlDocument& document, size_t* most_attributes = nullptr)
+{
+    size_t deepest = 0;
+    size_t most = 0;
+    size_t depth = 1; // of a node at the current level
+    const TiXmlNode* node = document.FirstChild();
+    while (node) {
+        if (const TiXmlElement* element = node->ToElement()) {
+            deepest = std::max(deepest, depth);
+            size_t attributes = 0;
+            for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+                ++attributes;
+            most = std::max(most, attributes);
+        }
+        if (node->FirstChild()) {
+            node = node->FirstChild();
+            ++depth;
+            continue;
+        }
+        while (node != &document && !node->NextSibling()) {
+            node = node->Parent();
+            --depth;
+        }
+        node = node == &document ? nullptr : node->NextSibling();
+    }
+    if (most_attributes)
+        *most_attributes = most;
+    return deepest;
+}
+
+inline void check_xml_depth(const std::string& text, bool single_bytes = false)
+{
+    const size_t shallow = 2 * xml_nesting_limit;
+    size_t counted_attributes = 0;
+    const size_t counted = xml_nesting_depth(text.data(), text.size(), single_bytes, shallow, &counted_attributes);
+    if (counted > shallow)
+        return;
+    std::vector<char> padded(text.begin(), text.end());
+    padded.resize(text.size() + xml_text_padding, '\0');
+    TiXmlDocument document;
+    document.Parse(padded.data(), nullptr, single_bytes ? TIXML_ENCODING_LEGACY : TIXML_DEFAULT_ENCODING);
+    size_t attributes = 0;
+    const size_t parsed = element_depth(document, &attributes);
+    if (parsed > counted || attributes > counted_attributes)
+        __builtin_trap();
+    if (!document.Error() && (parsed != counted || attributes != counted_attributes))
+        __builtin_trap();
+}

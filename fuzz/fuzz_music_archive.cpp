@@ -1,0 +1,34 @@
+// A music archive as the game reads it when it starts: the directory, then the playlist record
+// ("data/music/music.xml", else "music/music.xml") and its songs. Every stated size is checked
+// before anything is unpacked; a refused list keeps no songs, a read one at most its limit, each
+// with a file name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Data_Archive.h"
+#include "fuzz/Fuzz_Input.h"
+#include "sound/Song.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = fuzz_scratch_path("music.pak");
+    if (!write_scratch_file(path, data, size))
+        return 0;
+    Data_Archive archive;
+    if (!archive.open(path))
+        return 0;
+    for (const char* name : music_archive_playlist_names) {
+        if (!archive.exists(name))
+            continue;
+        std::vector<Song> songs;
+        const bool read = read_archive_playlist(archive, name, songs);
+        if ((!read && !songs.empty()) || songs.size() > playlist_song_limit)
+            __builtin_trap();
+        for (const Song& s : songs)
+            if (s.fname.empty())
+                __builtin_trap();
+        break;
+    }
+    return 0;
+}
