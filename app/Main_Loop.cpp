@@ -16,6 +16,7 @@
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
+#include "platform/End_Request.h"
 #include "setup/Setup_UI.h"
 #include "setup/Toolkit_Events.h"
 
@@ -62,6 +63,12 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
            " nr billboards:" + to_string(billboards);
 }
 
+bool& ended_from_outside()
+{
+    static bool ended = false;
+    return ended;
+}
+
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second. Events
 // are taken only while a logic step falls due, just before it. The frame changes the game in
@@ -71,6 +78,7 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 // itself only reads the game.
 bool run_main_loop()
 {
+    ended_from_outside() = false;
     // Every run's games differ: the game's generator starts from the wall clock.
     int64_t now = 0;
     platform::wall_clock_seconds(now);
@@ -96,7 +104,7 @@ bool run_main_loop()
     steps.start(world->frame_timer.elapsed_ms() * 0.001f);
     log_info("\n entering vantomel...");
 
-    while (!world->quit_requested && !restart_flag()) {
+    while (!world->quit_requested && !restart_flag() && !platform::end_requested()) {
         process_toolkit_events();
         if (steps.advance(world->frame_timer.elapsed_ms() * 0.001f))
             log_error("\nwarning: framerate below 5 fps!");
@@ -120,6 +128,9 @@ bool run_main_loop()
         }
     }
 
+    ended_from_outside() = world->closed_from_outside || platform::end_requested();
+    if (ended_from_outside())
+        log_info("\nending as asked from outside.");
     setup_ui().set_world(nullptr);
     profiles_and_settings().save(settings_file_name());
     world.reset();

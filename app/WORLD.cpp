@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
 #include "app/Resource_Loaders.h"
@@ -56,6 +57,8 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
       menus(gui, menu_host, game, controls_menu, about_menu, highscore_screen)
 {
     menu_gui = &gui;
+    // Every run opens with another song and plays them in another order.
+    audio.music_random.seed(game_seed);
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };
@@ -141,8 +144,15 @@ void WORLD::replace_camera()
 void WORLD::copy_camera_bindings()
 {
     const Binding_Set& bindings = current_profile().current_binding_set();
-    for (int i = 0; i < binding_camera_count; ++i)
-        camera->bindings[i] = bindings.bindings[binding_camera_first + i];
+    for (int i = 0; i < binding_camera_count; ++i) {
+        const InputEvent& key = bindings.bindings[binding_camera_first + i];
+        camera->bindings[i] = key;
+        // A key that moves a player's piece does not also move the camera (with several
+        // players, the second player's keys are the first one's camera keys).
+        for (uint32_t p = 0; p < game.players(); ++p)
+            if (binds_as_game_input(game.field.binding_set(p), key))
+                camera->bindings[i] = InputEvent::unbound();
+    }
 }
 
 void WORLD::set_up_gl()
@@ -307,6 +317,8 @@ void WORLD::handle_event(SDL_Event& e)
         if (bindings.bindings[bind_boss_key].matches(pressed)) {
             profiles_and_settings().save(exe_path + ".dat");
             stop_recording();
+            // The console goes with the program's statics; the log must not reach it then.
+            Glm_Console::stop_listening();
             // Leaving on purpose is a normal end of the program.
             std::exit(0);
         }
@@ -325,8 +337,10 @@ void WORLD::handle_event(SDL_Event& e)
 
     if (camera)
         camera->handle_event(e, width, height);
-    if (e.type == SDL_QUIT)
+    if (e.type == SDL_QUIT) {
         quit_requested = true;
+        closed_from_outside = true;
+    }
     if (ends_mouse_hold(e))
         game.field.mouse_play.hold = 0;
     // The game's pausing, recording and players; it also keeps the mouse events for the frame's
@@ -351,14 +365,23 @@ void WORLD::play_mouse_frame(const Player_Profile& profile)
                         popups, "click", 0.0f);
 }
 
+std::array<float, 3> game_camera_position(const Game_Profile& rules, uint32_t players)
+{
+    if (players < 2)
+        return {rules.camera_position[0], rules.camera_position[1], rules.camera_position[2]};
+    const float n = static_cast<float>(players);
+    return {0.0f, 5.0f * n, 20.0f * n};
+}
+
 void WORLD::aim_camera_at_game()
 {
     if (!camera)
         return;
     const Player_Profile& profile = current_profile();
     const Game_Profile& rules = profile.current_game_profile();
-    camera->set(rules.camera_position[0], rules.camera_position[1], rules.camera_position[2], rules.camera_angles[0],
-                rules.camera_angles[1], rules.camera_angles[2], camera_max_speed, camera_rate, camera_damping);
+    const std::array<float, 3> at = game_camera_position(rules, game.players());
+    camera->set(at[0], at[1], at[2], rules.camera_angles[0], rules.camera_angles[1], rules.camera_angles[2],
+                camera_max_speed, camera_rate, camera_damping);
     copy_camera_bindings();
 }
 

@@ -47,7 +47,7 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
     int id = 0;
     // One item at the next place and id; true when it was chosen.
     auto item = [&](const std::string& label, const std::string& tooltip) {
-        int row = lh;
+        int row = item_height;
         const bool chosen = menu_button(gui, item_x, item_y, content_width, row, label, tooltip, event, id, hot,
                                         states_[static_cast<size_t>(id)]);
         ++id;

@@ -72,6 +72,8 @@ void glFont::print(int x, int y, const std::string& text)
     // An unbuilt font has no lists: calling from list 0 would print another font's glyphs.
     if (!ready || text.empty())
         return;
+    // The font's own sheet: a picture drawn since begin() leaves its texture bound.
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPushMatrix();
     glListBase(list_base);
     glTranslated(x, y, 0);
@@ -117,6 +119,7 @@ void glFont::print_wrapped(int x, int y, const std::string& text, int max_width)
 {
     if (!ready || text.empty())
         return;
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPushMatrix();
     glListBase(list_base);
     glTranslated(x, y, 0);
@@ -317,6 +320,7 @@ void glFont_Angelscript::print(int x, int y, const std::string& text)
     }
     if (!ready)
         return;
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPushMatrix();
     glTranslated(x, y, 0);
     for (size_t i = 0; i < text.size(); ++i) {

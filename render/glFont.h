@@ -24,8 +24,9 @@ public:
     glFont(const glFont&) = delete;
     glFont& operator=(const glFont&) = delete;
 
-    // Prints at window position (x, y), the pen at the first glyph's lower left corner. A font
-    // that is not built prints nothing.
+    // Prints at window position (x, y), the pen at the first glyph's lower left corner, with the
+    // font's own sheet bound (whatever picture was drawn since begin). A font that is not built
+    // prints nothing.
     virtual void print(int x, int y, const std::string& text);
     virtual void print_lists(const std::string& text);
     virtual void print_char(uint8_t ch);

@@ -317,3 +317,25 @@ TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
     }
     EXPECT_TRUE(opened.urls.empty());
 }
+
+TEST(About_Menu, ItsButtonsAreTwoLinesTallAsEveryMenusAre)
+{
+    About_Menu m(Online_Server{});
+    m.frame();
+    m.frame();
+    ASSERT_EQ(m.buttons().size(), 4u);
+    // Each button's black outline: two line heights of the menu font (16 pixels) and the hover slide.
+    int outlines = 0;
+    for (const Recorded_Shape& s : m.draw.shapes) {
+        if (s.primitive != Gui_Primitive::line_loop || s.color[0] != 0.0f || s.points.empty())
+            continue;
+        float low = s.points[0][1], high = low;
+        for (const auto& p : s.points) {
+            low = std::min(low, p[1]);
+            high = std::max(high, p[1]);
+        }
+        EXPECT_GE(high - low, 32.0f);
+        ++outlines;
+    }
+    EXPECT_EQ(outlines, 4);
+}
