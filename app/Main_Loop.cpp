@@ -65,7 +65,8 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second. Events
-// are taken only while a logic step falls due, just before it.
+// are taken only while a logic step falls due, just before it. After the frame's swap, a click
+// that talks to the score server runs (the pass waits for it).
 bool run_main_loop()
 {
     int64_t now = 0;
@@ -104,6 +105,8 @@ bool run_main_loop()
         }
         world->draw();
         world->swap_buffers();
+        // A click that talks to the score server has its waiting message on screen now.
+        world->run_server_wait();
         const float sleep_ms = current_profile().sleep_ms;
         if (sleep_ms > 0.0f)
             SDL_Delay(static_cast<Uint32>(sleep_ms));
