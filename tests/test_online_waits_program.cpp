@@ -1,5 +1,5 @@
-// The online actions of the built program (under the X server that test.sh starts) against a
-// score server on 127.0.0.1 that misbehaves: one that accepts a connection and never answers,
+// The online actions of the built program (on an X server of the test's own, where no other
+// test's window covers it or its frames) against a score server on 127.0.0.1 that misbehaves: one that accepts a connection and never answers,
 // one that answers a byte a second, none at all, and one that marks its list anew each time.
 // For every click: no gap between drawn frames longer than the click's wait and a little (the
 // DAMAGE extension sees each frame), the waiting message on screen during the wait, six Escapes
@@ -27,6 +27,7 @@
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Frame_Watch.h"
+#include "tests/Own_X_Server.h"
 #include "tests/Program_Runner.h"
 #include "tests/Score_Server.h"
 #include "tests/Test_Files.h"
@@ -151,6 +152,10 @@ protected:
     {
         if (!display_for_test())
             return;
+        x_server_ = std::make_unique<Own_X_Server>(1280, 1024);
+        ASSERT_TRUE(x_server_->running()) << "Xvfb did not start";
+        x11_ = std::make_unique<X11_Client>();
+        ASSERT_TRUE(x11_->connected());
         std::filesystem::copy_file(QM_EXECUTABLE, dir_.file("quillmarn"));
         std::filesystem::create_directory(dir_.file("Desktop"));
         // Eve's profile with one result of her own, the best of its variant.
@@ -169,16 +174,17 @@ protected:
         // in (values brought into range, the window's place): what a run without lists leaves.
         Program_Runner first({dir_.file("quillmarn")}, dir_.path(), environment(""));
         ASSERT_TRUE(first.wait_for_output("\n entering vantomel...", start_timeout)) << first.err();
-        const unsigned long window = x11_.wait_for_window(first.pid(), start_timeout);
+        const unsigned long window = x11_->wait_for_window(first.pid(), start_timeout);
         ASSERT_NE(window, 0u);
-        x11_.send_delete_window(window);
+        x11_->send_delete_window(window);
         ASSERT_TRUE(first.wait_for_exit(start_timeout)) << first.out();
         settings_before_ = read_bytes(dir_.file("quillmarn.dat"));
         highscores_before_ = read_bytes(dir_.file("highscore.dat"));
     }
     std::vector<std::string> environment(const std::string& server) const
     {
-        std::vector<std::string> out = {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir_.file("Desktop")};
+        std::vector<std::string> out = {"DISPLAY=" + x_server_->display(), "QM_QUESTION_ANSWER=0",
+                                        "XDG_DESKTOP_DIR=" + dir_.file("Desktop")};
         if (!server.empty())
             out.push_back("QM_SERVER=" + server);
         return out;
@@ -194,35 +200,35 @@ protected:
         program_ = std::make_unique<Program_Runner>(std::vector<std::string>{dir_.file("quillmarn")}, dir_.path(),
                                                     variables);
         ASSERT_TRUE(program_->wait_for_output("\n entering vantomel...", start_timeout)) << program_->err();
-        window_ = x11_.wait_for_window(program_->pid(), start_timeout);
+        window_ = x11_->wait_for_window(program_->pid(), start_timeout);
         ASSERT_NE(window_, 0u);
-        watch_ = std::make_unique<Frame_Watch>(x11_.drawing_window(window_));
+        watch_ = std::make_unique<Frame_Watch>(x11_->drawing_window(window_));
         ASSERT_TRUE(watch_->ok()) << "the X server has no DAMAGE extension";
         // The profile menu: Return takes Eve's profile to the start menu.
         ASSERT_TRUE(wait_for("profile_menu", [](const Shot& s) { return s.tabs(75, 90, 245, 120) > 1500; }));
-        x11_.send_key(window_, "Return");
+        x11_->send_key(window_, "Return");
         ASSERT_TRUE(wait_for("start_menu", [](const Shot& s) { return s.tabs(75, item_y(6) - 14, 245, item_y(6) + 14) > 1500; }));
     }
     // From the start menu: "Single Player Game", the first game profile, "Highscore List".
     void open_highscores_from_start_menu()
     {
-        x11_.send_click(window_, item_x, item_y(0));
+        x11_->send_click(window_, item_x, item_y(0));
         sleep_for(1.0);
-        x11_.send_click(window_, item_x, item_y(0));
+        x11_->send_click(window_, item_x, item_y(0));
         ASSERT_TRUE(wait_for("start_game_menu", [](const Shot& s) { return s.shows_start_game_menu(); }));
         open_highscores_from_start_game_menu();
     }
     void open_highscores_from_start_game_menu()
     {
-        x11_.send_click(window_, item_x, item_y(5));
+        x11_->send_click(window_, item_x, item_y(5));
         ASSERT_TRUE(wait_for("highscores", [](const Shot& s) { return s.shows_highscore_buttons(); }));
     }
     // From the start menu: "About & Update", its second item ("Check for Updates") highlighted.
     void open_about_menu()
     {
-        x11_.send_click(window_, item_x, item_y(5));
+        x11_->send_click(window_, item_x, item_y(5));
         ASSERT_TRUE(wait_for("about_menu", [](const Shot& s) { return s.shows_about_menu(); }));
-        x11_.send_key(window_, "Down");
+        x11_->send_key(window_, "Down");
         sleep_for(0.5);
     }
 
@@ -233,9 +239,9 @@ protected:
         const std::string stage = std::string(action_name(action)) + "_" + fault.mode;
         const double clicked = watch_->now();
         if (action == Action::update_check)
-            x11_.send_key(window_, "Return");
+            x11_->send_key(window_, "Return");
         else
-            x11_.send_click(window_, action == Action::upload ? upload_x : refresh_x, buttons_y);
+            x11_->send_click(window_, action == Action::upload ? upload_x : refresh_x, buttons_y);
         if (fault.waits) {
             sleep_for(wait / 3.0);
             const Shot waiting = shot();
@@ -243,11 +249,12 @@ protected:
             during(waiting);
             // Keys at a window that waits: six Escapes would leave every menu and quit.
             for (int i = 0; i < 6; ++i)
-                x11_.send_key(window_, "Escape");
+                x11_->send_key(window_, "Escape");
         }
         // Until the window draws again (the wait's end), then a second more.
         double resumed = 0.0;
-        while (watch_->now() - clicked < wait + 10.0) {
+        // Long enough to see the whole freeze of three requests of the program's own 15 s.
+        while (watch_->now() - clicked < 3 * real_wait + 10.0) {
             sleep_for(0.05);
             const double now = watch_->now();
             if (watch_->frames(clicked + (fault.waits ? wait / 2.0 : 0.3), now) >= 3) {
@@ -271,7 +278,7 @@ protected:
     void close()
     {
         watch_.reset();
-        x11_.send_delete_window(window_);
+        x11_->send_delete_window(window_);
         ASSERT_TRUE(program_->wait_for_exit(start_timeout)) << program_->out();
         EXPECT_EQ(program_->exit_status(), 0) << program_->err();
     }
@@ -279,7 +286,7 @@ protected:
     Shot shot()
     {
         Shot s;
-        s.rgb = x11_.pixels_rgb(window_, s.width, s.height);
+        s.rgb = x11_->pixels_rgb(window_, s.width, s.height);
         return s;
     }
     bool wait_for(const std::string& stage, const std::function<bool(const Shot&)>& test, double timeout = 30.0)
@@ -348,8 +355,17 @@ protected:
         EXPECT_TRUE(changed.empty()) << "settings bytes changed at" << changed;
     }
 
+    void TearDown() override
+    {
+        // The program and the clients go before their X server.
+        watch_.reset();
+        program_.reset();
+        x11_.reset();
+    }
+
     Temp_Dir dir_;
-    X11_Client x11_;
+    std::unique_ptr<Own_X_Server> x_server_;
+    std::unique_ptr<X11_Client> x11_;
     std::unique_ptr<Program_Runner> program_;
     std::unique_ptr<Frame_Watch> watch_;
     unsigned long window_ = 0;
