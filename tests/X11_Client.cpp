@@ -159,6 +159,10 @@ void X11_Client::send_key(unsigned long window, const char* key_name)
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key_name));
     for (const int type : {KeyPress, KeyRelease}) {
         XEvent event{};
+        // Times of their own: a release and the next press at one time read as a held key's
+        // repeat to SDL, which would then drop both.
+        key_time_ += type == KeyPress ? 100 : 20;
+        event.xkey.time = key_time_;
         event.xkey.type = type;
         event.xkey.display = display_;
         event.xkey.window = window;

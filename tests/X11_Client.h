@@ -45,6 +45,7 @@ public:
 
 private:
     Display* display_ = nullptr;
+    unsigned long key_time_ = 0; // milliseconds, the sent key events' own clock
 };
 
 // True when DISPLAY is set.

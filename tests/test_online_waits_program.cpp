@@ -265,8 +265,9 @@ protected:
         EXPECT_GT(resumed, 0.0) << stage << ": the window never drew again";
         after_ = shot();
         save(after_, stage + "_after");
-        // A second later the menus have settled (a menu that the click left slides in).
-        sleep_for(1.0);
+        // Two seconds later the menus have settled (a menu that the click left slides in) and
+        // would have taken any key left over from the wait.
+        sleep_for(2.0);
         EXPECT_TRUE(program_->running()) << stage << ": the keys pressed in the wait ended the program";
         settled_ = shot();
         const double gap = watch_->longest_gap(clicked, watch_->now());
@@ -310,7 +311,7 @@ protected:
     }
 
     // Each fault in turn; "refused" comes last, when the server has gone.
-    // check_after sees the window right after the wait and a second later.
+    // check_after sees the window right after the wait and two seconds later.
     void run_faults(Action action, std::unique_ptr<Score_Server>& server,
                     const std::function<void(const Shot&, const Shot&)>& check_after,
                     const std::function<void()>& before_each)
