@@ -339,16 +339,21 @@ protected:
         std::vector<uint8_t> settings = read_bytes(dir_.file("quillmarn.dat"));
         ASSERT_EQ(settings.size(), sizeof(Profiles_And_Settings));
         ASSERT_EQ(settings.size(), settings_before_.size());
-        // The sound events' OpenAL buffer names go to the file as they were in the run that
-        // wrote it (a name means nothing on disk): they are not compared.
-        for (int p = 0; p < profile_count; ++p)
-            for (int e = 0; e < sound_event_count; ++e) {
-                const size_t at = offsetof(Profiles_And_Settings, profiles) + p * sizeof(Player_Profile) +
-                                  offsetof(Player_Profile, sounds) + e * sizeof(Sound_Event) +
-                                  offsetof(Sound_Event, buffer);
-                std::fill_n(&settings[at], 4, 0);
-                std::fill_n(&settings_before_[at], 4, 0);
-            }
+        // Two things a run leaves in the file whatever it does: the sound events' OpenAL buffer
+        // names (they mean nothing on disk) and the colour table's alphas (the drawing of the
+        // pieces behind the menus sets them). They are not compared.
+        auto ignore = [&](size_t at) {
+            std::fill_n(&settings[at], 4, 0);
+            std::fill_n(&settings_before_[at], 4, 0);
+        };
+        for (int p = 0; p < profile_count; ++p) {
+            const size_t profile = offsetof(Profiles_And_Settings, profiles) + p * sizeof(Player_Profile);
+            for (int e = 0; e < sound_event_count; ++e)
+                ignore(profile + offsetof(Player_Profile, sounds) + e * sizeof(Sound_Event) +
+                       offsetof(Sound_Event, buffer));
+            for (int c = 0; c < profile_color_count; ++c)
+                ignore(profile + offsetof(Player_Profile, colors) + (c * 4 + 3) * sizeof(float));
+        }
         std::string changed;
         for (size_t i = 0; i < settings.size(); ++i)
             if (settings[i] != settings_before_[i])
