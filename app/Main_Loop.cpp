@@ -75,7 +75,8 @@ bool& ended_from_outside()
 // two ways only: in a player's game draw runs the mouse play (the mouse events kept since the
 // last frame move the pieces), once per drawn frame and not once per step; and the menus, run
 // in the frame, start, stop and resume games through the game's own operations. The drawing
-// itself only reads the game.
+// itself only reads the game. After the frame's swap, a click that talks to the score server
+// runs (the pass waits for it).
 bool run_main_loop()
 {
     ended_from_outside() = false;
@@ -115,6 +116,8 @@ bool run_main_loop()
         }
         world->draw();
         world->swap_buffers();
+        // A click that talks to the score server has its waiting message on screen now.
+        world->run_server_wait();
         const float sleep_ms = current_profile().sleep_ms;
         if (sleep_ms > 0.0f)
             SDL_Delay(static_cast<Uint32>(sleep_ms));

@@ -62,16 +62,23 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };
+    // The online actions run after the frame that shows the waiting message.
     highscore_screen.upload = [this](const Score_Record& record) {
-        Online_Result_View view{popups, menu_system, width, height};
-        show_online_result(view, highscores, profiles_and_settings(), record);
+        server_wait.hold([this, record] {
+            Online_Result_View view{popups, menu_system, width, height};
+            show_online_result(view, highscores, profiles_and_settings(), record);
+        });
     };
     highscore_screen.refresh = [this] {
-        if (refresh_online_scores(highscores, profiles_and_settings()))
-            highscore_screen.select_list();
+        server_wait.hold([this] {
+            Online_Result_View view{popups, menu_system, width, height};
+            if (refresh_online_scores(view, highscores, profiles_and_settings()))
+                highscore_screen.select_list();
+        });
     };
     game.ranked_among = &stored_scores;
     menus.clock = [this] { return clock(); };
+    about_menu.wait_for_server = [this](std::function<void()> requests) { server_wait.hold(std::move(requests)); };
     picking.window = this;
     picking.world = this;
     camera = std::make_shared<Camera_FPS_toggle>();
@@ -254,10 +261,22 @@ void WORLD::draw()
             menu_system.draw(menu_font, 1.0f);
         menu_font.end();
     });
+    // Over everything, in the frame of the click: the player sees why the window stops.
+    server_wait.draw(gl_gui_draw(), big_font.ready ? static_cast<glFont&>(big_font) : menu_font, width, height);
     end_ortho_2d();
 
     if (recorder)
         record_frame();
+}
+
+bool WORLD::run_server_wait()
+{
+    if (!server_wait.run())
+        return false;
+    const int dropped = drop_pending_input();
+    if (dropped > 0)
+        log_info("\ninput during the wait for the score server dropped: " + to_string(dropped) + " events");
+    return true;
 }
 
 void WORLD::record_frame()

@@ -28,6 +28,7 @@
 #include "gui/Menu_sport.h"
 #include "gui/Menu_update_check.h"
 #include "gui/New_game_menu.h"
+#include "gui/Server_Wait.h"
 #include "online/Highscore_List.h"
 #include "platform/Clock.h"
 #include "render/AviRecorder.h"
@@ -93,6 +94,12 @@ public:
     imgui::New_game_menu new_game_menu{planet_menu};
     imgui::Menu_sport_fragebogen1 questionnaire_menu;
     imgui::Menu_sport_start study_menu{questionnaire_menu};
+    // A click of the menus that talks to the score server: its frame says so, then it runs.
+    Server_Wait server_wait;
+
+    // After the frame is on screen: runs the requests of a click that wait there and drops the
+    // input that came while they ran. False when no requests were waiting.
+    bool run_server_wait();
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).

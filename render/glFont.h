@@ -67,6 +67,12 @@ struct Wrapped_Char {
 // glyph wider than max_width stays on the first line and each later one starts a new line.
 std::vector<Wrapped_Char> wrap_text(const glFont& font, const std::string& text, int max_width);
 
+// The text in lines no wider than max_width, for texts that must stay inside the window: broken
+// at its line feeds; a line that fits stays as it is, a wider one is broken between words (its
+// runs of blanks becoming one), and a word wider than max_width between its characters (a line
+// holds one character at least).
+std::vector<std::string> fit_text_lines(const glFont& font, const std::string& text, int max_width);
+
 class glFont_Kesh : public glFont {
 public:
     int line_height() const override { return cell_height; }

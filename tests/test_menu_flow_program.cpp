@@ -162,14 +162,7 @@ protected:
     }
     void save(const Shot& s, const std::string& stage)
     {
-        Frame f;
-        f.width = s.width;
-        f.height = s.height;
-        f.rgb.resize(s.rgb.size());
-        const size_t row = static_cast<size_t>(s.width) * 3;
-        for (int y = 0; y < s.height; ++y)
-            std::copy_n(&s.rgb[static_cast<size_t>(y) * row], row, &f.rgb[static_cast<size_t>(s.height - 1 - y) * row]);
-        save_png(f, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
+        save_png_top_first(s.width, s.height, s.rgb, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
     }
 
     Temp_Dir dir_;
