@@ -18,6 +18,7 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Display_Refresh.h"
+#include "platform/End_Request.h"
 #include "render/Frame_Pacer.h"
 #include "setup/Setup_UI.h"
 #include "setup/Toolkit_Events.h"
@@ -65,6 +66,12 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
            " nr billboards:" + to_string(billboards);
 }
 
+bool& ended_from_outside()
+{
+    static bool ended = false;
+    return ended;
+}
+
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
 // logic through physics_tick, one frame through draw) and the caption once a second; after the
 // swap and the profile's sleep, the pacer may sleep to the frame's deadline. Events
@@ -72,9 +79,11 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
 // two ways only: in a player's game draw runs the mouse play (the mouse events kept since the
 // last frame move the pieces), once per drawn frame and not once per step; and the menus, run
 // in the frame, start, stop and resume games through the game's own operations. The drawing
-// itself only reads the game.
+// itself only reads the game. After the frame's swap, a click that talks to the score server
+// runs (the pass waits for it).
 bool run_main_loop()
 {
+    ended_from_outside() = false;
     // Every run's games differ: the game's generator starts from the wall clock.
     int64_t now = 0;
     platform::wall_clock_seconds(now);
@@ -102,7 +111,7 @@ bool run_main_loop()
     Frame_Pacer pacer(platform::display_refresh_hz(), platform::monotonic_seconds, platform::sleep_seconds);
     log_info("\n entering vantomel...");
 
-    while (!world->quit_requested && !restart_flag()) {
+    while (!world->quit_requested && !restart_flag() && !platform::end_requested()) {
         process_toolkit_events();
         if (steps.advance(world->frame_timer.elapsed_ms() * 0.001f))
             log_error("\nwarning: framerate below 5 fps!");
@@ -113,6 +122,8 @@ bool run_main_loop()
         }
         world->draw();
         world->swap_buffers();
+        // A click that talks to the score server has its waiting message on screen now.
+        world->run_server_wait();
         const float sleep_ms = current_profile().sleep_ms;
         if (sleep_ms > 0.0f)
             SDL_Delay(static_cast<Uint32>(sleep_ms));
@@ -131,6 +142,9 @@ bool run_main_loop()
         }
     }
 
+    ended_from_outside() = world->closed_from_outside || platform::end_requested();
+    if (ended_from_outside())
+        log_info("\nending as asked from outside.");
     setup_ui().set_world(nullptr);
     profiles_and_settings().save(settings_file_name());
     world.reset();

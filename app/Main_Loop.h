@@ -31,8 +31,12 @@ private:
 // The window caption: the web address, frames per second, logic steps per frame, billboards.
 std::string frame_rate_caption(int frames, int ticks, size_t billboards);
 
-// One run of the game. False when no window could be opened.
+// One run of the game. False when no window could be opened. The loop also ends at a signal's
+// request (platform::end_requested).
 bool run_main_loop();
+// Whether the last run ended as asked from outside: the window manager closed the window, or a
+// signal asked for the end. No run follows then, and no question is asked at the exit.
+bool& ended_from_outside();
 
 // One logic step of 0.02 s of everything the world runs: the game's own step (its rules, effects
 // and particles) and the window's animations (intro, menus, sound, console, camera, sky).

@@ -13,6 +13,7 @@
 #include "base/Program_Context.h"
 #include "base/Shared_Helpers.h"
 #include "base/Version.h"
+#include "gui/Glm_Console.h"
 #include "online/Highscore_List.h"
 #include "online/Network_Layer.h"
 #include "platform/Desktop_Entry.h"
@@ -80,12 +81,14 @@ bool run_restart_loop()
     do {
         restart_flag() = 0;
         windows_opened = run_main_loop() && windows_opened;
-    } while (restart_flag());
+    } while (restart_flag() && !ended_from_outside());
     return windows_opened;
 }
 
 int startup(int argc, char** argv)
 {
+    // The log shows on the on-screen console too, while the program runs.
+    glm_console().listen_to_log();
     Profiles_And_Settings& settings = profiles_and_settings();
     log_info("\nQuillmarn version: " + to_string(settings.version));
     media_file_tables();
@@ -113,11 +116,15 @@ int startup(int argc, char** argv)
     SDL_Quit();
     stop_sound_libraries();
 
-    ask_shortcut_question(settings, settings_file_name());
+    // Asked to end from outside (a signal, the window's close), the program asks nothing: the
+    // question waits for the next exit through "Quit".
+    if (!ended_from_outside())
+        ask_shortcut_question(settings, settings_file_name());
     if (settings.shortcut_answer == 1 &&
         desktop_shortcut(exe_path(), "Quillmarn - 3D Brenix v." + to_string(quillmarn_version)))
         log_info("\ndesktop shortcut created.");
 
     log_info("\n");
+    Glm_Console::stop_listening();
     return windows_opened ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
 #include "app/Resource_Loaders.h"
@@ -56,19 +57,28 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
       menus(gui, menu_host, game, controls_menu, about_menu, highscore_screen)
 {
     menu_gui = &gui;
+    // Every run opens with another song and plays them in another order.
+    audio.music_random.seed(game_seed);
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };
+    // The online actions run after the frame that shows the waiting message.
     highscore_screen.upload = [this](const Score_Record& record) {
-        Online_Result_View view{popups, menu_system, width, height};
-        show_online_result(view, highscores, profiles_and_settings(), record);
+        server_wait.hold([this, record] {
+            Online_Result_View view{popups, menu_system, width, height};
+            show_online_result(view, highscores, profiles_and_settings(), record);
+        });
     };
     highscore_screen.refresh = [this] {
-        if (refresh_online_scores(highscores, profiles_and_settings()))
-            highscore_screen.select_list();
+        server_wait.hold([this] {
+            Online_Result_View view{popups, menu_system, width, height};
+            if (refresh_online_scores(view, highscores, profiles_and_settings()))
+                highscore_screen.select_list();
+        });
     };
     game.ranked_among = &stored_scores;
     menus.clock = [this] { return clock(); };
+    about_menu.wait_for_server = [this](std::function<void()> requests) { server_wait.hold(std::move(requests)); };
     picking.window = this;
     picking.world = this;
     camera = std::make_shared<Camera_FPS_toggle>();
@@ -141,8 +151,15 @@ void WORLD::replace_camera()
 void WORLD::copy_camera_bindings()
 {
     const Binding_Set& bindings = current_profile().current_binding_set();
-    for (int i = 0; i < binding_camera_count; ++i)
-        camera->bindings[i] = bindings.bindings[binding_camera_first + i];
+    for (int i = 0; i < binding_camera_count; ++i) {
+        const InputEvent& key = bindings.bindings[binding_camera_first + i];
+        camera->bindings[i] = key;
+        // A key that moves a player's piece does not also move the camera (with several
+        // players, the second player's keys are the first one's camera keys).
+        for (uint32_t p = 0; p < game.players(); ++p)
+            if (binds_as_game_input(game.field.binding_set(p), key))
+                camera->bindings[i] = InputEvent::unbound();
+    }
 }
 
 void WORLD::set_up_gl()
@@ -244,10 +261,22 @@ void WORLD::draw()
             menu_system.draw(menu_font, 1.0f);
         menu_font.end();
     });
+    // Over everything, in the frame of the click: the player sees why the window stops.
+    server_wait.draw(gl_gui_draw(), big_font.ready ? static_cast<glFont&>(big_font) : menu_font, width, height);
     end_ortho_2d();
 
     if (recorder)
         record_frame();
+}
+
+bool WORLD::run_server_wait()
+{
+    if (!server_wait.run())
+        return false;
+    const int dropped = drop_pending_input();
+    if (dropped > 0)
+        log_info("\ninput during the wait for the score server dropped: " + to_string(dropped) + " events");
+    return true;
 }
 
 void WORLD::record_frame()
@@ -314,6 +343,8 @@ void WORLD::handle_event(SDL_Event& e)
         if (bindings.bindings[bind_boss_key].matches(pressed)) {
             profiles_and_settings().save(exe_path + ".dat");
             stop_recording();
+            // The console goes with the program's statics; the log must not reach it then.
+            Glm_Console::stop_listening();
             // Leaving on purpose is a normal end of the program.
             std::exit(0);
         }
@@ -332,8 +363,10 @@ void WORLD::handle_event(SDL_Event& e)
 
     if (camera)
         camera->handle_event(e, width, height);
-    if (e.type == SDL_QUIT)
+    if (e.type == SDL_QUIT) {
         quit_requested = true;
+        closed_from_outside = true;
+    }
     if (ends_mouse_hold(e))
         game.field.mouse_play.hold = 0;
     // The game's pausing, recording and players; it also keeps the mouse events for the frame's
@@ -358,14 +391,23 @@ void WORLD::play_mouse_frame(const Player_Profile& profile)
                         popups, "click", 0.0f);
 }
 
+std::array<float, 3> game_camera_position(const Game_Profile& rules, uint32_t players)
+{
+    if (players < 2)
+        return {rules.camera_position[0], rules.camera_position[1], rules.camera_position[2]};
+    const float n = static_cast<float>(players);
+    return {0.0f, 5.0f * n, 20.0f * n};
+}
+
 void WORLD::aim_camera_at_game()
 {
     if (!camera)
         return;
     const Player_Profile& profile = current_profile();
     const Game_Profile& rules = profile.current_game_profile();
-    camera->set(rules.camera_position[0], rules.camera_position[1], rules.camera_position[2], rules.camera_angles[0],
-                rules.camera_angles[1], rules.camera_angles[2], camera_max_speed, camera_rate, camera_damping);
+    const std::array<float, 3> at = game_camera_position(rules, game.players());
+    camera->set(at[0], at[1], at[2], rules.camera_angles[0], rules.camera_angles[1], rules.camera_angles[2],
+                camera_max_speed, camera_rate, camera_damping);
     copy_camera_bindings();
 }
 

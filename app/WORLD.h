@@ -5,6 +5,7 @@
 // OpenGL and load the resources), handle_event (the global keys, the menus, the camera and the
 // game) and start_game.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "gui/Menu_sport.h"
 #include "gui/Menu_update_check.h"
 #include "gui/New_game_menu.h"
+#include "gui/Server_Wait.h"
 #include "online/Highscore_List.h"
 #include "platform/Clock.h"
 #include "render/AviRecorder.h"
@@ -42,8 +44,9 @@ class WORLD : public Globals, public Sdl_Glm {
 public:
     // Opens the window (position (0, 0) centres it; size 0 is chosen from the desktop) and builds
     // everything but the OpenGL resources, which the first frame loads. The game's generator
-    // starts from game_seed: the main loop hands in a wall-clock reading, so that every run
-    // differs; the default makes a window built by a test the same each time.
+    // and the music's choice of songs start from game_seed: the main loop hands in a wall-clock
+    // reading, so that every run differs; the default makes a window built by a test the same
+    // each time.
     WORLD(const std::string& exe_path, int32_t x, int32_t y, int32_t width, int32_t height, bool fullscreen,
           int32_t multisample_count, const std::string& caption, uint32_t game_seed = 1);
     // Releases everything, the OpenGL objects while the window's context still exists.
@@ -60,11 +63,16 @@ public:
     std::vector<SDL_Joystick*> joysticks;
     std::string exe_path;                  // saves the settings on the boss key
     uint8_t demo = 0;                      // the computer player's demonstration game runs
+    bool closed_from_outside = false;      // the window manager closed the window
     Vector_Font stroke_font;
     Mouse_Picking picking;
     World_Game_Events game_events;         // the running game's sounds, popups and requests
     // Before the game: starting its first game already selects the highscore variant.
     Highscore_List highscores;             // "highscore.dat" in the working directory
+    // The stored results of the running game's variant, best first, which the game's live rank
+    // and the statistics panel's ranking table count among: taken from `highscores` at every
+    // start of a game (so before the game, whose first start is in its construction).
+    std::vector<Score_Record> stored_scores;
     Letter_Font letter_font;               // the letter pieces' shapes, read once from the archive
     // The time of the game (its steps, starts, pauses and resumes): the real clock, or a test's.
     platform::Ms_Clock clock = platform::clock_ms;
@@ -76,9 +84,6 @@ public:
     World_Menu_Host menu_host;
     Profile_Menu_Sounds menu_sounds{audio};
     imgui::Gui gui;
-    // The stored results of the running game's variant, which the statistics panel ranks the
-    // game among (empty until the highscore table is read).
-    std::vector<Score_Record> stored_scores;
     imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
     imgui::Config_player_menu controls_menu{menu_system, joysticks}; // "Controls" of the start menu
     imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
@@ -89,6 +94,12 @@ public:
     imgui::New_game_menu new_game_menu{planet_menu};
     imgui::Menu_sport_fragebogen1 questionnaire_menu;
     imgui::Menu_sport_start study_menu{questionnaire_menu};
+    // A click of the menus that talks to the score server: its frame says so, then it runs.
+    Server_Wait server_wait;
+
+    // After the frame is on screen: runs the requests of a click that wait there and drops the
+    // input that came while they ran. False when no requests were waiting.
+    bool run_server_wait();
 
     // Places the camera as the game profile says and gives it the binding set's camera keys
     // (every game start).
@@ -110,6 +121,11 @@ private:
     void copy_camera_bindings();
     float view_factor() const;
 };
+
+// Where a game's camera starts: a single player's game at its game profile's camera position;
+// a game of n players (2 or 3) further away, at (0, 5n, 20n), so that every well shows. The
+// game profile itself keeps the single player's position.
+std::array<float, 3> game_camera_position(const Game_Profile& rules, uint32_t players);
 
 // Starts a game at the world's clock: the demonstration game behind the menus (demo) or a
 // player's game.

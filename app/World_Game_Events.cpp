@@ -79,4 +79,6 @@ void World_Game_Events::select_highscore_variant(const Game_Profile_Key& /*key*/
 {
     // The key is the current game profile's, which the list reads from the settings itself.
     world_.highscores.select_variant_scores(nullptr);
+    // The game is ranked among these while it runs.
+    world_.stored_scores = world_.highscores.shown;
 }

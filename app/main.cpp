@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "input/Wiimote.h"
+#include "platform/End_Request.h"
 #include "platform/System.h"
 #include "render/Sdl_Gl_Window.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
 {
     platform::ignore_file_size_signal();
     prefer_x11_video();
+    // Before SDL: a SIGTERM or SIGINT then ends the loop with everything saved.
+    platform::catch_end_signals();
     SDL_Init(SDL_INIT_NOPARACHUTE);
     std::atexit(SDL_Quit);
     return startup(argc, argv);

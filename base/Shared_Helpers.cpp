@@ -88,6 +88,17 @@ Vec3 normalize(const Vec3& v)
     return v / len;
 }
 
+std::string without_control_bytes(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && !(b >= 0x7F && b < 0xA0))
+            out += c;
+    }
+    return out;
+}
+
 std::string html_escaped(const std::string& text)
 {
     std::string out;

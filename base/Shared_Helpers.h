@@ -67,3 +67,7 @@ Vec3 normalize(const Vec3& v);
 // The text with "&", "<", ">" and the double quote written as HTML entities, so that it shows as
 // text in a page and is never read as markup.
 std::string html_escaped(const std::string& text);
+
+// The text without its control bytes (C0, DEL and the C1 range of Latin-1): text from outside
+// goes to the log and the screen only so, never carrying a terminal's escape sequences.
+std::string without_control_bytes(const std::string& text);

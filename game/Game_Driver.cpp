@@ -11,6 +11,7 @@
 #include "base/Shared_Helpers.h"
 #include "game/Logic_Step.h"
 #include "game/Player_Input.h"
+#include "settings/Player_Layouts.h"
 
 // ---------------------------------------------------------------------------------------------
 // Construction and starts
@@ -77,13 +78,11 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width, u
     field.effects.colors = p.colors;
     for (uint32_t i = 0; i < static_cast<uint32_t>(max_players); ++i)
         field.binding_sets[i] = nullptr;
-    field.binding_sets[0] = &p.current_binding_set();
-    // Players 1 and 2 use the binding set that their row of the start-game menu chose: the
-    // index stored in their own profile slot (the second index in the 3D style).
-    for (uint32_t i = 1; i < players_; ++i) {
-        const Player_Profile& row = settings_.profiles[i];
-        const int32_t index = rules.overall_style == style_3d ? row.second_binding_set_index
-                                                               : row.current_binding_set_index;
+    // Each player plays with the set of the current profile that their row of the start-game
+    // menu shows: player 0 the profile's current set, players 1 and 2 the index stored in their
+    // own profile slot (the second index in the 3D style).
+    for (uint32_t i = 0; i < players_; ++i) {
+        const int32_t index = player_binding_set_index(settings_, static_cast<int>(i));
         field.binding_sets[i] = &p.binding_sets[std::clamp(index, 0, binding_set_count - 1)];
     }
 
@@ -352,6 +351,9 @@ void Game_Driver::resume(uint32_t now_ms)
 void Game_Driver::stop_game()
 {
     field.topped_out = 1;
+    // Stopped from the pause menu, the game is paused no more: its pause text would stay on
+    // screen over the menus until the next game.
+    paused = 0;
 }
 
 void Game_Driver::release()

@@ -89,8 +89,8 @@ public:
     // The game stops at the time now_ms; resume moves the game's start past the paused time.
     void pause(uint32_t now_ms);
     void resume(uint32_t now_ms);
-    // Ends the running game as a full well does (the menus' "stop"); the step then handles its
-    // end.
+    // Ends the running game as a full well does (the menus' "stop"), paused or not (it is
+    // paused no more); the step then handles its end.
     void stop_game();
     // Frees the playfield's lists (with its log line).
     void release();

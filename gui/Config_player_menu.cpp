@@ -56,6 +56,8 @@ void Config_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event&
     const std::string title = "Configure Controls for " + field_text(profile.online.name);
     menu_panel(gui, a, x, y, std::max(panel_width, 300), panel_height, title, drag_, event);
     navigate(gui, event);
+    // Escape with the layout list open closes the list alone.
+    close_open_list_on_escape(event, {&selector_});
     if (pop_on_escape(gui, event))
         active = 0;
 

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include "base/Log.h"
 #include "render/glFont.h"
 
 namespace {
@@ -98,6 +99,13 @@ void Glm_Console::append(const std::string& text, bool is_error)
         }
     }
 }
+
+void Glm_Console::listen_to_log()
+{
+    set_log_listener([this](bool is_error, const std::string& text) { append(text, is_error); });
+}
+
+void Glm_Console::stop_listening() { set_log_listener({}); }
 
 void Glm_Console::draw()
 {

@@ -30,6 +30,10 @@ public:
     // Once per drawn frame, inside the 2D mode.
     void draw();
     void append(const std::string& text, bool is_error);
+    // From here on every log text comes to the console as well (progress in white, failures in
+    // red), until stop_listening; the program listens from its start to its end.
+    void listen_to_log();
+    static void stop_listening();
     // The per-step update of the console's frame.
     void update_frame() { frame.update(); }
 

@@ -9,7 +9,7 @@
 Glm_Message_Box::Glm_Message_Box(Glm_Widget* owner_widget, const std::string& text, const std::string& label1,
                                  const std::string& label2, std::function<void(const std::string&)> callback,
                                  int32_t box_mode)
-    : mode(box_mode), on_close(std::move(callback))
+    : mode(box_mode), message(text), on_close(std::move(callback))
 {
     owner = owner_widget;
     base_colour = target = {0.0f, 0.4f, 0.0f, 1.0f};
@@ -36,6 +36,11 @@ void Glm_Message_Box::layout(const glFont& font)
     const int pad = static_cast<int>(std::ceil(lh / 2.0));
     button1.measure(font);
     button2.measure(font);
+    if (owner) {
+        // The frame and a pad on each side stay inside the owner.
+        const int room = static_cast<int>(owner->w - 2.0f * radius) - 2 * pad;
+        lines = fit_text_lines(font, message, std::max(1, room));
+    }
     int widest = 0;
     for (const std::string& line : lines)
         widest = std::max(widest, font.text_width(line));

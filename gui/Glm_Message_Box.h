@@ -2,6 +2,7 @@
 // Glm_Message_Box: the modal message box: a message of one or more lines with one button
 // (mode 0), a text entry and two buttons (mode 1), or two buttons (mode 2). Return or the first
 // button accepts and hands the entry's text to the callback; Escape or the second button closes.
+// Centred in its owner, it keeps inside it: message lines too wide for it are wrapped.
 
 #include <functional>
 #include <string>
@@ -25,7 +26,8 @@ public:
     void layout(const glFont& font);
 
     int32_t mode = one_button;
-    std::vector<std::string> lines;
+    std::string message;
+    std::vector<std::string> lines; // the message as laid out
     Glm_Item_Base button1;
     Glm_Item_Base button2;
     Glm_Widget_Input input;

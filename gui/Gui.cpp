@@ -54,6 +54,14 @@ bool Gui::key_matches(const SDL_Event& event, uint8_t type, int record) const
     return bindings().bindings[record].matches(InputEvent::from_sdl_event(event));
 }
 
+void Gui::set_tooltip(const std::string& text, int x, int y)
+{
+    if (running_ && running_ != top())
+        return;
+    tooltip_.set(text, x, y);
+    tooltip_.owner = top();
+}
+
 void Gui::queue_event(const SDL_Event& event)
 {
     if (event.type == 0)
@@ -122,6 +130,9 @@ void Gui::run()
     if (settings.menu_y < 0 || settings.menu_y > height_ - 1)
         settings.menu_y = height_ - 40;
     draw_pointer();
+    // A tooltip leaves with the menu that showed it (popped, or covered by another).
+    if (!tooltip_.text.empty() && tooltip_.owner != top())
+        tooltip_.clear();
     const int x = static_cast<int>(static_cast<float>(settings.menu_x) * alpha_ + 1.0f);
     const int y = static_cast<int>(static_cast<float>(settings.menu_y) * alpha_);
     for (size_t i = 0; i + 1 < stack_.size(); ++i) {
@@ -130,16 +141,23 @@ void Gui::run()
             menu->active = 0;
             set_tooltip("");
         }
+        // A menu that has faded out under the top one draws nothing (its items would stay on
+        // screen at the Gui's alpha behind the menus above it).
+        if (menu->alpha * alpha_ < 0.01f)
+            continue;
         SDL_Event none{};
+        running_ = menu;
         menu->run(*this, alpha_, x, y, none);
     }
     if (!stack_.empty()) {
         Menu_base* top_menu = stack_.back();
         if (visible_)
             top_menu->active = 1;
+        running_ = top_menu;
         top_menu->run(*this, alpha_, x, y, current_);
     }
-    tooltip_.draw(*gfx_, *font_, alpha_);
+    running_ = nullptr;
+    tooltip_.draw(*gfx_, *font_, alpha_, width_, height_);
     current_.type = 0;
 }
 

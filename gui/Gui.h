@@ -126,10 +126,11 @@ public:
     bool dragging_anchor() const { return dragging_ != 0; }
     const Gui_Tooltip& tooltip() const { return tooltip_; }
 
-    // The tooltip of the hovered item at (x, y); an empty text clears it.
-    void set_tooltip(const std::string& text, int x, int y) { tooltip_.set(text, x, y); }
+    // The tooltip of the hovered item at (x, y); an empty text clears it. It belongs to the top
+    // menu: the menus under it set none, and it goes when another menu comes on top.
+    void set_tooltip(const std::string& text, int x, int y);
     // The same where the tooltip is now.
-    void set_tooltip(const std::string& text) { tooltip_.set(text, tooltip_.x, tooltip_.y); }
+    void set_tooltip(const std::string& text) { set_tooltip(text, tooltip_.x, tooltip_.y); }
     // The drag state of the scroll bar on screen (scroll_box keeps it here between frames).
     Scroll_Drag& scroll_drag() { return scroll_; }
 
@@ -155,6 +156,7 @@ private:
     std::vector<Menu_base*> stack_;
     SDL_Event current_{};
     Gui_Tooltip tooltip_;
+    const Menu_base* running_ = nullptr; // the menu whose run is under way
     Scroll_Drag scroll_;
     int32_t width_ = 640, height_ = 480;
     Gui_Draw* gfx_;

@@ -35,14 +35,28 @@ void Gui_Tooltip::fade()
     delay = std::max(0.0f, delay - frame_time);
 }
 
-void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha)
+void Gui_Tooltip::clear()
+{
+    text.clear();
+    lines.clear();
+    alpha = 0.0f;
+    owner = nullptr;
+}
+
+void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha, int window_width, int window_height)
 {
     if (alpha <= 0.0f || text.empty())
         return;
     const float a = gui_alpha * alpha;
     const int lh = font.line_height();
     height = static_cast<int>(lines.size()) * lh;
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    for (const std::string& line : lines)
+        width = std::max(width, font.text_width(line));
+    // Inside the window: left of the right edge, and above the bottom edge when it would hang
+    // past it (the left and top edges win where the window is smaller than the box).
+    const int left = std::max(0, std::min(x, window_width - width - 1));
+    const int top = std::min(std::max(y, height), window_height - 1);
+    const float fx = static_cast<float>(left), fy = static_cast<float>(top);
     const float right = fx + static_cast<float>(width), bottom = fy - static_cast<float>(height);
     gfx.texturing(false);
     gfx.color(1.0f, 1.0f, 0.3f, a * 0.85f);
@@ -50,8 +64,6 @@ void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha)
     gfx.color(0.0f, 0.0f, 0.0f, a);
     draw_rect(gfx, Gui_Primitive::line_loop, fx, bottom, right, fy);
     gfx.texturing(true);
-    for (size_t k = 0; k < lines.size(); ++k) {
-        gfx.print(font, x, y - static_cast<int>(k + 1) * lh, lines[k]);
-        width = std::max(width, font.text_width(lines[k]));
-    }
+    for (size_t k = 0; k < lines.size(); ++k)
+        gfx.print(font, left, top - static_cast<int>(k + 1) * lh, lines[k]);
 }

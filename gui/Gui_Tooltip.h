@@ -15,8 +15,11 @@ public:
     void set(const std::string& text, int x, int y);
     // Once per logic step.
     void fade();
-    // Once per frame, hanging below its position.
-    void draw(Gui_Draw& gfx, glFont& font, float alpha);
+    // Empties the tooltip at once (its menu is gone).
+    void clear();
+    // Once per frame, hanging below its position, moved as far as needed to lie inside the
+    // window of the given size.
+    void draw(Gui_Draw& gfx, glFont& font, float alpha, int window_width, int window_height);
 
     std::vector<std::string> lines; // the text split at line feeds
     std::string text;
@@ -24,4 +27,5 @@ public:
     float delay = 0.5f; // seconds before it fades in
     int width = 10, height = 10;
     int x = 100, y = 100;
+    const void* owner = nullptr; // the menu that showed it
 };

@@ -262,8 +262,19 @@ void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int li
             to = selected + 1;
         } else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_up)) {
             to = selected - 1;
+        } else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_right) ||
+                   gui.key_matches(event, SDL_KEYDOWN, bind_ui_left)) {
+            // Left and right walk from the list along the buttons and round again.
+            const int32_t step = gui.key_matches(event, SDL_KEYDOWN, bind_ui_right) ? 1 : item_count - 1;
+            hot = (std::clamp(hot, 0, item_count - 1) + step) % item_count;
+            gui.play(sound_menu_keypress);
+            event.type = 0;
+            return;
         } else if (hot == item_list && gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter)) {
+            // As the help says: Enter opens the details, and the next Enter uploads the entry.
             details_open = details_open ? 0 : 1;
+            if (details_open && selected_record())
+                hot = item_upload;
             gui.play(sound_menu_enter);
             event.type = 0;
             return;

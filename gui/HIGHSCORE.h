@@ -9,7 +9,10 @@
 //   comment entry    | Escape                        | the entry hides; the record is not stored
 //   list view        | Home, End, PageUp, PageDown,  | the selection moves (within the list); the
 //                    | wheel, menu up and down keys  | first visible row follows it
-//   list view        | menu select key, row click    | the details of the selection open and close
+//   list view        | menu select key, row click    | the details of the selection open and close;
+//                    |                               | opened by the key, "upload" is highlighted
+//   list view        | menu left and right keys      | the highlight walks list, upload, repeat,
+//                    |                               | refresh, close; the select key chooses a button
 //   list view        | Escape                        | an unstored record is dropped; the screen leaves
 //   list view        | "repeat"                      | the screen leaves, the menus hide, a game starts
 //   list view        | "close"                       | the screen leaves
@@ -37,7 +40,14 @@ std::string highscore_date_text(const Score_Record& record);
 class HIGHSCORE : public Menu_base {
 public:
     // The button ids; 0 is the list itself (the select key then opens the details).
-    enum Item : int32_t { item_list = 0, item_upload = 1, item_repeat = 2, item_refresh = 3, item_close = 4 };
+    enum Item : int32_t {
+        item_list = 0,
+        item_upload = 1,
+        item_repeat = 2,
+        item_refresh = 3,
+        item_close = 4,
+        item_count = 5 // the list and the four buttons
+    };
     static constexpr int32_t rows_per_page = 10;
 
     // `start_player_game` starts a player's game with the current game profile.

@@ -141,19 +141,21 @@ bool menu_text_item(Gui& gui, glFont& font, float alpha, int x, int y, const std
 {
     Gui_Draw& gfx = gui.gfx();
     const int w = font.text_width(label), h = font.line_height();
-    if (is_pointer_event(event) && in_box(event, x, y, x + w, y + h)) {
-        state.hot = 1;
-        if (left_button(event))
+    // The marker shows on the selected entry and under the pointer, never on an entry the keys
+    // have left (two entries would look chosen).
+    if (is_pointer_event(event)) {
+        state.pointer_over = in_box(event, x, y, x + w, y + h) ? 1 : 0;
+        if (state.pointer_over && left_button(event))
             state.pressed = 1;
-    } else if (selected) {
-        state.hot = 1;
-        if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter))
-            state.pressed = 1;
-    } else if (is_pointer_event(event)) {
         // Only the pointer leaving drops a press: the release that follows may come anywhere.
-        state.hot = 0;
-        state.pressed = 0;
+        if (!state.pointer_over && !selected)
+            state.pressed = 0;
+    } else if (event.type != 0 && event.type != SDL_MOUSEBUTTONUP) {
+        state.pointer_over = 0;
     }
+    if (selected && !state.pointer_over && gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter))
+        state.pressed = 1;
+    state.hot = (selected || state.pointer_over) ? 1 : 0;
     gfx.texturing(true);
     gfx.color(0.0f, 0.0f, 0.0f, alpha * 0.8f);
     gfx.print(font, x + 1, y - 1, label);
@@ -193,7 +195,13 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
         state.is_open = 1;
     if (inside && event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
         state.is_open = state.is_open ? 0 : 1;
-    hover_and_press(gui, inside, "", event, id, hot, state);
+    // The help of the current choice, as the option's own help in the open list.
+    auto help = [&](int k) -> std::string {
+        if (!option_tooltips || k < 0 || static_cast<size_t>(k) >= option_tooltips->size())
+            return "";
+        return (*option_tooltips)[static_cast<size_t>(k)];
+    };
+    hover_and_press(gui, inside, help(choice), event, id, hot, state);
     if (state.hot && event.type == SDL_KEYDOWN) {
         if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter)) {
             state.is_open = state.is_open ? 0 : 1;
@@ -208,6 +216,8 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
             state.is_open = 0;
             event.type = 0;
         }
+        if (choice != before)
+            gui.set_tooltip(help(choice));
     }
     if (state.hot && (gui.key_matches(event, SDL_KEYUP, bind_ui_up) || gui.key_matches(event, SDL_KEYUP, bind_ui_down))) {
         gui.play(sound_menu_keypress);
@@ -249,6 +259,21 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
         }
     }
     return choice != before;
+}
+
+bool close_open_list_on_escape(SDL_Event& event, std::initializer_list<Menu_Widget_State*> selectors)
+{
+    if (event.type != SDL_KEYDOWN || event.key.keysym.sym != SDLK_ESCAPE)
+        return false;
+    for (Menu_Widget_State* state : selectors) {
+        // The list shows only while its selector is the highlighted item.
+        if (state->is_open && state->hot) {
+            state->is_open = 0;
+            event.type = 0;
+            return true;
+        }
+    }
+    return false;
 }
 
 void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, const std::string& title, bool& drag,

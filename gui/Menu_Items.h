@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Menu_Widget_State {
     uint8_t is_open = 0;
     uint8_t pressed = 0;
     uint8_t hot = 0;
+    uint8_t pointer_over = 0; // a list entry under the pointer since its last motion or press
 };
 
 // The text of a fixed-size text field of the settings, read up to its first zero byte and never
@@ -52,10 +54,15 @@ bool menu_text_item(Gui& gui, glFont& font, float alpha, int x, int y, const std
                     bool selected, Menu_Widget_State& state);
 
 // A drop-down choice; choice is kept within the options. True when the choice changed. With
-// `option_tooltips`, the pointer over an open option shows that option's help text.
+// `option_tooltips`, the item's tooltip is the help text of the current choice, and the pointer
+// over an open option shows that option's.
 bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, const std::string& label,
                    const std::vector<std::string>& options, int& choice, SDL_Event& event, int id, int& hot,
                    Menu_Widget_State& state, const std::vector<std::string>* option_tooltips = nullptr);
+
+// Escape while one of the selectors' lists is open closes that list only: the event is used up,
+// so the menu does not also leave. True when it did. Menus test this before their own Escape.
+bool close_open_list_on_escape(SDL_Event& event, std::initializer_list<Menu_Widget_State*> selectors);
 
 // The panel behind a menu; its title bar drags the menu anchor.
 void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, const std::string& title, bool& drag,

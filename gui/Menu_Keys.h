@@ -7,6 +7,7 @@
 #include <SDL_events.h>
 
 #include "gui/Gui.h"
+#include "input/Binding_Set.h"
 
 namespace imgui {
 
@@ -14,6 +15,13 @@ namespace imgui {
 inline bool escape_pressed(const SDL_Event& event)
 {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+}
+
+// The pause key: the binding's key (record 27) or the keyboard's Pause key, pressed.
+inline bool pause_pressed(const Gui& gui, const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN &&
+           (event.key.keysym.sym == SDLK_PAUSE || gui.key_matches(event, SDL_KEYDOWN, bind_pause));
 }
 
 // Escape leaves the top menu: the back sound, the event used up, the menu popped. True when it did.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
 #include "base/Version.h"
 #include "gui/Menu_Keys.h"
 #include "gui/Rich_Text.h"
@@ -23,7 +22,17 @@ std::string about_quillmarn_text()
            "Visit the Quillmarn web site " + product_web_address + " for news, help and more information.";
 }
 
+std::string update_check_failed_text(const std::string& reason) { return "update check failed: " + reason; }
+
 void push_update_check_menu(Gui& gui, Menu_update_check& menu) { gui.push(&menu); }
+
+void Menu_update_check::check_for_updates()
+{
+    // A failed check has logged its reason and keeps it in the reply for the failure line.
+    Server_Session session(server);
+    if (check_for_update(reply, session))
+        about_text = reply.description;
+}
 
 void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
@@ -40,6 +49,13 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
     gfx.texturing(true);
     gfx.color(1.0f, 1.0f, 1.0f, a);
     Rich_Text(gfx, font, x + 2 * lh, y - lh, column, about_text, text_height);
+    if (!reply.error.empty()) {
+        int failure_height = 0;
+        gfx.color(1.0f, 0.6f, 0.5f, a);
+        Rich_Text(gfx, font, x + 2 * lh, y - lh - text_height - lh / 2, column, update_check_failed_text(reply.error),
+                  failure_height);
+        text_height += lh / 2 + failure_height;
+    }
 
     navigate(gui, event);
     const int item_x = x + 2 * lh;
@@ -47,7 +63,7 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
     int id = 0;
     // One item at the next place and id; true when it was chosen.
     auto item = [&](const std::string& label, const std::string& tooltip) {
-        int row = lh;
+        int row = item_height;
         const bool chosen = menu_button(gui, item_x, item_y, content_width, row, label, tooltip, event, id, hot,
                                         states_[static_cast<size_t>(id)]);
         ++id;
@@ -62,10 +78,10 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
         about_text = about_quillmarn_text();
     }
     if (item("Check for Updates", "")) {
-        if (check_for_update(reply, server))
-            about_text = reply.description;
+        if (wait_for_server)
+            wait_for_server([this] { check_for_updates(); });
         else
-            log_error("\n" + reply.error);
+            check_for_updates();
     }
     if (!reply.full_update_link.empty() && item("Download full Update", ""))
         Rich_Text::open_link(reply.full_update_link);

@@ -35,12 +35,21 @@ Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, cons
     int pen_x = x, pen_y = y - lh;
     auto word_out = [&](const std::string& word) {
         const int w = font.text_width(word);
-        if (pen_x + w - x > width) {
+        if (pen_x != x && pen_x + w - x > width) {
             pen_y -= lh;
             pen_x = x;
         }
-        draw.print(font, pen_x, pen_y, word);
-        pen_x += w + space;
+        // A word wider than the column goes on in pieces, one a line, and never past its edge.
+        const std::vector<std::string> pieces =
+            w > width ? fit_text_lines(font, word, width) : std::vector<std::string>{word};
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (k > 0) {
+                pen_y -= lh;
+                pen_x = x;
+            }
+            draw.print(font, pen_x, pen_y, pieces[k]);
+        }
+        pen_x += font.text_width(pieces.back()) + space;
     };
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] != "<") {

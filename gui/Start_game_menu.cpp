@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "settings/Option_Tables.h"
+#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Playfield.h"
 #include "gui/Menu_Flow.h"
@@ -69,10 +70,18 @@ void Start_game_menu::run_paused_game_items(Gui& gui, int item_x, int& item_y, S
         flow_.stop_game();
         gui.play(sound_menu_stop_game);
     }
+    // The pause text asks for the pause key: here it resumes the game as the first item does.
+    if (pause_pressed(gui, event) && game_active) {
+        event.type = 0;
+        flow_.resume_game();
+    }
 }
 
 void Start_game_menu::run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Event& event)
 {
+    // Escape with a list open closes the list alone.
+    close_open_list_on_escape(event, {&goal_, &location_, &pieces_, &player_rows_[0], &player_rows_[1],
+                                      &player_rows_[2], &player_rows_[3]});
     if (pop_on_escape(gui, event))
         active = 0;
     Profiles_And_Settings& settings = profiles_and_settings();
@@ -91,28 +100,32 @@ void Start_game_menu::run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Eve
     int row = next_row();
     if (menu_button(gui, item_x, item_y, content_width, row, "Start Game", "", event, 0, hot, start_))
         flow_.start_players_game();
+    // Each choice shows its help text as the tooltip.
     static const std::vector<std::string> goals = texts(tables.goal_names);
+    static const std::vector<std::string> goal_help = texts(tables.goal_help);
     static const std::vector<std::string> locations = texts(tables.environment_names);
+    static const std::vector<std::string> location_help = texts(tables.environment_help);
     static const std::vector<std::string> pieces = texts(tables.piece_set_names);
+    static const std::vector<std::string> piece_help = texts(tables.piece_set_help);
     static const std::vector<std::string> layouts = texts(tables.layout_names);
+    static const std::vector<std::string> layout_help = texts(tables.layout_help);
     row = next_row();
-    if (menu_selector(gui, item_x, item_y, content_width, row, "Goal: ", goals, rules.goal, event, 1, hot, goal_))
+    if (menu_selector(gui, item_x, item_y, content_width, row, "Goal: ", goals, rules.goal, event, 1, hot, goal_,
+                      &goal_help))
         flow_.restart_demo();
     row = next_row();
     if (menu_selector(gui, item_x, item_y, content_width, row, "Location: ", locations, rules.environment, event, 2, hot,
-                      location_))
+                      location_, &location_help))
         flow_.restart_demo();
     row = next_row();
     if (menu_selector(gui, item_x, item_y, content_width, row, "Pieces: ", pieces, rules.piece_set, event, 3, hot,
-                      pieces_))
+                      pieces_, &piece_help))
         flow_.restart_demo();
     for (int p = 0; p < players; ++p) {
-        Player_Profile& player = settings.profiles[p];
-        int32_t& layout = rules.overall_style == style_3d ? player.second_binding_set_index
-                                                          : player.current_binding_set_index;
         row = next_row();
         menu_selector(gui, item_x, item_y, content_width, row, "Input Player " + std::to_string(p) + ": ", layouts,
-                      layout, event, 4 + p, hot, player_rows_[static_cast<size_t>(p)]);
+                      player_binding_set_index(settings, p), event, 4 + p, hot, player_rows_[static_cast<size_t>(p)],
+                      &layout_help);
     }
     row = next_row();
     if (menu_button(gui, item_x, item_y, content_width, row, "Highscore List",

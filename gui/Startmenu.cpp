@@ -37,6 +37,8 @@ void Startmenu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
     }
     if (item(1, "Multi Player Game", "")) {
         active = 0;
+        // Its first item, "2 Players", highlighted as every menu's first is (ids 0 and 1 hold none).
+        flow_.player_menu.hot = 2;
         flow_.push(flow_.player_menu);
     }
     if (item(2, "Repeat last", "repeats the last played game\nwith all settings identical.")) {

@@ -3,10 +3,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
+#include "platform/Clock.h"
 
 size_t callback_receive_buffer(char* data, size_t size, size_t count, void* user)
 {
@@ -21,6 +23,23 @@ size_t callback_receive_buffer(char* data, size_t size, size_t count, void* user
     return n;
 }
 
+Server_Session::Server_Session(const Online_Server& server)
+    : server_(server), deadline_(platform::monotonic_seconds() + static_cast<double>(server.timeout_ms) / 1000.0)
+{
+}
+
+long Server_Session::time_left_ms() const
+{
+    const double left = (deadline_ - platform::monotonic_seconds()) * 1000.0;
+    return left > 0.0 ? static_cast<long>(left) : 0;
+}
+
+void Server_Session::note(const Http_Reply& reply)
+{
+    if (reply.curl_code == CURLE_OPERATION_TIMEDOUT || (!reply.ok() && reply.status == 0))
+        given_up_ = true;
+}
+
 namespace {
 
 struct Curl_Deleter {
@@ -30,10 +49,19 @@ struct Mime_Deleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
 
-bool perform(const Online_Server& server, const std::string& path, const std::vector<Form_Field>* fields,
+bool perform(Server_Session& session, const std::string& path, const std::vector<Form_Field>* fields,
              size_t reply_limit, Http_Reply& reply)
 {
     reply = Http_Reply{};
+    // libcurl reads a time limit of 0 as none: a request with no time left is never started.
+    const long time_left = session.time_left_ms();
+    if (!session.may_send()) {
+        reply.curl_code = CURLE_OPERATION_TIMEDOUT;
+        reply.error = session.given_up() ? "not sent: the server did not answer the request before"
+                                         : "not sent: the time for this action is up";
+        return false;
+    }
+    const Online_Server& server = session.server();
     std::unique_ptr<CURL, Curl_Deleter> curl(curl_easy_init());
     if (!curl) {
         reply.curl_code = CURLE_FAILED_INIT;
@@ -48,8 +76,8 @@ bool perform(const Online_Server& server, const std::string& path, const std::ve
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, callback_receive_buffer);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &buffer);
     // A dead or stalled server must not hold the game for longer than these.
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, server.connect_timeout_ms);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, server.timeout_ms);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(server.connect_timeout_ms, time_left));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, time_left);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -78,18 +106,19 @@ bool perform(const Online_Server& server, const std::string& path, const std::ve
         reply.error = "the server answered with HTTP status " + to_string(static_cast<int64_t>(reply.status));
     if (reply.ok())
         reply.body = std::move(buffer.bytes);
+    session.note(reply);
     return reply.ok();
 }
 
 } // namespace
 
-bool http_get(const Online_Server& server, const std::string& path, size_t reply_limit, Http_Reply& reply)
+bool http_get(Server_Session& session, const std::string& path, size_t reply_limit, Http_Reply& reply)
 {
-    return perform(server, path, nullptr, reply_limit, reply);
+    return perform(session, path, nullptr, reply_limit, reply);
 }
 
-bool http_post_form(const Online_Server& server, const std::string& path, const std::vector<Form_Field>& fields,
+bool http_post_form(Server_Session& session, const std::string& path, const std::vector<Form_Field>& fields,
                     size_t reply_limit, Http_Reply& reply)
 {
-    return perform(server, path, &fields, reply_limit, reply);
+    return perform(session, path, &fields, reply_limit, reply);
 }

@@ -88,7 +88,7 @@ bool build_score_upload_form(Score_Record& record, const Profile_online& profile
 }
 
 bool upload_score_record(Score_Record& record, Highscore_List& list, const Profiles_And_Settings& settings,
-                         const Avatar_Encoder& encode, const Online_Server& server)
+                         const Avatar_Encoder& encode, Server_Session& session)
 {
     if (!may_upload(record, settings.current_profile_index)) {
         log_error("\nonly the current profile's own scores are uploaded.");
@@ -99,14 +99,15 @@ bool upload_score_record(Score_Record& record, Highscore_List& list, const Profi
         return false;
 
     Http_Reply reply;
-    const bool sent = http_post_form(server, score_upload_path, fields, upload_reply_limit, reply);
+    const bool sent = http_post_form(session, score_upload_path, fields, upload_reply_limit, reply);
     log_info("\nscore upload result code:" + to_string(reply.curl_code));
     if (!sent)
         log_error("\nscore upload failed: " + reply.error);
     // Only a real answer of the server is its result; an error page is not.
     if (sent && upload_result_text(reply.body, list.upload_result))
         log_info("\nscore upload result:" + list.upload_result);
-    download_online_scores(list, record.key, server);
+    if (session.may_send())
+        download_online_scores(list, record.key, session);
     return sent;
 }
 
@@ -115,7 +116,7 @@ bool upload_result_text(const std::vector<uint8_t>& reply, std::string& text)
     if (reply.size() <= 4)
         return false;
     const char* start = reinterpret_cast<const char*>(reply.data()) + 4;
-    text.assign(start, strnlen(start, reply.size() - 4));
+    text = without_control_bytes(std::string(start, strnlen(start, reply.size() - 4)));
     return true;
 }
 
@@ -177,7 +178,11 @@ bool decode_entry(Reply_Reader& in, Score_Record& r)
     if (!in.i32(length) || !in.bytes(length, squares, sizeof squares))
         return false;
     std::memcpy(&r.squares_4x4, squares, sizeof squares);
-    r.tidy_texts(); // names from outside end within their fields, without bytes after the end
+    // Names from outside end within their fields, without bytes after the end, and carry no
+    // control bytes to the screen or the log.
+    r.tidy_texts();
+    set_text_field(r.name, without_control_bytes(r.name).c_str());
+    set_text_field(r.comment, without_control_bytes(r.comment).c_str());
     return true;
 }
 
@@ -216,7 +221,8 @@ void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std:
     const uint32_t marker = entries.front().online_marker;
     std::vector<Score_Record>& stored = list.stored;
     for (size_t i = 0; i < stored.size();) {
-        if (stored[i].online_marker == marker) {
+        const bool same_variant = stored[i].online_marker != 0 && game_profile_equal(stored[i].key, key);
+        if (stored[i].online_marker == marker || same_variant) {
             stored[i] = stored.back();
             stored.pop_back();
         } else {
@@ -230,13 +236,13 @@ void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std:
     list.select_variant_scores(nullptr);
 }
 
-bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, const Online_Server& server)
+bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, Server_Session& session)
 {
     std::string key_bytes(sizeof key, '\0');
     std::memcpy(&key_bytes[0], &key, sizeof key);
     const std::vector<Form_Field> fields = {{"game_profile", key_bytes}, {"submit", "send"}};
     Http_Reply reply;
-    if (!http_post_form(server, online_scores_path, fields, online_list_reply_limit, reply)) {
+    if (!http_post_form(session, online_scores_path, fields, online_list_reply_limit, reply)) {
         log_error("\nonline highscore list download error:" + reply.error);
         log_info("\nhscores download error:" + reply.error);
         return false;

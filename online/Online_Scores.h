@@ -58,25 +58,28 @@ bool build_score_upload_form(Score_Record& record, const Profile_online& profile
                              std::vector<Form_Field>& fields);
 
 // Score_Record::upload: sends the record with the current profile; the server's result text
-// goes to list.upload_result. Then fetches the online list of the record's variant (also after
-// a failed transfer). True when the server took it (status 200). A record that is not the
-// current profile's own local one is refused: false, nothing sent.
+// goes to list.upload_result. Then fetches the online list of the record's variant, also after
+// a transfer that the server refused, but not when the session gave the server up (no answer in
+// time). True when the server took it (status 200). A record that is not the current profile's
+// own local one is refused: false, nothing sent.
 bool upload_score_record(Score_Record& record, Highscore_List& list, const Profiles_And_Settings& settings,
-                         const Avatar_Encoder& encode, const Online_Server& server);
+                         const Avatar_Encoder& encode, Server_Session& session);
 
-// The result text of the server's answer to an upload: the bytes after the first 4, up to a NUL.
-// False for an answer of 4 bytes or less (the old text stays).
+// The result text of the server's answer to an upload: the bytes after the first 4, up to a NUL,
+// without control bytes. False for an answer of 4 bytes or less (the old text stays).
 bool upload_result_text(const std::vector<uint8_t>& reply, std::string& text);
 
-// Decodes a reply into fresh records carrying the list marker, appended to out. A reply that
-// breaks a limit (count, marker, a negative length, a pair index outside 0..255, an entry that
-// runs past the end) is refused whole: false with a log line, out unchanged.
+// Decodes a reply into fresh records carrying the list marker, appended to out; names and
+// comments lose their control bytes. A reply that breaks a limit (count, marker, a negative
+// length, a pair index outside 0..255, an entry that runs past the end) is refused whole: false
+// with a log line, out unchanged.
 bool decode_online_score_list(const uint8_t* bytes, size_t size, std::vector<Score_Record>& out);
 
-// Replaces the stored entries of the entries' list marker by the entries, which get the key;
-// local records (marker 0) stay. Then rebuilds the shown list.
+// Replaces the stored online entries of the entries' list marker, and those of the key's
+// variant, by the entries, which get the key; local records (marker 0) stay. So a variant keeps
+// one list at most, however its server numbers its lists. Then rebuilds the shown list.
 void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std::vector<Score_Record> entries);
 
 // HIGHSCORE::download_online_scores: fetches and merges the online list of a variant. True
 // when a list was merged; a failure is logged and leaves the stored records as they were.
-bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, const Online_Server& server);
+bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, Server_Session& session);

@@ -22,10 +22,10 @@ bool parse_version_text(const std::string& body, float& version)
     return true;
 }
 
-bool get_latest_version(float& latest, const Online_Server& server)
+bool get_latest_version(float& latest, Server_Session& session)
 {
     Http_Reply reply;
-    if (!http_get(server, version_file_path, version_reply_limit, reply)) {
+    if (!http_get(session, version_file_path, version_reply_limit, reply)) {
         log_error("\nversion check error: " + reply.error);
         return false;
     }
@@ -86,13 +86,13 @@ void updatecheck_callback(const uint8_t* bytes, size_t size, Update_Check_Reply&
         log_error("\nupdate check: " + reply.error);
         return;
     }
-    reply.description = description;
+    reply.description = without_control_bytes(description);
     reply.full_update_link = full_link;
     reply.patch_link = patch_link;
     reply.update_info_present = 1;
 }
 
-bool check_for_update(Update_Check_Reply& reply, const Online_Server& server)
+bool check_for_update(Update_Check_Reply& reply, Server_Session& session)
 {
     log_info("\nupdate_check");
     // A failed check must not report the flag of an earlier one.
@@ -101,13 +101,15 @@ bool check_for_update(Update_Check_Reply& reply, const Online_Server& server)
     const std::vector<Form_Field> fields = {{"qm_version", std::to_string(quillmarn_version)},
                                             {"submit", "send"}};
     Http_Reply answer;
-    if (!http_post_form(server, update_check_path, fields, update_reply_limit, answer)) {
+    if (!http_post_form(session, update_check_path, fields, update_reply_limit, answer)) {
         reply.error = answer.error;
         log_error("\nupdate check error:" + answer.error);
         return false;
     }
     updatecheck_callback(answer.body.data(), answer.body.size(), reply);
-    if (!reply.update_info_present && reply.error.empty())
+    if (!reply.update_info_present && reply.error.empty()) {
         reply.error = "the update reply is too short";
+        log_error("\nupdate check: " + reply.error);
+    }
     return reply.update_info_present != 0;
 }

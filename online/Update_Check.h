@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/Version.h"
-#include "online/Online_Server.h"
+#include "online/Http_Transfer.h"
 
 constexpr const char* version_file_path = "/games/plovarith/version.txt";
 constexpr const char* update_check_path = "/update_check_alpha_09.php";
@@ -38,17 +38,18 @@ struct Update_Check_Reply {
 
 // Reads the version file. True when it came (status 200): latest is then the number at the start
 // of the body, or the own version when the body does not begin with one. False leaves it alone.
-bool get_latest_version(float& latest, const Online_Server& server);
+bool get_latest_version(float& latest, Server_Session& session);
 
 // The version number at the start of a version file's body; false when there is none.
 bool parse_version_text(const std::string& body, float& version);
 
 // Posts the own version to the update-check script and decodes the reply into the fields.
 // Returns the update-info-present flag, which a failed check leaves clear (the texts and links
-// stay as they were, the reason goes to `error` and the failure log).
-bool check_for_update(Update_Check_Reply& reply, const Online_Server& server);
+// stay as they were, the reason goes to `error` and, once, to the failure log).
+bool check_for_update(Update_Check_Reply& reply, Server_Session& session);
 
 // Decodes an update-check reply. A reply shorter than 12 bytes changes nothing; from 12 bytes on
 // the latest version is stored, and the texts and links only when the whole reply is good:
-// every length within its limit and the reply, and each link empty or a web address.
+// every length within its limit and the reply, and each link empty or a web address. The
+// description loses its control bytes.
 void updatecheck_callback(const uint8_t* bytes, size_t size, Update_Check_Reply& reply);

@@ -179,6 +179,18 @@ bool Sdl_Gl_Window::poll_events()
     return !quit_requested;
 }
 
+int Sdl_Gl_Window::drop_pending_input()
+{
+    constexpr Uint32 input = SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_MOUSEEVENTMASK | SDL_JOYEVENTMASK;
+    SDL_PumpEvents();
+    SDL_Event dropped[32];
+    int count = 0;
+    int n = 0;
+    while ((n = SDL_PeepEvents(dropped, 32, SDL_GETEVENT, input)) > 0)
+        count += n;
+    return count;
+}
+
 void Sdl_Gl_Window::init_gl()
 {
     glMatrixMode(GL_PROJECTION);

@@ -25,6 +25,9 @@ public:
     virtual void handle_event(SDL_Event& event);
     // Every pending SDL event through handle_event; false once quit_requested is set.
     virtual bool poll_events();
+    // Drops the key, mouse and joystick events that wait in SDL's queue, unhandled (input that
+    // came while the program could not answer); the window's own events stay. Returns how many.
+    int drop_pending_input();
     // The window's default OpenGL state (perspective, depth test, blending, texturing).
     virtual void init_gl();
 

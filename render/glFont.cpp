@@ -72,6 +72,8 @@ void glFont::print(int x, int y, const std::string& text)
     // An unbuilt font has no glyphs: it prints nothing.
     if (!ready || text.empty())
         return;
+    // The font's own sheet: a picture drawn since begin() leaves its texture bound.
+    glBindTexture(GL_TEXTURE_2D, texture);
     lay_out(text, scratch_);
     draw_vertices(x, y, scratch_);
 }
@@ -110,10 +112,68 @@ std::vector<Wrapped_Char> wrap_text(const glFont& font, const std::string& text,
     return out;
 }
 
+namespace {
+
+// How many of the word's first characters fit the width; 1 at least.
+size_t fitting_prefix(const glFont& font, const std::string& word, int max_width)
+{
+    size_t n = 0;
+    int w = 0;
+    while (n < word.size() && w + font.char_width(uint8_t(word[n])) <= max_width)
+        w += font.char_width(uint8_t(word[n++]));
+    // Kerning can make the whole a little wider than its characters.
+    while (n > 1 && font.text_width(word.substr(0, n)) > max_width)
+        --n;
+    return n == 0 ? 1 : n;
+}
+
+} // namespace
+
+std::vector<std::string> fit_text_lines(const glFont& font, const std::string& text, int max_width)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line;
+        size_t at = 0;
+        if (font.text_width(paragraph) <= max_width) {
+            line = paragraph;
+            at = paragraph.size();
+        }
+        while (at < paragraph.size()) {
+            const size_t word_end = std::min(paragraph.find(' ', at), paragraph.size());
+            std::string word = paragraph.substr(at, word_end - at);
+            at = word_end + 1;
+            if (word.empty())
+                continue;
+            const std::string joined = line.empty() ? word : line + " " + word;
+            if (font.text_width(joined) <= max_width) {
+                line = joined;
+                continue;
+            }
+            if (!line.empty())
+                lines.push_back(line);
+            while (word.size() > 1 && font.text_width(word) > max_width) {
+                const size_t n = fitting_prefix(font, word, max_width);
+                lines.push_back(word.substr(0, n));
+                word.erase(0, n);
+            }
+            line = word;
+        }
+        lines.push_back(line);
+        if (end == std::string::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
 void glFont::print_wrapped(int x, int y, const std::string& text, int max_width)
 {
     if (!ready || text.empty())
         return;
+    glBindTexture(GL_TEXTURE_2D, texture);
     lay_out_wrapped(text, max_width, scratch_);
     draw_vertices(x, y, scratch_);
 }

@@ -45,8 +45,9 @@ public:
     glFont(const glFont&) = delete;
     glFont& operator=(const glFont&) = delete;
 
-    // Prints at window position (x, y), the pen at the first glyph's lower left corner. A font
-    // that is not built prints nothing.
+    // Prints at window position (x, y), the pen at the first glyph's lower left corner, with the
+    // font's own sheet bound (whatever picture was drawn since begin). A font that is not built
+    // prints nothing.
     virtual void print(int x, int y, const std::string& text);
     virtual void print_lists(const std::string& text);
     virtual void print_char(uint8_t ch);
@@ -103,6 +104,12 @@ struct Wrapped_Char {
 // The layout of print_wrapped. A character is never moved off a line that is still empty, so a
 // glyph wider than max_width stays on the first line and each later one starts a new line.
 std::vector<Wrapped_Char> wrap_text(const glFont& font, const std::string& text, int max_width);
+
+// The text in lines no wider than max_width, for texts that must stay inside the window: broken
+// at its line feeds; a line that fits stays as it is, a wider one is broken between words (its
+// runs of blanks becoming one), and a word wider than max_width between its characters (a line
+// holds one character at least).
+std::vector<std::string> fit_text_lines(const glFont& font, const std::string& text, int max_width);
 
 class glFont_Kesh : public glFont {
 public:

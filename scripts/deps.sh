@@ -13,7 +13,7 @@ packages=(
   # https to the score server
   ca-certificates
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool python3 openssl
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool libxdamage-dev python3 openssl
   # recordings are checked with a real player's tools
   ffmpeg
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes

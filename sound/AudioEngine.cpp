@@ -365,8 +365,10 @@ bool AudioEngine::play_random_song()
     // A song that cannot be played gives way to the next one, so one bad entry does not end
     // the music and no song is tried twice in one step.
     for (int k = 0; k < count; ++k)
-        if (open_music_path(songs[(index + k) % count].fname))
+        if (open_music_path(songs[(index + k) % count].fname)) {
+            log_info("\nmusic: " + songs[(index + k) % count].fname);
             return true;
+        }
     log_error("\nno song of the playlist can be played: the music stops.");
     // A song still sounding plays to its end; a finished one is closed, so that the next
     // steps do not try the list again.

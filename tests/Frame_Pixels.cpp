@@ -29,6 +29,18 @@ Frame read_back_frame(int width, int height)
     return f;
 }
 
+void save_png_top_first(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path)
+{
+    Frame f;
+    f.width = width;
+    f.height = height;
+    f.rgb.resize(rgb.size());
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rgb[static_cast<size_t>(y) * row], row, &f.rgb[static_cast<size_t>(height - 1 - y) * row]);
+    save_png(f, path);
+}
+
 void save_png(const Frame& f, const std::string& path)
 {
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -22,6 +22,8 @@ Frame read_back_frame(int width, int height);
 
 // Saves the frame as a PNG, top row first.
 void save_png(const Frame& frame, const std::string& path);
+// The same for R, G, B pixels whose top row comes first (as X11_Client reads a window).
+void save_png_top_first(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path);
 
 // Reads an 8-bit RGB PNG that save_png wrote; false when the file is missing or of another kind.
 bool load_png(const std::string& path, Frame& frame);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -158,6 +159,10 @@ void X11_Client::send_key(unsigned long window, const char* key_name)
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key_name));
     for (const int type : {KeyPress, KeyRelease}) {
         XEvent event{};
+        // Times of their own: a release and the next press at one time read as a held key's
+        // repeat to SDL, which would then drop both.
+        key_time_ += type == KeyPress ? 100 : 20;
+        event.xkey.time = key_time_;
         event.xkey.type = type;
         event.xkey.display = display_;
         event.xkey.window = window;
@@ -165,6 +170,48 @@ void X11_Client::send_key(unsigned long window, const char* key_name)
         event.xkey.keycode = code;
         event.xkey.same_screen = True;
         XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display_);
+}
+
+unsigned long X11_Client::drawing_window(unsigned long window)
+{
+    if (!display_)
+        return window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count) || count == 0) {
+            if (children)
+                XFree(children);
+            return window;
+        }
+        window = children[0];
+        XFree(children);
+    }
+}
+
+void X11_Client::send_click(unsigned long window, int x, int y)
+{
+    if (!display_)
+        return;
+    const Window target = drawing_window(window);
+    // The motion and the button events share their first fields (XButtonEvent's layout).
+    const std::pair<int, long> events[] = {
+        {MotionNotify, PointerMotionMask}, {ButtonPress, ButtonPressMask}, {ButtonRelease, ButtonReleaseMask}};
+    for (const auto& [type, mask] : events) {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display_;
+        event.xbutton.window = target;
+        event.xbutton.root = DefaultRootWindow(display_);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.same_screen = True;
+        if (type != MotionNotify)
+            event.xbutton.button = Button1;
+        XSendEvent(display_, target, True, mask, &event);
     }
     XFlush(display_);
 }

@@ -34,11 +34,18 @@ public:
     void raise(unsigned long window);
     // Presses and releases the key (an X key name such as "F1") in the window.
     void send_key(unsigned long window, const char* key_name);
+    // The window that a program draws into and takes the mouse in: the top-level window's first
+    // child, on and on down (SDL 1.2 puts its own window inside the one the desktop manages).
+    unsigned long drawing_window(unsigned long window);
+    // Moves the mouse to (x, y) of the window (from its top left) and clicks the left button
+    // there, as events sent to its drawing window: the X server's own pointer stays where it is.
+    void send_click(unsigned long window, int x, int y);
     // Asks the window to close as a window manager does (WM_PROTOCOLS / WM_DELETE_WINDOW).
     void send_delete_window(unsigned long window);
 
 private:
     Display* display_ = nullptr;
+    unsigned long key_time_ = 0; // milliseconds, the sent key events' own clock
 };
 
 // True when DISPLAY is set.

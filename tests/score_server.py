@@ -10,10 +10,12 @@ is stored under DIR/upload-N/ (the fields' names, the unpacked profile and score
 stored uploads of the requested variant), the version file (DIR/version.txt, else "20090305")
 and update replies (DIR/update.bin, else one with two links back to this server).
 
-DIR/mode, read at every request, makes it misbehave: hang (never answers), slow (answers a byte
-at a time), 404, 500, garbage, cut (stops in the middle of the body), long (a body far too
-long), noend (a list or update reply whose text runs past its end), scheme (an update reply with
-a link of another scheme). It stops when its standard input closes or after --lifetime seconds.
+DIR/mode, read at every request, makes it misbehave: mute (accepts the connection and never
+reads or answers it), hang (reads the request and never answers), slow (answers a byte every
+0.3 s), trickle (a byte every second), 404, 500, garbage, cut (stops in the middle of the body),
+long (a body far too long), noend (a list or update reply whose text runs past its end), scheme
+(an update reply with a link of another scheme), newmarker (every list it serves carries a new
+list marker). It stops when its standard input closes or after --lifetime seconds.
 """
 import argparse
 import bz2
@@ -147,6 +149,10 @@ class Server(ThreadingHTTPServer):
         super().__init__(address, Handler)
         self.directory = directory
         self.lock = threading.Lock()
+        self.lists_served = 0
+
+    def mode(self):
+        return (self.read("mode", b"") or b"").decode().strip()
 
     def path(self, name):
         return os.path.join(self.directory, name)
@@ -164,6 +170,12 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def handle(self):
+        if self.server.mode() == "mute":
+            stopping.wait(120)  # the connection stays open, unread, until the server stops
+            return
+        super().handle()
 
     def reply(self, body, status=200):
         self.send_response(status)
@@ -189,11 +201,11 @@ class Handler(BaseHTTPRequestHandler):
                 self.end_headers()
                 self.wfile.write(normal_body[: len(normal_body) // 2])
                 self.wfile.flush()
-            elif mode in ("slow", "long"):
+            elif mode in ("slow", "trickle", "long"):
                 self.send_response(200)
                 self.send_header("Content-Length", str(100 * 1024 * 1024))
                 self.end_headers()
-                chunk, pause = (b"0", 0.3) if mode == "slow" else (b"\0" * 65536, 0.0)
+                chunk, pause = {"slow": (b"0", 0.3), "trickle": (b"0", 1.0), "long": (b"\0" * 65536, 0.0)}[mode]
                 for _ in range(1600):
                     if stopping.is_set():
                         break
@@ -212,7 +224,7 @@ class Handler(BaseHTTPRequestHandler):
         return self.rfile.read(length)
 
     def do_GET(self):
-        mode = (self.server.read("mode", b"") or b"").decode().strip()
+        mode = self.server.mode()
         if self.path != VERSION_PATH:
             self.reply(b"not here", 404)
             return
@@ -221,7 +233,7 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(body)
 
     def do_POST(self):
-        mode = (self.server.read("mode", b"") or b"").decode().strip()
+        mode = self.server.mode()
         body = self.read_body()
         fields, faults = parse_form(self, body)
         if self.path == UPLOAD_PATH:
@@ -265,7 +277,7 @@ class Handler(BaseHTTPRequestHandler):
             return struct.pack("<IIi", 0, 1, LIST_MARKER) + struct.pack("<13i", *range(13)) + struct.pack("<i", 40) + b"Ann"
         stored = self.server.read("list.bin")
         if stored is not None:
-            return stored
+            return self.marked(stored, mode)
         entries = []
         n = 1
         while os.path.exists(self.server.path(f"upload-{n}")) and fields:
@@ -273,7 +285,16 @@ class Handler(BaseHTTPRequestHandler):
             if record is not None and record[2416:2472] == fields[0][1]:
                 entries.append(list_entry(record))
             n += 1
-        return struct.pack("<IIi", 0, len(entries), LIST_MARKER) + b"".join(entries[:100])
+        return self.marked(struct.pack("<IIi", 0, len(entries), LIST_MARKER) + b"".join(entries[:100]), mode)
+
+    def marked(self, reply, mode):
+        """The list reply, under a marker never served before in mode newmarker."""
+        if mode != "newmarker" or len(reply) < 12:
+            return reply
+        with self.server.lock:
+            self.server.lists_served += 1
+            marker = 1000 + self.server.lists_served
+        return reply[:8] + struct.pack("<i", marker) + reply[12:]
 
     def update_check(self, fields, faults, mode):
         if fields != [("qm_version", b"20090305"), ("submit", b"send")]:

@@ -15,6 +15,7 @@
 #include "gui/Vector_Text.h"
 #include "platform/System.h"
 #include "render/Vector_Font.h"
+#include "render/glFont.h"
 
 namespace {
 
@@ -148,9 +149,12 @@ TEST(Rich_Text, LaysOutWordsTagsAndLinks)
         {"empty", "", 16, {}},
         {"one line", "aaa bbb", 16, {{"aaa", 0, 84}, {"bbb", 32, 84}}},
         {"wrap", "aaaa bbbb cccc", 32, {{"aaaa", 0, 84}, {"bbbb", 40, 84}, {"cccc", 0, 68}}},
-        // A word that does not fit moves down even from the start of a line.
-        {"over-wide word first", "aaaaaaaaaaaa b", 48, {{"aaaaaaaaaaaa", 0, 68}, {"b", 0, 52}}},
-        {"over-wide after a word", "a bbbbbbbbbbbb", 32, {{"a", 0, 84}, {"bbbbbbbbbbbb", 0, 68}}},
+        // A word wider than the column goes on in pieces that fit it, from where it stands when
+        // that is a line's start, else from the next line.
+        {"over-wide word first", "aaaaaaaaaaaa b", 32, {{"aaaaaaaaaa", 0, 84}, {"aa", 0, 68}, {"b", 24, 68}}},
+        {"over-wide after a word", "a bbbbbbbbbbbb", 48, {{"a", 0, 84}, {"bbbbbbbbbb", 0, 68}, {"bb", 0, 52}}},
+        {"very long word", std::string(23, 'c'), 48,
+         {{std::string(10, 'c'), 0, 84}, {std::string(10, 'c'), 0, 68}, {"ccc", 0, 52}}},
         {"br", "a<br>b", 32, {{"a", 0, 84}, {"b", 0, 68}}},
         {"p", "a<p>b", 48, {{"a", 0, 84}, {"b", 0, 52}}},
         {"link", "<a href=\"http://x\">t</a>", 16, {{"http://x", 0, 84}, {"t", 72, 84}}},
@@ -169,6 +173,33 @@ TEST(Rich_Text, LaysOutWordsTagsAndLinks)
         for (const Recorded_Print& p : draw.prints)
             words.emplace_back(p.text, p.x, p.y);
         EXPECT_EQ(words, c.words);
+    }
+}
+
+TEST(Fit_Text_Lines, LinesStayWithinTheWidth)
+{
+    // 8 pixels a character: a width of 80 holds 10.
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"empty", "", 80, {""}},
+        {"fits as it is", "  a  b", 80, {"  a  b"}},
+        {"between words", "aaaa bbbb cccc", 80, {"aaaa bbbb", "cccc"}},
+        {"blanks where it breaks", "aaaa   bbbb  cccc", 80, {"aaaa bbbb", "cccc"}},
+        {"line feeds", "a\n\nb", 80, {"a", "", "b"}},
+        {"a word too wide", std::string(25, 'x'), 80, {std::string(10, 'x'), std::string(10, 'x'), "xxxxx"}},
+        {"after words", "ab " + std::string(15, 'c'), 80, {"ab", std::string(10, 'c'), "ccccc"}},
+        {"narrower than a character", "abc", 4, {"a", "b", "c"}},
+    };
+    Fixed_Font font;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = fit_text_lines(font, c.text, c.width);
+        EXPECT_EQ(lines, c.lines);
     }
 }
 

@@ -454,3 +454,19 @@ TEST(ResourceLoaders, ResizeImageNearest)
     EXPECT_EQ(bad.width, 100);
     EXPECT_EQ(bad.pixels.size(), 10u);
 }
+
+TEST(World, AGameOfSeveralPlayersHasItsOwnCameraPlace)
+{
+    Game_Profile rules;
+    rules.set_defaults(0);
+    struct Case {
+        uint32_t players;
+        std::array<float, 3> at;
+    };
+    const Case cases[] = {{1, {0.0f, 1.8f, 23.0f}}, {2, {0.0f, 10.0f, 40.0f}}, {3, {0.0f, 15.0f, 60.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        EXPECT_EQ(game_camera_position(rules, c.players), c.at);
+    }
+    EXPECT_EQ(rules.camera_position[1], 1.8f) << "the game profile keeps the single player's place";
+}

@@ -306,6 +306,30 @@ TEST(Glm_Menu_System, ShowMessageAcceptsWithReturnOnly)
     }
 }
 
+TEST(Glm_Menu_System, AMessageWiderThanTheWindowIsWrappedInsideIt)
+{
+    Widgets w;
+    w.system.set_frame(0, 0, 240, 480, "narrow");
+    const std::string wide = "a message of many words that is much wider than the narrow window";
+    w.system.show_message("  kept as it is\n" + wide, "yes", "no", nullptr);
+    w.open_box();
+    auto& box = static_cast<Glm_Message_Box&>(*w.system.widgets.front());
+    EXPECT_GE(box.x, 0.0f);
+    EXPECT_LE(box.x + box.w, 240.0f);
+    ASSERT_GT(box.lines.size(), 2u);
+    EXPECT_EQ(box.lines.front(), "  kept as it is") << "a line that fits stays as it is";
+    std::string joined;
+    for (size_t k = 1; k < box.lines.size(); ++k) {
+        EXPECT_LE(w.font.text_width(box.lines[k]), box.w - 2.0f * box.radius) << box.lines[k];
+        joined += (k > 1 ? " " : "") + box.lines[k];
+    }
+    EXPECT_EQ(joined, wide);
+    for (const Recorded_Print& p : w.draw.prints) {
+        EXPECT_GE(p.x, 0) << p.text;
+        EXPECT_LE(p.x + w.font.text_width(p.text), 240) << p.text;
+    }
+}
+
 TEST(Glm_Menu_System, BoxGrowsOpenThenShowsButtons)
 {
     Widgets w;

@@ -21,6 +21,10 @@
 #include "gui/Glm_Widget_Input.h"
 #include "gui/Menu_Items.h"
 #include "platform/Clipboard.h"
+#include "render/World_Textures.h"
+#include "render/glFont.h"
+#include "base/Log.h"
+#include <GL/gl.h>
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Menu_Fixture.h"
@@ -284,5 +288,102 @@ TEST(Clipboard, Utf8TurnsIntoLatin1)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(platform::utf8_to_latin1(c.in, c.cap), c.out);
+    }
+}
+
+// The start-game menu's how-to-play picture, drawn before the text that follows it in the same
+// frame (the highscore screen while the start-game menu fades, a message box, a tooltip): the
+// text is the font's letters, the same pixels as the text drawn alone.
+TEST_F(Gui_Display, TextAfterAPictureIsTheFontsLettersNotThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(open_program_data());
+    auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 480, 360, false, 0, "");
+    ASSERT_TRUE(world->has_surface());
+    world->draw();
+    const uint32_t picture = world_texture_names()[texture_how_to_play];
+    ASSERT_NE(picture, 0u) << "the how-to-play picture is loaded";
+    Gui_Draw& gfx = gl_gui_draw();
+    auto text_frame = [&](bool picture_first) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        begin_ortho_2d();
+        world->menu_font.begin();
+        if (picture_first) {
+            gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
+            gfx.textured_quad(picture, 200.0f, 20.0f, 456.0f, 148.0f);
+        }
+        gfx.texturing(true);
+        gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
+        gfx.print(world->menu_font, 40, 200, "HIGHSCORES 12345");
+        world->menu_font.end();
+        end_ortho_2d();
+        return read_back_frame(480, 360);
+    };
+    const Frame alone = text_frame(false);
+    const Frame after = text_frame(true);
+    save_png(after, "gui_display_text_after_picture.png");
+    int letters = 0, differ = 0;
+    for (int y = 190; y < 230; ++y)
+        for (int x = 30; x < 200; ++x) {
+            letters += alone.brightness(x, y) > 600;
+            differ += alone.brightness(x, y) != after.brightness(x, y);
+        }
+    EXPECT_GT(letters, 100) << "the text alone shows its letters";
+    EXPECT_EQ(differ, 0) << "the text after the picture is the same";
+    world.reset();
+}
+
+// The log reaches the console: with "show console" on, a failure's line shows in red.
+TEST_F(Gui_Display, TheConsoleShowsTheLogWithFailuresInRed)
+{
+    profiles_and_settings().current_profile().show_console = 1;
+    auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 480, 360, false, 0, "");
+    ASSERT_TRUE(world->has_surface());
+    world->camera.reset();
+    world->draw();
+    glm_console().listen_to_log();
+    log_error("\nsomething went wrong here");
+    log_info("\nand this went well");
+    world->draw();
+    Glm_Console::stop_listening();
+    const Frame frame = read_back_frame(480, 360);
+    save_png(frame, "gui_display_console.png");
+    // The console's lines from 30 pixels up and right, the newest on top (rows upwards here).
+    const double red = share(frame, 30, 30, 170, 70, [](int r, int g, int b) { return r > 180 && g < 60 && b < 60; });
+    const double white = share(frame, 30, 30, 170, 70, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    EXPECT_GT(red, 0.01) << "the failure's letters";
+    EXPECT_GT(white, 0.01) << "the progress line's letters";
+    ASSERT_FALSE(glm_console().lines.empty());
+    world.reset();
+}
+
+// With two players on their own sets, the second player's keys (W, A, S, D) are the first
+// one's camera keys: in their game those keys move the piece and not the camera too.
+TEST_F(Gui_Display, KeysOfAPlayersPieceDoNotAlsoMoveTheCamera)
+{
+    struct Case {
+        const char* name;
+        int32_t players;
+        bool wasd_move_the_camera;
+    };
+    const Case cases[] = {{"one player", 1, true}, {"two players", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player_Profile& profile = profiles_and_settings().current_profile();
+        profile.player_count = c.players;
+        profile.current_binding_set_index = c.players == 1 ? 1 : 4;
+        profiles_and_settings().profiles[1].current_binding_set_index = 5;
+        auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 320, 240, false, 0, "");
+        ASSERT_TRUE(world->has_surface());
+        start_game(*world, false);
+        ASSERT_TRUE(world->camera);
+        int wasd = 0, kept = 0;
+        for (const InputEvent& b : world->camera->bindings) {
+            const int32_t sym = b.type == input_key_down ? b.key.sym : 0;
+            wasd += sym == SDLK_w || sym == SDLK_a || sym == SDLK_s || sym == SDLK_d;
+            kept += sym == SDLK_PAGEUP || sym == SDLK_PAGEDOWN || sym == SDLK_HOME || sym == SDLK_END;
+        }
+        EXPECT_EQ(wasd, c.wasd_move_the_camera ? 4 : 0);
+        EXPECT_EQ(kept, 4) << "keys no player moves with stay the camera's";
+        world.reset();
     }
 }

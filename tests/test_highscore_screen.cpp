@@ -553,3 +553,44 @@ TEST_F(Highscore_Screen, OpenedForAGameWithoutAWaitingRecordShowsTheList)
     EXPECT_EQ(list->shown.size(), 2u);
     EXPECT_FALSE(screen->comment_entry.visible);
 }
+
+TEST_F(Highscore_Screen, EveryButtonIsReachedFromTheKeyboard)
+{
+    store(300);
+    store(200);
+    struct Case {
+        const char* name;
+        std::vector<int32_t> keys;
+        int uploads, refreshes, games;
+        bool stays;
+    };
+    // The help says Enter opens the details and uploads: Enter twice uploads the selected entry.
+    const Case cases[] = {
+        {"Enter opens the details, Enter again uploads", {SDLK_RETURN, SDLK_RETURN}, 1, 0, 0, false},
+        {"right to upload", {SDLK_RIGHT, SDLK_RETURN}, 1, 0, 0, false},
+        {"right twice to repeat", {SDLK_RIGHT, SDLK_RIGHT, SDLK_RETURN}, 0, 0, 1, false},
+        {"right three times to refresh", {SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RETURN}, 0, 1, 0, true},
+        {"left round to close", {SDLK_LEFT, SDLK_RETURN}, 0, 0, 0, false},
+        {"down gives the list the keys back", {SDLK_RIGHT, SDLK_DOWN, SDLK_RETURN}, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int uploads = 0, refreshes = 0;
+        games_started = 0;
+        screen->upload = [&uploads](const Score_Record&) { ++uploads; };
+        screen->refresh = [&refreshes] { ++refreshes; };
+        gui.show();
+        screen->open_list(gui);
+        frames(2);
+        for (int32_t key : c.keys) {
+            forward_key(key);
+            frames();
+        }
+        EXPECT_EQ(uploads, c.uploads);
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_EQ(games_started, c.games);
+        EXPECT_EQ(on_top(), c.stays);
+        screen->upload = nullptr;
+        screen->refresh = nullptr;
+    }
+}

@@ -589,3 +589,208 @@ TEST(Menu_Selector, UpOrDownPlaysOneSoundWhenTheMenuNavigatesFirst)
     EXPECT_EQ(selector.hot, 1);
     EXPECT_FALSE(selector.state.hot) << "hot moved away from the selector";
 }
+
+TEST(Gui, AMenuThatHasFadedOutUnderTheTopDrawsNothing)
+{
+    Menus m;
+    Button_Menu second; // at the same anchor: both print "item0" while both are drawn
+    for (int i = 0; i < 30; ++i) {
+        m.gui.update();
+        m.frames(1);
+    }
+    m.gui.push(&second);
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (const Recorded_Print& p : m.draw.prints)
+            n += p.text == text;
+        return n;
+    };
+    m.frames(1);
+    EXPECT_EQ(count("item0"), 2) << "the menu below shows while it fades";
+    for (int i = 0; i < 30; ++i) {
+        m.gui.update();
+        m.frames(1);
+    }
+    ASSERT_LT(m.menu.alpha, 0.01f);
+    EXPECT_EQ(count("item0"), 1) << "the faded menu's items are gone";
+    m.gui.pop();
+    m.frames(1);
+    EXPECT_EQ(count("item0"), 1) << "the top menu runs whatever its fade";
+    EXPECT_FALSE(m.menu.ran_at.empty());
+}
+
+TEST(Gui_Tooltip, BelongsToTheMenuThatShowedIt)
+{
+    struct Case {
+        const char* name;
+        bool pop; // the menu leaves the stack (else another menu comes on top of it)
+    };
+    const Case cases[] = {{"covered by another menu", false}, {"popped", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus m;
+        // The menu below was on top before: its highlighted item is hot already and sets its
+        // tooltip no more.
+        Button_Menu below, other;
+        set_menu_stack(m.gui, {&other});
+        m.frames(2);
+        set_menu_stack(m.gui, {&below});
+        m.frames(2);
+        m.gui.push(&m.menu);
+        m.forward(mouse_motion(150, Menus::sdl_y(Menus::item_y(1))));
+        for (int i = 0; i < 60; ++i) {
+            m.frames(1);
+            m.gui.update();
+        }
+        ASSERT_EQ(m.gui.tooltip().text, "tip1");
+        ASSERT_NE(m.draw.find_print("tip1"), nullptr);
+        if (c.pop)
+            m.gui.pop();
+        else
+            m.gui.push(&other);
+        for (int i = 0; i < 60; ++i) {
+            m.frames(1);
+            m.gui.update();
+            ASSERT_EQ(m.draw.find_print("tip1"), nullptr) << "frame " << i;
+        }
+        EXPECT_EQ(m.gui.tooltip().text, "") << "the menu on top now set none";
+    }
+}
+
+TEST(Gui_Tooltip, StaysInsideTheWindow)
+{
+    struct Case {
+        const char* name;
+        int x, y; // where it is set, y upwards
+    };
+    const Case cases[] = {
+        {"at the right edge", 630, 300}, {"at the bottom edge", 200, 10}, {"in the lower right corner", 639, 0},
+        {"above the top", 100, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus m;
+        set_menu_stack(m.gui, {});
+        m.gui.set_tooltip("a tooltip of some width\nover three\nlines", c.x, c.y);
+        for (int i = 0; i < 60; ++i) {
+            m.gui.update();
+            m.frames(1);
+        }
+        const Recorded_Shape* box = nullptr;
+        for (const Recorded_Shape& s : m.draw.shapes)
+            if (s.primitive == Gui_Primitive::quads && s.color[0] == 1.0f && s.color[1] == 1.0f &&
+                s.color[2] == 0.3f)
+                box = &s;
+        ASSERT_NE(box, nullptr);
+        for (const auto& p : box->points) {
+            EXPECT_GE(p[0], 0.0f);
+            EXPECT_LE(p[0], 640.0f);
+            EXPECT_GE(p[1], 0.0f);
+            EXPECT_LE(p[1], 480.0f);
+        }
+        for (const char* line : {"a tooltip of some width", "over three", "lines"}) {
+            const Recorded_Print* p = m.draw.find_print(line);
+            ASSERT_NE(p, nullptr) << line;
+            EXPECT_GE(p->y, 0) << line;
+            EXPECT_LE(p->x + 8 * static_cast<int>(std::string(line).size()), 640) << line;
+        }
+    }
+}
+
+namespace {
+
+// The marks left of the list's entries: white triangles.
+int list_markers(const Recording_Draw& draw)
+{
+    int n = 0;
+    for (const Recorded_Shape& s : draw.shapes)
+        n += s.primitive == Gui_Primitive::triangles && s.color[0] == 1.0f && s.color[1] == 1.0f &&
+             s.color[2] == 1.0f;
+    return n;
+}
+
+} // namespace
+
+TEST(Menu_Text_Item, OnlyTheChosenEntryAndTheOneUnderThePointerAreMarked)
+{
+    const int list_x = 101 + 72 + 20;
+    auto option_y = [](int option) { return Menus::sdl_y(400 + 16 - (option + 1) * 16 + 4); };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events; // after the list has opened
+        int choice;
+        int markers; // the selector's own and the list's
+    };
+    const Case cases[] = {
+        {"the keys move the choice on", {key_down(SDLK_RIGHT), key_down(SDLK_RIGHT)}, 2, 2},
+        {"and back", {key_down(SDLK_RIGHT), key_down(SDLK_LEFT)}, 0, 2},
+        {"the pointer over another entry", {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3))}, 0, 3},
+        {"the keys after the pointer", {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3)), key_down(SDLK_RIGHT)},
+         1, 2},
+        {"pressed there, released elsewhere, still chosen",
+         {mouse_button(SDL_MOUSEBUTTONDOWN, 1, static_cast<uint16_t>(list_x + 2), option_y(3)),
+          mouse_button(SDL_MOUSEBUTTONUP, 1, 600, 10)},
+         3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus m;
+        Selector_Menu selector;
+        set_menu_stack(m.gui, {&selector});
+        m.forward(key_down(SDLK_RETURN));
+        m.frames(12);
+        ASSERT_GE(selector.state.open, 0.9f);
+        for (const SDL_Event& e : c.events) {
+            m.forward(e);
+            m.frames(1);
+        }
+        m.frames(3); // frames without events keep the marks
+        EXPECT_EQ(selector.choice, c.choice);
+        if (c.markers > 0)
+            EXPECT_EQ(list_markers(m.draw), c.markers);
+    }
+}
+
+TEST(Menu_Selector, ItsTooltipIsTheHelpOfTheCurrentChoice)
+{
+    Menus m;
+    Selector_Menu selector;
+    selector.tooltips = {"help a", "help b", "help c", "help d", "help e"};
+    set_menu_stack(m.gui, {&selector});
+    m.frames(1);
+    EXPECT_EQ(m.gui.tooltip().text, "help a") << "highlighted by the keys";
+    m.forward(key_down(SDLK_RIGHT));
+    m.frames(1);
+    EXPECT_EQ(m.gui.tooltip().text, "help b");
+    m.forward(key_down(SDLK_LEFT));
+    m.forward(key_down(SDLK_LEFT));
+    m.frames(2);
+    EXPECT_EQ(m.gui.tooltip().text, "help e");
+}
+
+TEST(Menu_Selector, EscapeWithTheListOpenIsTheListsAloneWhenTheMenuTestsEscapeFirst)
+{
+    struct Escaping_Menu : Selector_Menu {
+        void run(imgui::Gui& gui, float alpha, int x, int y, SDL_Event& event) override
+        {
+            imgui::close_open_list_on_escape(event, {&state});
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+                event.type = 0;
+                ++escapes;
+            }
+            Selector_Menu::run(gui, alpha, x, y, event);
+        }
+        int escapes = 0;
+    };
+    Menus m;
+    Escaping_Menu menu;
+    set_menu_stack(m.gui, {&menu});
+    m.forward(key_down(SDLK_RETURN));
+    m.forward(key_down(SDLK_ESCAPE));
+    m.frames(2);
+    EXPECT_FALSE(menu.state.is_open);
+    EXPECT_EQ(menu.escapes, 0);
+    m.forward(key_down(SDLK_ESCAPE));
+    m.frames(1);
+    EXPECT_EQ(menu.escapes, 1) << "with the list closed, Escape is the menu's";
+}

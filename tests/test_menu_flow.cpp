@@ -15,6 +15,8 @@
 #include "Hover_Watch.h"
 #include "Menu_Fixture.h"
 #include "Test_Events.h"
+#include "settings/Option_Tables.h"
+#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Files.h"
@@ -229,6 +231,7 @@ TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
     f.steps(20);
     f.keys({SDLK_DOWN, SDLK_RETURN}); // stop
     EXPECT_TRUE(f.game.field.topped_out);
+    EXPECT_FALSE(f.game.paused) << "a stopped game shows no pause text";
     EXPECT_EQ(f.top(), &f.flow.start_game_menu) << "stopping leaves the menu in place";
     f.until_end_is_handled();
     EXPECT_EQ(f.events.menus, 1);
@@ -276,6 +279,7 @@ TEST(Menu_Flow, RepeatLastPlaysTheStoredRulesAndItsPauseCanBeResumedOrStopped)
         f.sounds.played.clear();
         f.key(c.choice_key);
         EXPECT_EQ(f.game.field.topped_out != 0, c.stopped);
+        EXPECT_FALSE(f.game.paused);
         EXPECT_EQ(f.gui.is_visible(), c.stopped);
         EXPECT_EQ(f.top(), &f.flow.start_game_menu);
         if (c.stopped) {
@@ -325,22 +329,32 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
             EXPECT_TRUE(f.printed("Select Number of Players:"));
             EXPECT_TRUE(f.printed("2 Players"));
             EXPECT_TRUE(f.printed("3 Players"));
-            for (int i = 0; i < players; ++i)
-                f.key(SDLK_DOWN); // ids 0 and 1 highlight nothing: the entry of n players is id n
+            // The menu opens on "2 Players" (the entry of n players is id n).
+            EXPECT_EQ(f.flow.player_menu.hot, 2);
+            for (int i = 2; i < players; ++i)
+                f.key(SDLK_DOWN);
             f.key(SDLK_RETURN);
             const Game_Profile& first = f.profile().game_profiles[0];
             EXPECT_EQ(f.profile().players_times_ten, 10 * players);
-            EXPECT_EQ(first.camera_position[1], 5.0f * players);
-            EXPECT_EQ(first.camera_position[2], 20.0f * players);
+            // The single player's camera stays: the game of several players brings its own.
+            EXPECT_EQ(first.camera_position[0], 0.0f);
+            EXPECT_EQ(first.camera_position[1], 1.8f);
+            EXPECT_EQ(first.camera_position[2], 23.0f);
         }
         ASSERT_EQ(f.top(), &f.flow.start_game_menu);
         EXPECT_EQ(f.profile().player_count, players);
         EXPECT_EQ(f.profile().current_game_profile_index, 0);
         f.steps(20);
         EXPECT_EQ(f.flow.start_game_menu.item_count, 6 + players);
-        for (int p = 0; p < 4; ++p)
-            EXPECT_EQ(f.draw.find_print("Input Player " + std::to_string(p) + ":   Expert") != nullptr, p < players)
+        // One player keeps the profile's layout; several get layouts of their own.
+        const std::vector<int32_t> sets = players == 1 ? std::vector<int32_t>{1}
+                                          : players == 2 ? std::vector<int32_t>{4, 5}
+                                                         : std::vector<int32_t>{4, 5, 12};
+        for (int p = 0; p < 4; ++p) {
+            const char* name = p < players ? option_tables().layout_names[static_cast<size_t>(sets[p])] : "Expert";
+            EXPECT_EQ(f.draw.find_print("Input Player " + std::to_string(p) + ":   " + name) != nullptr, p < players)
                 << "row " << p;
+        }
 
         // Each row sets the layout of its own player: the last row here moves to the next layout.
         const size_t starts = f.host.starts.size();
@@ -349,9 +363,10 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
         EXPECT_EQ(f.flow.start_game_menu.hot, 3 + players);
         f.key(SDLK_RIGHT);
         for (int p = 0; p < players; ++p)
-            EXPECT_EQ(f.settings.profiles[p].current_binding_set_index, p == players - 1 ? 2 : 1) << "row " << p;
+            EXPECT_EQ(f.settings.profiles[p].current_binding_set_index, sets[p] + (p == players - 1 ? 1 : 0))
+                << "row " << p;
         EXPECT_EQ(f.host.starts.size(), starts) << "a layout plays no new demonstration";
-        f.settings.profiles[players - 1].current_binding_set_index = 1;
+        f.settings.profiles[players - 1].current_binding_set_index = sets[players - 1];
 
         for (int i = 0; i < 3 + players; ++i)
             f.key(SDLK_UP);
@@ -582,7 +597,7 @@ TEST(Menu_Flow, DamagedSettingsNeverIndexPastProfilesOrBindingSets)
     f.key(SDLK_RETURN);
     EXPECT_EQ(f.settings.current_profile_index, 0);
     EXPECT_TRUE(f.host.prompts.empty()) << "the name was cut to 15 characters, not emptied";
-    f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN});
+    f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RETURN});
     ASSERT_EQ(f.top(), &f.flow.start_game_menu);
     f.steps(20);
     EXPECT_EQ(f.flow.start_game_menu.item_count, 9);
@@ -657,4 +672,195 @@ TEST(Menu_Flow, AvatarsAreUploadedWhenTheShownProfileChangesAndAfterANewContext)
     f.flow.profile_menu.forget_textures(); // a new OpenGL context
     f.steps(2);
     EXPECT_EQ(f.draw.uploads.size(), 3u);
+}
+
+namespace {
+
+// From a new profile in slot 0 to the start-game menu of a game of n players (2 or 3).
+void open_players_game_menu(Flow& f, int players)
+{
+    choose_new_profile(f);
+    f.keys({SDLK_DOWN, SDLK_RETURN}); // "Multi Player Game"
+    if (players == 3)
+        f.key(SDLK_DOWN);
+    f.key(SDLK_RETURN);
+    f.steps(30);
+}
+
+// Where each player's piece stands across the well and how it is turned (not its height: the
+// pieces fall all the time).
+std::vector<std::vector<float>> piece_places(const Flow& f)
+{
+    std::vector<std::vector<float>> places;
+    for (const Piece& piece : f.game.field.player_pieces)
+        places.push_back({piece.position.x, piece.position.z, piece.target_angles.x, piece.target_angles.y,
+                          piece.target_angles.z});
+    return places;
+}
+
+} // namespace
+
+TEST(Menu_Flow, RowZeroShowsAndEditsTheLayoutPlayerZeroPlaysWith)
+{
+    Flow f;
+    f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}); // a new profile in slot 2
+    ASSERT_EQ(f.host.prompts.size(), 1u);
+    f.host.answer("Cy");
+    f.steps(20);
+    ASSERT_EQ(f.settings.current_profile_index, 2);
+    f.settings.profiles[0].current_binding_set_index = 0; // "Beginner" in slot 0
+    f.profile().current_binding_set_index = 3;            // "Joystick" in slot 2, the current one
+    f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_RETURN});        // two players
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    f.steps(5);
+    EXPECT_TRUE(f.printed("Input Player 0:   Joystick"));
+    EXPECT_TRUE(f.printed("Input Player 1:   Expert")) << "row 1 is slot 1's, as before";
+    for (int i = 0; i < 4; ++i)
+        f.key(SDLK_DOWN);
+    ASSERT_EQ(f.flow.start_game_menu.hot, 4);
+    f.key(SDLK_RIGHT);
+    EXPECT_EQ(f.profile().current_binding_set_index, 4) << "player 0's own layout moved on";
+    EXPECT_EQ(f.settings.profiles[0].current_binding_set_index, 0) << "another player's profile is untouched";
+}
+
+TEST(Menu_Flow, PlayersOnOneBindingSetGetSetsOfTheirOwnAndOneKeyMovesOnePiece)
+{
+    struct Case {
+        int players;
+        std::vector<int32_t> rows;             // the rows' sets after the start
+        std::vector<std::string> row_labels;   // as the start-game menu shows them after the game
+        std::vector<int32_t> keys;             // one key of each player's set: moves that player's piece alone
+    };
+    const Case cases[] = {
+        {2, {4, 5}, {"Input Player 0:   2Player-P1", "Input Player 1:   2Player-P2"}, {SDLK_LEFT, SDLK_a}},
+        {3,
+         {4, 5, 12},
+         {"Input Player 0:   2Player-P1", "Input Player 1:   2Player-P2", "Input Player 2:   custom 1"},
+         {SDLK_LEFT, SDLK_a, SDLK_KP4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        Flow f;
+        // Every profile starts on the same layout: the count chosen, the rows show sets of their own.
+        open_players_game_menu(f, c.players);
+        ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+        for (const std::string& label : c.row_labels)
+            EXPECT_TRUE(f.printed(label)) << label;
+        // Put back on one set in the rows, they are parted again when the game starts.
+        for (int p = 0; p < c.players; ++p)
+            player_binding_set_index(f.settings, p) = 1;
+        f.flow.start_game_menu.hot = 0;
+        f.game.next_seed = 1; // the same pieces whatever ran before
+        f.profile().current_game_profile().width = 16; // room for three pieces to move apart
+        f.key(SDLK_RETURN);   // "Start Game"
+        ASSERT_FALSE(f.gui.is_visible());
+        for (int p = 0; p < c.players; ++p)
+            EXPECT_EQ(player_binding_set_index(f.settings, p), c.rows[static_cast<size_t>(p)]) << "row " << p;
+        for (int p = 0; p < c.players; ++p)
+            for (int q = p + 1; q < c.players; ++q)
+                EXPECT_FALSE(share_game_input(f.game.field.binding_set(p), f.game.field.binding_set(q)))
+                    << p << " and " << q;
+
+        f.steps(40); // the pieces enter
+        ASSERT_EQ(f.game.field.player_pieces.size(), static_cast<size_t>(c.players));
+        for (int p = 0; p < c.players; ++p) {
+            SCOPED_TRACE(p);
+            const std::vector<std::vector<float>> before = piece_places(f);
+            f.key(c.keys[static_cast<size_t>(p)]);
+            const std::vector<std::vector<float>> after = piece_places(f);
+            for (int q = 0; q < c.players; ++q)
+                EXPECT_EQ(after[static_cast<size_t>(q)] != before[static_cast<size_t>(q)], q == p) << "piece " << q;
+        }
+
+        // Stopped, the game leaves the rows showing the sets they now hold.
+        f.key(SDLK_ESCAPE);
+        f.steps(20);
+        f.keys({SDLK_DOWN, SDLK_RETURN});
+        f.until_end_is_handled();
+        f.steps(20);
+        for (const std::string& label : c.row_labels)
+            EXPECT_TRUE(f.printed(label)) << label;
+    }
+}
+
+TEST(Menu_Flow, PlayersOnSetsOfTheirOwnKeepThem)
+{
+    Flow f;
+    open_players_game_menu(f, 2);
+    f.profile().current_binding_set_index = 0; // "Beginner"
+    f.settings.profiles[1].current_binding_set_index = 3; // "Joystick"
+    f.flow.start_game_menu.hot = 0;
+    f.key(SDLK_RETURN);
+    EXPECT_EQ(f.profile().current_binding_set_index, 0);
+    EXPECT_EQ(f.settings.profiles[1].current_binding_set_index, 3);
+    EXPECT_EQ(f.profile().binding_sets[12].bindings[bind_move_left].type, 0) << "no custom set was filled";
+}
+
+TEST(Menu_Flow, TheFadedPlayerCountMenuLeavesNoItemsBehind)
+{
+    Flow f;
+    open_players_game_menu(f, 2);
+    EXPECT_TRUE(f.printed("START NEW GAME MENU"));
+    EXPECT_FALSE(f.printed("2 Players"));
+    EXPECT_FALSE(f.printed("3 Players"));
+    EXPECT_FALSE(f.printed("Select Number of Players:"));
+}
+
+TEST(Menu_Flow, ThePauseKeyResumesFromThePauseMenuAsItsTextSays)
+{
+    for (const int32_t key : {static_cast<int32_t>(SDLK_p), static_cast<int32_t>(SDLK_PAUSE)}) {
+        SCOPED_TRACE(key);
+        Flow f;
+        choose_new_profile(f);
+        f.keys({SDLK_RETURN, SDLK_RETURN, SDLK_RETURN}); // a single player's game
+        ASSERT_FALSE(f.gui.is_visible());
+        f.key(SDLK_ESCAPE);
+        ASSERT_TRUE(f.game.paused);
+        ASSERT_TRUE(f.gui.is_visible());
+        f.key(key);
+        EXPECT_FALSE(f.game.paused);
+        EXPECT_FALSE(f.gui.is_visible());
+        EXPECT_EQ(f.flow.start_game_menu.game_active, 0);
+        EXPECT_TRUE(f.game.result_pending) << "resumed, not stopped";
+    }
+}
+
+TEST(Menu_Flow, StartGameSelectorsShowTheirHelpAndEscapeClosesTheirListFirst)
+{
+    Flow f;
+    choose_new_profile(f);
+    f.keys({SDLK_RETURN, SDLK_RETURN});
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    const Option_Tables& tables = option_tables();
+    struct Row {
+        int hot;
+        int32_t value;
+        std::string help;
+    };
+    const Game_Profile& rules = f.profile().current_game_profile();
+    const Row rows[] = {
+        {1, rules.goal, tables.goal_help[static_cast<size_t>(rules.goal)]},
+        {2, rules.environment, tables.environment_help[static_cast<size_t>(rules.environment)]},
+        {3, rules.piece_set, tables.piece_set_help[static_cast<size_t>(rules.piece_set)]},
+        {4, f.profile().current_binding_set_index,
+         tables.layout_help[static_cast<size_t>(f.profile().current_binding_set_index)]},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hot);
+        f.key(SDLK_DOWN);
+        ASSERT_EQ(f.flow.start_game_menu.hot, row.hot);
+        EXPECT_EQ(f.gui.tooltip().text, row.help);
+        EXPECT_FALSE(row.help.empty());
+    }
+    f.key(SDLK_RIGHT);
+    EXPECT_EQ(f.gui.tooltip().text, tables.layout_help[static_cast<size_t>(f.profile().current_binding_set_index)]);
+
+    f.key(SDLK_RETURN); // the layout row's list opens
+    f.steps(10);
+    f.sounds.played.clear();
+    f.key(SDLK_ESCAPE);
+    EXPECT_EQ(f.top(), &f.flow.start_game_menu) << "Escape closed the list only";
+    EXPECT_TRUE(f.sounds.played.empty());
+    f.key(SDLK_ESCAPE);
+    EXPECT_EQ(f.top(), &f.flow.game_profile_menu) << "the next Escape leaves the menu";
 }

@@ -21,6 +21,10 @@
 #include <vector>
 
 #include "settings/Profiles_And_Settings.h"
+#include "base/Shared_Helpers.h"
+#include "game/Game_Driver.h"
+#include "game/Game_Files.h"
+#include "game/Logic_Step.h"
 #include "game/Replay.h"
 #include "game/Score_Record.h"
 #include "tests/Display_Check.h"
@@ -158,14 +162,7 @@ protected:
     }
     void save(const Shot& s, const std::string& stage)
     {
-        Frame f;
-        f.width = s.width;
-        f.height = s.height;
-        f.rgb.resize(s.rgb.size());
-        const size_t row = static_cast<size_t>(s.width) * 3;
-        for (int y = 0; y < s.height; ++y)
-            std::copy_n(&s.rgb[static_cast<size_t>(y) * row], row, &f.rgb[static_cast<size_t>(s.height - 1 - y) * row]);
-        save_png(f, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
+        save_png_top_first(s.width, s.height, s.rgb, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
     }
 
     Temp_Dir dir_;
@@ -307,4 +304,158 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
     key("Escape");
     ASSERT_TRUE(again.wait_for_exit(start_timeout)) << again.out();
     EXPECT_EQ(again.exit_status(), 0) << again.err();
+}
+
+namespace {
+
+// Where each player's piece stands across the well (its height changes all the time).
+std::vector<float> piece_columns(const Game_Driver& driver)
+{
+    std::vector<float> x;
+    for (const Piece& piece : driver.field.player_pieces)
+        x.push_back(piece.position.x);
+    return x;
+}
+
+// The game of the replay played again from its seed and events with the settings the program
+// saved (the rows' binding sets among them); before each key press of the given symbols, the
+// pieces' columns before and one step after it.
+struct Key_Effect {
+    int32_t sym;
+    std::vector<float> before, after;
+};
+std::vector<Key_Effect> replay_key_effects(Profiles_And_Settings& settings, const Replay& replay,
+                                           const std::vector<int32_t>& syms)
+{
+    std::vector<Key_Effect> effects;
+    Memory_Files files;
+    uint32_t now = 0;
+    Game_Driver driver(settings, nullptr, &files, 1u, now);
+    driver.next_seed = replay.seed;
+    driver.start_game(0, now);
+    size_t next = 0;
+    for (uint32_t step = 0; step < 100000 && next < replay.events.size(); ++step) {
+        now += logic_step_ms;
+        while (next < replay.events.size() && replay.events[next].tick <= driver.field.replay.tick_counter) {
+            SDL_Event event{};
+            std::memcpy(&event, replay.events[next].event, sizeof replay.events[next].event);
+            ++next;
+            const bool watched = event.type == SDL_KEYDOWN &&
+                                 std::find(syms.begin(), syms.end(), event.key.keysym.sym) != syms.end();
+            if (watched)
+                effects.push_back({event.key.keysym.sym, piece_columns(driver), {}});
+            driver.record_and_dispatch_event(event);
+            if (watched) {
+                driver.game_step(now);
+                now += logic_step_ms;
+                effects.back().after = piece_columns(driver);
+            }
+        }
+        driver.game_step(now);
+    }
+    return effects;
+}
+
+} // namespace
+
+TEST_F(Menu_Flow_Program, TwoPlayersMoveTheirOwnPiecesAndTheSinglePlayerKeepsItsCamera)
+{
+    {
+        // A player's profile, as a first start leaves it.
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        set_text_field(settings->profiles[0].online.name, "Ann");
+        settings->profiles[0].online.creation_seconds = 1;
+        // A well wide enough that each player's piece has room to move left whatever its shape.
+        settings->profiles[0].game_profiles[0].width = 16;
+        settings->shortcut_answer = 0;
+        ASSERT_TRUE(settings->save(dir_.file("quillmarn.dat")));
+    }
+    Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+    window_ = x11_.wait_for_window(program.pid(), start_timeout);
+    ASSERT_NE(window_, 0u);
+    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+    ASSERT_TRUE(wait_for("two_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("two_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+
+    // "Multi Player Game", then Return on the first entry, "2 Players".
+    key("Down");
+    key("Return", 1.0);
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("two_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    key("Return"); // "Start Game"
+    ASSERT_TRUE(wait_for("two_game", [](const Shot& s) { return s.shows_no_menu(); }));
+    sleep(1.5); // the pieces enter
+    key("Left", 0.6); // the first player's move left
+    key("a", 0.6);    // the second player's
+    wait_for("two_moved", [](const Shot&) { return true; }, 0.5);
+
+    // Both drop their pieces until the well is full (the game then writes its replay); the
+    // score's entry is discarded with Escape twice.
+    bool ended = false;
+    for (int i = 0; i < 150 && !ended; ++i) {
+        key(i % 2 ? "Control_L" : "Control_R", 0.3);
+        ended = program.out().find("new highscore at place") != std::string::npos;
+    }
+    ASSERT_TRUE(ended) << program.out();
+    sleep(1.0);
+    key("Escape", 0.8);
+    key("Escape", 0.8);
+    ASSERT_TRUE(wait_for("two_rows_after_the_game", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    Replay two_players;
+    ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), two_players));
+
+    // Back to a single player's game: the player-count menu, the start menu, "Single Player
+    // Game", the first game profile, "Start Game"; a move; stopped and discarded again.
+    key("Escape", 0.8);
+    key("Escape", 0.8);
+    ASSERT_TRUE(wait_for("one_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    key("Up"); // from "Multi Player Game"
+    key("Return", 1.0);
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("one_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    key("Return");
+    ASSERT_TRUE(wait_for("one_game", [](const Shot& s) { return s.shows_no_menu(); }));
+    sleep(1.5);
+    key("Left", 0.6);
+    key("Escape");
+    ASSERT_TRUE(wait_for("one_paused", [](const Shot& s) { return s.paused_items() > 1500; }));
+    key("Down");
+    key("Return", 2.0);
+    key("Escape", 0.8);
+    key("Escape", 0.8);
+    ASSERT_TRUE(wait_for("one_back_in_the_menus", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    for (int i = 0; i < 3; ++i)
+        key("Escape", 0.8);
+    key("Escape", 0.8);
+    key("Escape");
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
+
+    // The settings as the program left them: each player on a set of their own in their row,
+    // and the single player's camera where it always was.
+    std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
+    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+    const Player_Profile& ann = settings->profiles[0];
+    EXPECT_EQ(ann.player_count, 1);
+    EXPECT_EQ(ann.current_binding_set_index, 4) << "row 0: \"2Player-P1\"";
+    EXPECT_EQ(settings->profiles[1].current_binding_set_index, 5) << "row 1: \"2Player-P2\"";
+    EXPECT_EQ(ann.game_profiles[0].camera_position[0], 0.0f);
+    EXPECT_EQ(ann.game_profiles[0].camera_position[1], 1.8f);
+    EXPECT_EQ(ann.game_profiles[0].camera_position[2], 23.0f);
+
+    // One key moved one player's piece: the two-player game played again from its replay.
+    settings->profiles[0].player_count = 2;
+    const std::vector<Key_Effect> effects = replay_key_effects(*settings, two_players, {SDLK_LEFT, SDLK_a});
+    ASSERT_EQ(effects.size(), 2u);
+    for (size_t k = 0; k < effects.size(); ++k) {
+        SCOPED_TRACE(k == 0 ? "Left" : "a");
+        ASSERT_EQ(effects[k].before.size(), 2u);
+        ASSERT_EQ(effects[k].after.size(), 2u);
+        EXPECT_EQ(effects[k].after[k], effects[k].before[k] - 1.0f) << "its player's piece moves left";
+        EXPECT_EQ(effects[k].after[1 - k], effects[k].before[1 - k]) << "the other piece stays";
+    }
 }

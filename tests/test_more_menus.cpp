@@ -296,6 +296,19 @@ TEST_F(Controls, EscapeLeavesAndBackPops)
     EXPECT_EQ(menu.hot, 24);
 }
 
+TEST_F(Controls, EscapeWithTheLayoutListOpenClosesTheListOnly)
+{
+    Stand_In_Menu below;
+    m.gui.push(&below);
+    m.gui.push(&menu);
+    m.frame();
+    m.send(key_down(SDLK_RETURN)); // the selector's list opens (it is the menu's own hot item)
+    m.send(key_down(SDLK_ESCAPE));
+    EXPECT_EQ(m.gui.top(), &menu) << "the list closed, the menu stays";
+    m.send(key_down(SDLK_ESCAPE));
+    EXPECT_EQ(m.gui.top(), &below);
+}
+
 TEST(Store_Binding, AnEmptyCaptureKeepsTheBinding)
 {
     InputEvent record = InputEvent::from_key(SDLK_LEFT);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,7 +208,8 @@ TEST_F(Online, UploadArrivesFieldByFieldAndTheListComesBackMerged)
 
     Score_Record sent = local;
     Log_Capture log;
-    ASSERT_TRUE(upload_score_record(sent, *list, *settings, real_encoder(), server.server())) << log.err;
+    Server_Session click(server.server());
+    ASSERT_TRUE(upload_score_record(sent, *list, *settings, real_encoder(), click)) << log.err;
     ASSERT_EQ(server.uploads(), 1);
     EXPECT_EQ(text_of(server.file("upload-1/verdict")), "ok\n");
     const std::string fields = text_of(server.file("upload-1/fields"));
@@ -244,7 +246,8 @@ TEST_F(Online, OnlyTheCurrentProfilesOwnLocalRecordsAreUploaded)
     downloaded.online_marker = 7;
     for (Score_Record* r : {&other_profile, &downloaded}) {
         Log_Capture log;
-        EXPECT_FALSE(upload_score_record(*r, *list, *settings, real_encoder(), server.server()));
+        Server_Session click(server.server());
+        EXPECT_FALSE(upload_score_record(*r, *list, *settings, real_encoder(), click));
         EXPECT_NE(log.err.find("only the current profile's own scores"), std::string::npos);
     }
     EXPECT_EQ(server.uploads(), 0);
@@ -265,8 +268,10 @@ TEST_F(Online, DownloadingTwiceKeepsOneCopyAndLocalRecordsAndSurvivesARestart)
     stale.online_marker = 9; // an entry of an older copy of the same list
     list->stored.push_back(stale);
 
-    ASSERT_TRUE(download_online_scores(*list, variant(), server.server()));
-    ASSERT_TRUE(download_online_scores(*list, variant(), server.server()));
+    for (int i = 0; i < 2; ++i) {
+        Server_Session click(server.server());
+        ASSERT_TRUE(download_online_scores(*list, variant(), click));
+    }
     EXPECT_EQ(count_marker(9), 2u);
     EXPECT_EQ(count_marker(0), 1u) << "the local record stays";
     EXPECT_EQ(text_of(server.file("list-requests")).size(), 2 * (112 + 1)) << "the 56 key bytes, twice";
@@ -351,6 +356,19 @@ TEST(Online_Decoder, LimitsOfTheOnlineList)
     }
 }
 
+TEST(Online_Decoder, NamesAndCommentsLoseTheirControlBytes)
+{
+    Bytes reply;
+    reply.u32(0).u32(1).i32(5);
+    entry(reply, 10, "\x1b[31mEve\x9b", "gg\r\n\x07 w\xe4ll");
+    std::vector<Score_Record> out;
+    ASSERT_TRUE(decode_online_score_list(reply.b.data(), reply.b.size(), out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_STREQ(out[0].name, "[31mEve");
+    EXPECT_STREQ(out[0].comment, "gg w\xe4ll");
+    EXPECT_EQ(out[0].name[8], 0) << "no bytes after the end";
+}
+
 TEST(Online_Decoder, LongNamesAreCutAndSkippedWhole)
 {
     Bytes reply;
@@ -399,6 +417,7 @@ TEST(Online_Update, UpdateReplyTable)
         {"link 257", reply(0, "", "http://" + std::string(250, 'a'), ""), 20090401, false, "old", "http://old"},
         {"file link", reply(0, "", "file:///etc/passwd", ""), 20090401, false, "old", "http://old"},
         {"length wraps", wraps, 20090401, false, "old", "http://old"},
+        {"control bytes", reply(10, "a\x1b[2J\x07" "b\nc\x85", "", ""), 20090401, true, "a[2Jbc", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,7 +450,8 @@ TEST(Online_Update, VersionFileAgainstTheServer)
         SCOPED_TRACE(c.body);
         server.serve("version.txt", bytes_of(c.body));
         float latest = 0.0f;
-        ASSERT_TRUE(get_latest_version(latest, server.server()));
+        Server_Session click(server.server());
+        ASSERT_TRUE(get_latest_version(latest, click));
         EXPECT_EQ(latest, c.latest);
     }
     EXPECT_FALSE(20090304.0f > own_version_as_float) << "the own version offers nothing";
@@ -441,7 +461,8 @@ TEST(Online_Update, VersionFileAgainstTheServer)
     closed.base = "http://127.0.0.1:1";
     float untouched = 5.0f;
     Log_Capture log;
-    EXPECT_FALSE(get_latest_version(untouched, closed));
+    Server_Session click(closed);
+    EXPECT_FALSE(get_latest_version(untouched, click));
     EXPECT_EQ(untouched, 5.0f);
     EXPECT_NE(log.err.find("version check error"), std::string::npos);
 }
@@ -451,7 +472,8 @@ TEST(Online_Update, CheckForUpdateAndALaterFailure)
     Score_Server server;
     ASSERT_TRUE(server.running());
     Update_Check_Reply reply;
-    ASSERT_TRUE(check_for_update(reply, server.server())) << reply.error;
+    Server_Session click(server.server());
+    ASSERT_TRUE(check_for_update(reply, click)) << reply.error;
     EXPECT_EQ(text_of(server.file("update-requests")), "ok\n") << "qm_version and submit as sent";
     EXPECT_EQ(reply.latest_version, 20090401u);
     EXPECT_EQ(reply.description, "Version 20090401 is out.<br>It plays faster.");
@@ -459,7 +481,8 @@ TEST(Online_Update, CheckForUpdateAndALaterFailure)
     EXPECT_EQ(reply.patch_link, server.server().base + "/patch.zip");
 
     server.set_mode("500");
-    EXPECT_FALSE(check_for_update(reply, server.server())) << "an earlier success does not count";
+    Server_Session later(server.server());
+    EXPECT_FALSE(check_for_update(reply, later)) << "an earlier success does not count";
     EXPECT_EQ(reply.update_info_present, 0);
     EXPECT_NE(reply.error.find("500"), std::string::npos) << reply.error;
     EXPECT_EQ(reply.full_update_link, server.server().base + "/full.zip") << "the links stay";
@@ -506,18 +529,20 @@ TEST_F(Online, ServerFaultsEndInAMessageWithinTheLimitAndLoseNothing)
         Log_Capture log;
         const auto start = std::chrono::steady_clock::now();
 
+        // Four clicks, each a session of its own.
         Score_Record r = own_record(300);
-        const bool uploaded = upload_score_record(r, *list, *settings, real_encoder(), target);
-        const bool downloaded = download_online_scores(*list, variant(), target);
+        Server_Session upload_click(target), refresh_click(target), version_click(target), update_click(target);
+        const bool uploaded = upload_score_record(r, *list, *settings, real_encoder(), upload_click);
+        const bool downloaded = download_online_scores(*list, variant(), refresh_click);
         float latest = own_version_as_float;
-        const bool version = get_latest_version(latest, target);
+        const bool version = get_latest_version(latest, version_click);
         Update_Check_Reply update;
-        const bool checked = check_for_update(update, target);
+        const bool checked = check_for_update(update, update_click);
 
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // Five requests (the upload fetches the list too), each ending at the 2 s limit at most.
-        EXPECT_LT(seconds, 5 * 2.0 + 5.0);
+        // Four clicks, each ending at the 2 s limit at most.
+        EXPECT_LT(seconds, 4 * 2.0 + 5.0);
         EXPECT_EQ(uploaded, upload_ok);
         if (!upload_ok) {
             EXPECT_EQ(list->upload_result, "before") << "no error page as the server's result";
@@ -544,22 +569,111 @@ TEST_F(Online, ServerFaultsEndInAMessageWithinTheLimitAndLoseNothing)
     }
 }
 
+// An upload is one click: its requests end together within the click's time, and after one got no
+// answer the list is not asked for (the server answered with an error: it is).
+TEST_F(Online, OneClickWaitsOnceAndAsksNoMoreOfAServerThatGaveNoAnswer)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    Online_Server refused = server.server();
+    refused.base = "http://127.0.0.1:1";
+    struct Case {
+        const char* mode;
+        bool list_asked;
+    };
+    const Case cases[] = {{"mute", false}, {"hang", false}, {"trickle", false}, {"refused", false}, {"404", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        server.set_mode(c.mode);
+        const Online_Server target = std::string(c.mode) == "refused" ? refused : server.server();
+        Score_Record r = own_record(300);
+        Log_Capture log;
+        const auto start = std::chrono::steady_clock::now();
+        Server_Session click(target);
+        EXPECT_FALSE(upload_score_record(r, *list, *settings, real_encoder(), click));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, target.timeout_ms / 1000.0 + 1.0) << "one wait for the whole click";
+        EXPECT_EQ(click.given_up(), !c.list_asked);
+        EXPECT_EQ(log.err.find("online highscore list") != std::string::npos, c.list_asked) << log.err;
+    }
+    // The list of the 404 click reached the server; no other did.
+    EXPECT_EQ(text_of(server.file("list-requests")).size(), 112u + 1u);
+}
+
+TEST_F(Online, ARequestAfterTheClicksTimeIsNotSent)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    Online_Server quick = server.server();
+    quick.timeout_ms = 1;
+    Server_Session click(quick);
+    usleep(20000);
+    EXPECT_EQ(click.time_left_ms(), 0);
+    EXPECT_FALSE(click.may_send());
+    Log_Capture log;
+    EXPECT_FALSE(download_online_scores(*list, variant(), click));
+    EXPECT_NE(log.err.find("the time for this action is up"), std::string::npos) << log.err;
+    EXPECT_FALSE(std::filesystem::exists(server.file("list-requests"))) << "nothing was sent";
+}
+
+// A server that numbers its list anew at every refresh: the variant keeps one list, local records
+// and other variants' lists stay.
+TEST_F(Online, AVariantKeepsOneListHoweverTheServerMarksIt)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    Bytes reply;
+    reply.u32(0).u32(2).i32(9);
+    entry(reply, 500, "Bob", "first");
+    entry(reply, 400, "Cy", "second");
+    server.serve("list.bin", reply.b);
+    server.set_mode("newmarker");
+    list->stored.push_back(own_record(77));
+    Score_Record elsewhere = own_record(66);
+    elsewhere.key.width += 1; // another variant's online entry
+    elsewhere.online_marker = 3;
+    list->stored.push_back(elsewhere);
+
+    std::vector<uint32_t> markers;
+    for (int i = 0; i < 5; ++i) {
+        Server_Session click(server.server());
+        ASSERT_TRUE(download_online_scores(*list, variant(), click));
+        size_t variant_entries = 0;
+        for (const Score_Record& r : list->stored)
+            if (r.online_marker != 0 && game_profile_equal(r.key, variant())) {
+                ++variant_entries;
+                markers.push_back(r.online_marker);
+            }
+        EXPECT_EQ(variant_entries, 2u);
+    }
+    EXPECT_EQ(std::set<uint32_t>(markers.begin(), markers.end()).size(), 5u) << "a new marker each time";
+    EXPECT_EQ(list->stored.size(), 4u);
+    EXPECT_EQ(count_marker(0), 1u);
+    EXPECT_EQ(count_marker(3), 1u) << "the other variant's list stays";
+    list.reset();
+    EXPECT_EQ(std::filesystem::file_size(dir.file("highscore.dat")), 12u + 4u * 2476u);
+}
+
 TEST_F(Online, HttpsWorksAndItsCertificateIsChecked)
 {
     Score_Server server(true);
     if (!server.running())
         GTEST_SKIP() << "openssl could not make a certificate";
     Score_Record r = own_record(55);
-    ASSERT_TRUE(upload_score_record(r, *list, *settings, real_encoder(), server.server()));
+    Server_Session click(server.server());
+    ASSERT_TRUE(upload_score_record(r, *list, *settings, real_encoder(), click));
     EXPECT_EQ(text_of(server.file("upload-1/verdict")), "ok\n");
     EXPECT_EQ(count_marker(7), 1u);
     float latest = 0.0f;
-    EXPECT_TRUE(get_latest_version(latest, server.server()));
+    Server_Session version_click(server.server());
+    EXPECT_TRUE(get_latest_version(latest, version_click));
 
     Online_Server unknown_authority = server.server();
     unknown_authority.ca_file.clear();
     Log_Capture log;
-    EXPECT_FALSE(get_latest_version(latest, unknown_authority)) << "the certificate is not trusted blindly";
+    Server_Session untrusted(unknown_authority);
+    EXPECT_FALSE(get_latest_version(latest, untrusted)) << "the certificate is not trusted blindly";
+    EXPECT_TRUE(untrusted.given_up()) << "no answer came through";
 }
 
 TEST(Online_Values, ServerAddressFromTheEnvironment)
@@ -585,6 +699,22 @@ TEST(Online_Values, ServerAddressFromTheEnvironment)
     platform::set_environment(server_environment_variable, saved);
     EXPECT_EQ(Online_Server().url(score_upload_path),
               std::string(default_server_address) + "/savescore_quillmarn_alpha09.php");
+
+    // The wait of a click may only be shortened.
+    const std::string saved_wait = platform::environment_value(server_wait_environment_variable);
+    struct Wait_Case {
+        const char* value;
+        long timeout_ms;
+    };
+    const Wait_Case waits[] = {{"", 15000},       {"3000", 3000}, {"1", 1},         {"15000", 15000},
+                               {"15001", 15000}, {"0", 15000},   {"-5", 15000},    {"3s", 15000}};
+    for (const Wait_Case& c : waits) {
+        SCOPED_TRACE(c.value);
+        platform::set_environment(server_wait_environment_variable, c.value);
+        Log_Capture log;
+        EXPECT_EQ(Online_Server::from_environment().timeout_ms, c.timeout_ms);
+    }
+    platform::set_environment(server_wait_environment_variable, saved_wait);
 }
 
 TEST(Online_Values, UploadResultTextAfterFourBytesUpToANul)
@@ -599,6 +729,7 @@ TEST(Online_Values, UploadResultTextAfterFourBytesUpToANul)
         {std::string("\0\0\0\0", 4), false, "old"},
         {std::string("\0\0\0\0x", 5), true, "x"},
         {std::string("abcdscore saved\0junk", 20), true, "score saved"},
+        {std::string("\0\0\0\0\x1b]0;owned\x07\x1b[2Jsaved\x9b\r\n\x7f \xfc", 29), true, "]0;owned[2Jsaved \xfc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.size());
@@ -637,7 +768,8 @@ TEST(Online_Values, ConnectLimitEndsAConnectionThatNeverOpens)
     float latest = 0.0f;
     Log_Capture log;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(get_latest_version(latest, server));
+    Server_Session click(server);
+    EXPECT_FALSE(get_latest_version(latest, click));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0) << "the connect limit, not the overall one";
     EXPECT_NE(log.err.find("version check error"), std::string::npos);

@@ -1,10 +1,13 @@
 // What the player sees of the online services, against the test score server: the about and
 // update menu run frame by frame with a recording draw (its items and ids, the about text, the
-// links it opens, a failed check), and the upload's outcome on screen with the offer of a newer
-// version.
+// links it opens, a failed check), the upload's and the refresh's outcome on screen with the
+// offer of a newer version, texts fitted into the window, and the waiting message of a click.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "gui/Glm_Message_Box.h"
 #include "gui/Menu_update_check.h"
 #include "gui/Online_Result.h"
+#include "gui/Server_Wait.h"
 #include "online/Online_Scores.h"
 #include "platform/System.h"
 #include "render/Gl_Strings.h"
@@ -188,7 +192,7 @@ TEST(About_Menu, PatchLinkAloneIsId2AndABadLinkIsNeverOffered)
     EXPECT_NE(log.err.find("not a web address"), std::string::npos) << log.err;
 }
 
-TEST(About_Menu, AFailedCheckChangesNothingAndEscapePops)
+TEST(About_Menu, AFailedCheckKeepsTheTextSaysSoOnceAndEscapePops)
 {
     Score_Server server;
     ASSERT_TRUE(server.running());
@@ -199,9 +203,17 @@ TEST(About_Menu, AFailedCheckChangesNothingAndEscapePops)
     Log_Capture log;
     m.choose(1);
     EXPECT_EQ(m.menu.about_text, about);
-    EXPECT_NE(log.err.find("Timeout was reached"), std::string::npos) << log.err;
+    const size_t logged = log.err.find("Timeout was reached");
+    EXPECT_NE(logged, std::string::npos) << log.err;
+    EXPECT_EQ(log.err.find("Timeout was reached", logged + 1), std::string::npos) << "logged once: " << log.err;
     m.frame();
     EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Open Homepage", "Back"}));
+    // The failure shows under the about text, within the text's column.
+    const std::string failure = imgui::update_check_failed_text("Timeout was reached");
+    EXPECT_NE(m.printed_words().find(failure), std::string::npos) << m.printed_words();
+    const Recorded_Print* first = m.draw.find_print("update");
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(first->y, m.draw.find_print("Quillmarn")->y) << "below the about text";
 
     m.sounds.played.clear();
     m.forward(key_down(27));
@@ -241,7 +253,14 @@ protected:
         r.key = settings->current_profile().current_game_profile().key();
         return r;
     }
-    std::string popup_text() const { return popups.timed.empty() ? "" : popups.timed.back().text; }
+    // The popup's lines joined by blanks.
+    std::string popup_text() const
+    {
+        std::string text;
+        for (const Popup_Text& p : popups.timed)
+            text += (text.empty() ? "" : " ") + p.text;
+        return text;
+    }
 
     Temp_Dir dir;
     std::unique_ptr<Profiles_And_Settings> settings;
@@ -278,6 +297,121 @@ TEST_F(Online_Result, UploadShowsTheServersTextAndOffersANewerVersion)
     EXPECT_EQ(opened.urls, (std::vector<std::string>{server.server().base + "/download.php"})) << "yes";
 }
 
+TEST(About_Menu, TheCheckWaitsForTheFrameThatSaysSo)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    About_Menu m(server.server());
+    Server_Wait wait;
+    m.menu.wait_for_server = [&](std::function<void()> requests) { wait.hold(std::move(requests)); };
+    m.frame();
+    m.choose(1);
+    EXPECT_TRUE(wait.waiting());
+    EXPECT_FALSE(std::filesystem::exists(server.file("update-requests"))) << "nothing sent before the frame";
+    EXPECT_TRUE(wait.run());
+    EXPECT_FALSE(wait.waiting());
+    EXPECT_FALSE(wait.run()) << "once";
+    EXPECT_EQ(m.menu.about_text, "Version 20090401 is out.<br>It plays faster.");
+}
+
+TEST(Server_Wait, HoldsOneClickAndDrawsItsMessageInsideTheWindow)
+{
+    Server_Wait wait;
+    Recording_Draw draw;
+    Fixed_Font font;
+    wait.draw(draw, font, 640, 480);
+    EXPECT_TRUE(draw.prints.empty()) << "nothing while nothing waits";
+    std::vector<int> ran;
+    wait.hold([&] { ran.push_back(1); });
+    wait.hold([&] { ran.push_back(2); }); // a second click while the first waits
+    struct Case {
+        int width, height;
+        size_t lines;
+    };
+    for (const Case& c : {Case{640, 480, 1}, Case{200, 300, 3}}) {
+        SCOPED_TRACE(c.width);
+        draw.clear();
+        wait.draw(draw, font, c.width, c.height);
+        ASSERT_EQ(draw.prints.size(), c.lines);
+        std::string text;
+        for (const Recorded_Print& p : draw.prints) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x + font.text_width(p.text), c.width);
+            text += (text.empty() ? "" : " ") + p.text;
+        }
+        EXPECT_EQ(text, server_wait_text);
+        // On a dark band across the window that holds the lines.
+        ASSERT_FALSE(draw.shapes.empty());
+        const Recorded_Shape& band = draw.shapes.front();
+        EXPECT_EQ(band.color[0] + band.color[1] + band.color[2], 0.0f);
+        EXPECT_EQ(band.points[0][0], 0.0f);
+        EXPECT_EQ(band.points[2][0], static_cast<float>(c.width));
+        EXPECT_LT(band.points[0][1], draw.prints.back().y);
+        EXPECT_GT(band.points[2][1], draw.prints.front().y + font.line_height());
+    }
+    EXPECT_TRUE(wait.run());
+    EXPECT_EQ(ran, std::vector<int>{1});
+}
+
+TEST_F(Online_Result, PopupsFitTheWindow)
+{
+    const std::string very_long = std::string(40, 'x') + " " + std::string(2000, 'y');
+    struct Case {
+        const char* name;
+        std::string text;
+        int width, height;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"fits", "score saved", 320, 240, 1},
+        {"wrapped", upload_failed_text, 320, 240, 3},
+        {"cut at the window's height", very_long, 320, 240, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups.timed.clear();
+        Online_Result_View narrow{popups, boxes, c.width, c.height};
+        show_centred_popup(narrow, c.text);
+        ASSERT_EQ(popups.timed.size(), c.lines);
+        for (const Popup_Text& p : popups.timed) {
+            SCOPED_TRACE(p.text);
+            EXPECT_GE(p.position.x, 16.0f);
+            EXPECT_LE(p.position.x + static_cast<float>(font.text_width(p.text)), c.width - 16.0f);
+            // The lowest line stays above the bottom, the highest below the top after its rise.
+            EXPECT_GE(p.position.y, 16.0f);
+            EXPECT_LE(p.position.y + p.velocity.y * p.duration + font.line_height(), c.height - 16.0f);
+            EXPECT_EQ(p.velocity.y, popups.timed.front().velocity.y);
+        }
+        if (c.lines > 1) {
+            auto second = std::next(popups.timed.begin());
+            EXPECT_EQ(second->position.y, popups.timed.front().position.y - font.line_height()) << "line under line";
+        }
+        if (c.text.size() < 200)
+            EXPECT_EQ(popup_text(), c.text);
+        else
+            EXPECT_EQ(popups.timed.back().text.substr(popups.timed.back().text.size() - 3), "...");
+    }
+}
+
+TEST_F(Online_Result, RefreshShowsItsFailure)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    Online_Server refused = server.server();
+    refused.base = "http://127.0.0.1:1";
+    Log_Capture log;
+    EXPECT_FALSE(refresh_online_scores(view, *list, *settings, refused));
+    EXPECT_EQ(popup_text(), refresh_failed_text);
+
+    popups.timed.clear();
+    Score_Record r = own_record();
+    show_online_result(view, *list, *settings, r, server.server()); // the server now lists it
+    popups.timed.clear();
+    EXPECT_TRUE(refresh_online_scores(view, *list, *settings, server.server()));
+    EXPECT_TRUE(popups.timed.empty()) << "the list shows the outcome";
+    EXPECT_EQ(list->stored.size(), 1u);
+}
+
 TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
 {
     Score_Server server;
@@ -294,8 +428,10 @@ TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
         {"", "20080101", true, "score saved", 2},
         {"404", "20090309", true, upload_failed_text, 3},
         {"hang", "20090309", true, upload_failed_text, 4},
-        {"refused", "20090309", true, upload_failed_text, 4},
-        {"", "20090309", false, upload_refused_text, 4},
+        {"mute", "20090309", true, upload_failed_text, 4},
+        {"trickle", "20090309", true, upload_failed_text, 5},
+        {"refused", "20090309", true, upload_failed_text, 5},
+        {"", "20090309", false, upload_refused_text, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.own_record ? "" : " another profile's record"));
@@ -310,10 +446,35 @@ TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
         if (!c.own_record)
             r.profile_index = 1;
         Log_Capture log;
+        const auto start = std::chrono::steady_clock::now();
         show_online_result(view, *list, *settings, r, target);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, target.timeout_ms / 1000.0 + 1.0) << "one wait for the click's three requests";
         EXPECT_EQ(popup_text(), c.popup);
         EXPECT_TRUE(boxes.widgets.empty()) << "no newer version is offered";
         EXPECT_EQ(server.uploads(), c.uploads);
     }
     EXPECT_TRUE(opened.urls.empty());
+}
+
+TEST(About_Menu, ItsButtonsAreTwoLinesTallAsEveryMenusAre)
+{
+    About_Menu m(Online_Server{});
+    m.frame();
+    m.frame();
+    ASSERT_EQ(m.buttons().size(), 4u);
+    // Each button's black outline: two line heights of the menu font (16 pixels) and the hover slide.
+    int outlines = 0;
+    for (const Recorded_Shape& s : m.draw.shapes) {
+        if (s.primitive != Gui_Primitive::line_loop || s.color[0] != 0.0f || s.points.empty())
+            continue;
+        float low = s.points[0][1], high = low;
+        for (const auto& p : s.points) {
+            low = std::min(low, p[1]);
+            high = std::max(high, p[1]);
+        }
+        EXPECT_GE(high - low, 32.0f);
+        ++outlines;
+    }
+    EXPECT_EQ(outlines, 4);
 }

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -18,6 +20,8 @@
 
 #include "base/Data_Archive.h"
 #include "settings/Profiles_And_Settings.h"
+#include "game/Score_Record.h"
+#include "online/Highscore_File.h"
 #include "tests/Avi_Probe.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
@@ -75,6 +79,14 @@ protected:
     void close(Program_Runner& program)
     {
         x11_.send_delete_window(window_);
+        ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    }
+    // "Quit" of the profile menu, the exit that asks the shortcut question: the first Escape
+    // highlights it, the next quits (sent again while the menus are not yet taking keys).
+    void quit_through_the_menu(Program_Runner& program)
+    {
+        for (int i = 0; i < 60 && !program.wait_for_exit(0.5); ++i)
+            x11_.send_key(window_, "Escape");
         ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
     }
 
@@ -188,11 +200,12 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
                                "\nworld initialized", "\ninit opengl (loading textures, fonts etc)",
                                "\nStatus: Using GLEW ", "\nloading fonts:", "\nloading  data/wav/move.wav",
                                "\nloading  data/wav/menu_keypress.wav", "\nstarting computer player...",
-                               "\n entering vantomel...", "\nprofiles saved to " + settings_path(), "\nworld free'd",
+                               "\n entering vantomel...", "\nending as asked from outside.",
+                               "\nprofiles saved to " + settings_path(), "\nworld free'd",
                                "\nseffects free'd.", "\nblur-texture free'd.", "\nbillboards free'd.",
-                               "\nAudio cleaned.", "\nglstrings free'd",
-                               // the answer to the shortcut question, saved at once
-                               "\nprofiles saved to " + settings_path()}));
+                               "\nAudio cleaned.", "\nglstrings free'd"}));
+    // Closed from outside, the program asks nothing: the shortcut question waits for a "Quit".
+    EXPECT_EQ(out.find("\nprofiles saved to "), out.rfind("\nprofiles saved to "));
     EXPECT_EQ(out.find("\nProfiles and Settings loaded"), std::string::npos);
     // The program carries the data set, whose playlist is the music of last resort.
     EXPECT_EQ(program->err().find("\nno music available."), std::string::npos);
@@ -203,11 +216,11 @@ TEST_F(Program, FirstStartRunsShowsItsViewAndSavesOnClose)
     struct stat info {};
     ASSERT_EQ(stat(settings_path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the settings hold the password digest and e-mail address";
-    EXPECT_EQ(field_at<int32_t>(settings, offsetof(Profiles_And_Settings, shortcut_answer)), 0);
+    EXPECT_EQ(field_at<int32_t>(settings, offsetof(Profiles_And_Settings, shortcut_answer)), -1);
     EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width)), width)
         << "the window's size is kept for the next start";
     EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_height)), height);
-    EXPECT_TRUE(std::filesystem::is_empty(desktop())) << "no shortcut after \"No\"";
+    EXPECT_TRUE(std::filesystem::is_empty(desktop())) << "no shortcut without an answer";
 }
 
 TEST_F(Program, SecondStartLoadsTheSavedSettings)
@@ -232,7 +245,7 @@ TEST_F(Program, SecondStartLoadsTheSavedSettings)
     const std::string out = second->out();
     EXPECT_NE(out.find("\nProfiles and Settings loaded from " + settings_path()), std::string::npos) << out;
     EXPECT_NE(out.find("\nWindow successfully created. Resolution: 400x300"), std::string::npos);
-    EXPECT_EQ(out.find("\nprofiles saved to "), out.rfind("\nprofiles saved to ")) << "the shortcut was answered";
+    EXPECT_EQ(out.find("\nprofiles saved to "), out.rfind("\nprofiles saved to ")) << "no question when closed";
     EXPECT_FALSE(std::filesystem::exists(settings_path() + ".bad"));
 }
 
@@ -265,7 +278,7 @@ TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
     ASSERT_TRUE(std::make_unique<Profiles_And_Settings>()->save(settings_path()));
     const std::vector<uint8_t> old = read_bytes(settings_path());
     auto program = start("0", {}, {"/usr/bin/prlimit", "--fsize=100000"});
-    close(*program);
+    quit_through_the_menu(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();
 
     const std::string failed = "\ncould NOT save profiles to " + settings_path();
@@ -311,8 +324,9 @@ TEST_F(Program, LeftoversOfKilledSavesAreRemovedAtStart)
 TEST_F(Program, ShortcutAnsweredYesIsWrittenToTheDesktop)
 {
     auto program = start("1");
-    close(*program);
+    quit_through_the_menu(*program);
     EXPECT_EQ(program->exit_status(), 0);
+    EXPECT_EQ(program->out().find("\nending as asked from outside."), std::string::npos);
     EXPECT_NE(program->out().find("\ndesktop shortcut created."), std::string::npos) << program->out();
     const std::string entry = desktop() + "/Quillmarn - 3D Brenix v.20090305.desktop";
     const std::vector<uint8_t> bytes = read_bytes(entry);
@@ -417,4 +431,86 @@ TEST_F(Program, WithoutADisplayItEndsWithAFailure)
     EXPECT_EQ(program.exit_status(), 1) << program.out() << program.err();
     EXPECT_NE(program.err().find("\nCouldn't initialize SDL:"), std::string::npos) << program.err();
     EXPECT_EQ(read_bytes(settings_path()).size(), 383500u);
+}
+
+TEST_F(Program, ASignalEndsItWithEverythingSavedAndNoQuestion)
+{
+    struct Case {
+        const char* name;
+        int signal;
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One stored highscore: it is in the file after the end as well.
+        std::filesystem::remove(settings_path());
+        Score_Record record;
+        record.score = 1234;
+        record.set_name("Ann");
+        const std::vector<uint8_t> scores = highscore_file_image({record});
+        write_bytes(dir_.file("highscore.dat"), scores);
+        // No answer given: a question asked at the end would wait for ever.
+        Program_Runner program({program_path()}, dir_.path(), {"XDG_DESKTOP_DIR=" + desktop()});
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+        ASSERT_EQ(kill(program.pid(), c.signal), 0);
+        ASSERT_TRUE(program.wait_for_exit(20.0)) << "it waits for something: " << program.out();
+        EXPECT_EQ(program.exit_status(), 0) << program.err();
+        const std::string out = program.out();
+        EXPECT_TRUE(in_order(out, {"\nending as asked from outside.", "\nprofiles saved to " + settings_path(),
+                                   "\nhscores free'd."}))
+            << out;
+        const std::vector<uint8_t> settings = read_bytes(settings_path());
+        ASSERT_EQ(settings.size(), 383500u);
+        EXPECT_EQ(field_at<int32_t>(settings, offsetof(Profiles_And_Settings, shortcut_answer)), -1)
+            << "the question waits for the next exit";
+        EXPECT_EQ(read_bytes(dir_.file("highscore.dat")), scores);
+    }
+}
+
+TEST_F(Program, TheConsoleShowsTheLog)
+{
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->shortcut_answer = 0;
+    settings->current_profile().screen_width = 640;
+    settings->current_profile().screen_height = 480;
+    settings->current_profile().show_console = 1;
+    settings->current_profile().skybox = 0; // no white clouds where the letters are looked for
+    ASSERT_TRUE(settings->save(settings_path()));
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    // The console's frame lies 20 pixels in from the lower left corner, 0.3 of the window wide
+    // and high; its newest lines are at its top. Right of the logo and below the menus, the
+    // log's white letters show (rows counted from the top).
+    int white = 0;
+    for (int attempt = 0; attempt < 100 && white < 150; ++attempt) {
+        short_pause();
+        x11_.raise(window_);
+        int width = 0, height = 0;
+        const std::vector<uint8_t> rgb = x11_.pixels_rgb(window_, width, height);
+        if (width != 640 || height != 480)
+            continue;
+        white = 0;
+        for (int y = 480 - 150; y < 480 - 70; ++y)
+            for (int x = 112; x < 210; ++x) {
+                const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                white += std::min({p[0], p[1], p[2]}) > 200;
+            }
+    }
+    EXPECT_GE(white, 150) << "white pixels of the log's lines";
+    close(*program);
+}
+
+TEST(Checkout, WhatTheProgramWritesIntoItsWorkingFolderIsIgnored)
+{
+    std::vector<std::string> args = {"/usr/bin/env", "git", "-C", QM_SOURCE_DIR, "check-ignore", "--no-index"};
+    for (const char* name : {"highscore.dat", "highscore.html", "replay_last.dat", "qm_last_replay.replay",
+                             "output0.avi", "quillmarn.dat", "highscore.dat.bad"})
+        args.push_back(name);
+    Temp_Dir dir;
+    const Run_Result r = run_program(args, dir.path());
+    ASSERT_NE(r.exit_status, 128) << "not a git checkout: " << r.err;
+    const std::string listed = r.out;
+    for (const char* name : {"highscore.dat", "highscore.html", "replay_last.dat", "qm_last_replay.replay",
+                             "output0.avi", "quillmarn.dat", "highscore.dat.bad"})
+        EXPECT_NE(listed.find(std::string(name) + "\n"), std::string::npos) << name;
 }

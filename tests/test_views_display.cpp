@@ -16,6 +16,7 @@
 
 #include "base/Data_Archive.h"
 #include "base/Program_Context.h"
+#include "online/Highscore_File.h"
 #include "app/Main_Loop.h"
 #include "settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
@@ -527,4 +528,39 @@ TEST_F(Views, TheCrosshairShowsWhileLookingAround)
     EXPECT_GT(arms(on, white, 8, 30), 16) << "white arms";
     EXPECT_GT(arms(on, black, 8, 35), 16) << "black arms";
     EXPECT_EQ(arms(on, white, 34, 60), 0) << "the white arms end at 0.05 w";
+}
+
+// The stored results of the game's variant rank the running game: the table under the panel
+// lists them (and none of another variant's).
+TEST_F(Views, ThePanelRanksTheGameAmongTheStoredResultsOfItsVariant)
+{
+    profile().skybox = 0;
+    std::vector<Score_Record> records;
+    for (int i = 0; i < 5; ++i) {
+        Score_Record r;
+        r.set_name(i < 3 ? "champ" : "other");
+        r.score = 1000 * (i + 1);
+        r.key = profile().current_game_profile().key();
+        if (i >= 3)
+            r.key.width += 2; // another well: another variant
+        records.push_back(r);
+    }
+    write_bytes(dir_.file("highscore.dat"), highscore_file_image(records)); // the working folder
+    open_world();
+    world_->gui.hide();
+    start_game(*world_, false);
+    ASSERT_EQ(world_->stored_scores.size(), 3u);
+    EXPECT_EQ(world_->stored_scores[0].score, 3000) << "best first";
+    EXPECT_STREQ(world_->stored_scores[2].name, "champ");
+    ticks(5);
+    const int W = window_width, H = window_height, L = W - 220;
+    const Frame ranked = draw_frame();
+    save(ranked, "views_panel_ranking_of_the_variant.png");
+    const std::vector<Score_Record> kept = world_->stored_scores;
+    world_->stored_scores.clear();
+    const Frame unranked = draw_frame();
+    world_->stored_scores = kept;
+    EXPECT_GT(count_if_in_box(ranked, L, 0, L + 200, H - 190, white),
+              count_if_in_box(unranked, L, 0, L + 200, H - 190, white) + 100)
+        << "the ranking rows";
 }

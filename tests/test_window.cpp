@@ -10,10 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/Main_Loop.h"
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
+#include "base/Shared_Helpers.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "render/Camera_BorderPush.h"
@@ -439,4 +443,42 @@ TEST_F(Loop, RestartFlagRunsTheGameAgainFromTheWindow)
     EXPECT_TRUE(in_order(log, two_runs));
     EXPECT_EQ(count_of(log, "\ntrying to initialize SDL and opengl.."), 2u);
     EXPECT_EQ(read_bytes(exe_path() + ".dat").size(), 383500u);
+}
+
+// The music's generator starts from the start's clock reading, as the game's does: starts at
+// other clocks open with other songs, and a start at the same clock with the same song.
+TEST_F(World, TheMusicOrderFollowsTheClockOfTheStart)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path()); // the highscore files of the worlds go here
+    const std::string music = std::string(QM_SOURCE_DIR) + "/data/music/";
+    std::string playlist = "<music>";
+    for (const char* song : {"floating.ogg", "cascade.ogg", "starfall.ogg"})
+        playlist += "<song fname='" + music + song + "'/>";
+    playlist += "</music>";
+    write_bytes(dir.file("playlist.xml"), std::vector<uint8_t>(playlist.begin(), playlist.end()));
+    Player_Profile& profile = profiles_and_settings().current_profile();
+    set_text_field(profile.playlist, dir.file("playlist.xml").c_str());
+
+    // The songs the music opens, in order, after a start at the clock reading.
+    auto songs_after_start = [&](uint32_t clock_reading) {
+        Log_Capture log;
+        auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 160, 120, false, 0, "", clock_reading);
+        world->draw(); // opens the audio device
+        world->audio.start_first_music_source(profile, executable_archive(), exe_path());
+        for (int i = 0; i < 3; ++i) // the next songs, as the end of each brings them
+            world->audio.play_random_song();
+        world.reset();
+        std::vector<std::string> order;
+        for (size_t at = log.out.find("\nmusic: "); at != std::string::npos; at = log.out.find("\nmusic: ", at + 1))
+            order.push_back(log.out.substr(at + 8, log.out.find('\n', at + 1) - at - 8));
+        return order;
+    };
+    std::set<std::vector<std::string>> orders;
+    for (uint32_t clock_reading : {1765000000u, 1765000001u, 1765003600u, 1766000000u})
+        orders.insert(songs_after_start(clock_reading));
+    for (const std::vector<std::string>& order : orders)
+        EXPECT_EQ(order.size(), 4u);
+    EXPECT_GT(orders.size(), 1u) << "every start played the same songs in the same order";
+    EXPECT_EQ(songs_after_start(1765000000u), songs_after_start(1765000000u));
 }
