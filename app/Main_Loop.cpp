@@ -18,7 +18,6 @@
 #include "platform/Calendar.h"
 #include "platform/End_Request.h"
 #include "setup/Setup_UI.h"
-#include "setup/Toolkit_Events.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ bool run_main_loop()
     log_info("\n entering vantomel...");
 
     while (!world->quit_requested && !restart_flag() && !platform::end_requested()) {
-        process_toolkit_events();
+        setup_ui().handle_events();
         if (steps.advance(world->frame_timer.elapsed_ms() * 0.001f))
             log_error("\nwarning: framerate below 5 fps!");
         while (steps.take_step()) {
