@@ -21,7 +21,6 @@
 #include "platform/End_Request.h"
 #include "render/Frame_Pacer.h"
 #include "setup/Setup_UI.h"
-#include "setup/Toolkit_Events.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ bool run_main_loop()
     log_info("\n entering vantomel...");
 
     while (!world->quit_requested && !restart_flag() && !platform::end_requested()) {
-        process_toolkit_events();
+        setup_ui().handle_events();
         if (steps.advance(world->frame_timer.elapsed_ms() * 0.001f))
             log_error("\nwarning: framerate below 5 fps!");
         while (steps.take_step()) {

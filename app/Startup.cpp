@@ -35,6 +35,16 @@ void remove_stale_temporaries()
     }
 }
 
+// The question at the start or at the end of the program: scripted runs answer it from
+// QM_QUESTION_ANSWER (0 "No", 1 "Yes") without showing it; otherwise the box asks.
+int ask_start_or_end_question(const std::string& text)
+{
+    const std::string scripted = platform::environment_value("QM_QUESTION_ANSWER");
+    if (scripted == "0" || scripted == "1")
+        return scripted == "1" ? 1 : 0;
+    return ask_question(text, "No", "Yes");
+}
+
 } // namespace
 
 void ask_full_screen_question(Player_Profile& profile)
@@ -44,7 +54,7 @@ void ask_full_screen_question(Player_Profile& profile)
     const std::string text = "Start in fullscreen mode?\nselected fullscreen resolution is: " +
                              to_string(profile.screen_width) + "x" + to_string(profile.screen_height) +
                              "\n\nPress \"yes\" to play fullscreen or press \"no\" to play windowed.";
-    if (ask_question(text, "No", "Yes") == 0) {
+    if (ask_start_or_end_question(text) == 0) {
         profile.full_screen = 0;
         profile.screen_width = 0;
         profile.screen_height = 0;
@@ -55,9 +65,8 @@ void ask_shortcut_question(Profiles_And_Settings& settings, const std::string& s
 {
     if (settings.shortcut_answer != -1)
         return;
-    const int answer =
-        ask_question("Thank You for playing! Would you like me to create a shortcut to Quillmarn on your desktop?",
-                     "No", "Yes");
+    const int answer = ask_start_or_end_question(
+        "Thank You for playing! Would you like me to create a shortcut to Quillmarn on your desktop?");
     settings.shortcut_answer = answer == 1 ? 1 : 0;
     settings.save(settings_file);
 }

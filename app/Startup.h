@@ -15,6 +15,8 @@ bool run_restart_loop();
 
 // Asks whether to start full screen when the profile wants full screen; "No" makes the profile
 // windowed with the size chosen by the window (0 x 0). Nothing is saved here.
+// This question and the shortcut question below are answered without a box in scripted runs:
+// QM_QUESTION_ANSWER 0 ("No") or 1 ("Yes").
 void ask_full_screen_question(Player_Profile& profile);
 
 // Asks once whether to put a shortcut on the desktop (while the stored answer is -1, not asked)

@@ -67,7 +67,8 @@ void Select_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event
             flow_.push(flow_.start_menu);
             if (name.empty()) {
                 if (profile.online.creation_seconds == 0) {
-                    profile.set_defaults();
+                    // Setup done before the first profile (screen, sleep, console) stays.
+                    profile.set_defaults_keeping_machine_settings();
                     stamp_profile_creation(profile);
                 }
                 flow_.host.ask_text("Please enter your name:",

@@ -16,7 +16,10 @@ std::string init_joysticks(std::vector<SDL_Joystick*>& joysticks, bool html)
         log_error(failure);
         return (html ? "<br>" : "") + failure;
     }
-    SDL_JoystickEventState(SDL_ENABLE);
+    // Joystick events flow from SDL's start on. Switching them on anyway would throw away every
+    // event waiting in SDL's queue (a close of the window, keys), as SDL does on every switch.
+    if (SDL_JoystickEventState(SDL_QUERY) != SDL_ENABLE)
+        SDL_JoystickEventState(SDL_ENABLE);
     const auto piece = [html](const char* tag) { return html ? std::string(tag) : std::string(); };
     std::string text;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {

@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "platform/Clock.h"
+#include "platform/End_Request.h"
 
 size_t callback_receive_buffer(char* data, size_t size, size_t count, void* user)
 {
@@ -41,6 +42,13 @@ void Server_Session::note(const Http_Reply& reply)
 }
 
 namespace {
+
+// libcurl asks at least once a second: a request to end the program stops the transfer, so the
+// program ends at once rather than after the click's wait.
+int callback_stop_when_ending(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return platform::end_requested() ? 1 : 0;
+}
 
 struct Curl_Deleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -79,6 +87,8 @@ bool perform(Server_Session& session, const std::string& path, const std::vector
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(server.connect_timeout_ms, time_left));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, time_left);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, callback_stop_when_ending);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     if (!server.ca_file.empty())

@@ -2,6 +2,7 @@
 #include "settings/Player_Profile.h"
 
 #include <cstring>
+#include <memory>
 
 #include "settings/Default_Settings.h"
 #include "input/Default_Bindings.h"
@@ -216,6 +217,25 @@ double seconds_since_2008(const platform::Clocks& clocks)
         return 0.0;
     }
     return static_cast<double>(now - start);
+}
+
+void Player_Profile::set_defaults_keeping_machine_settings()
+{
+    const auto kept = std::make_unique<Player_Profile>(*this);
+    set_defaults();
+    copy_machine_settings(*kept, *this);
+}
+
+void copy_machine_settings(const Player_Profile& from, Player_Profile& to)
+{
+    to.show_console = from.show_console;
+    to.sleep_ms = from.sleep_ms;
+    to.performance_preset = from.performance_preset;
+    to.full_screen = from.full_screen;
+    to.antialiasing = from.antialiasing;
+    to.screen_width = from.screen_width;
+    to.screen_height = from.screen_height;
+    std::memcpy(to.sound_device, from.sound_device, sizeof to.sound_device);
 }
 
 void stamp_profile_creation(Player_Profile& profile, const platform::Clocks& clocks)

@@ -142,6 +142,9 @@ struct Player_Profile {
 
     // The defaults of every field, sound table included (its buffers are left alone).
     void set_defaults();
+    // The same, but the machine's settings (copy_machine_settings) stay as they are: a slot that
+    // becomes a player's profile keeps what the settings window stored in it before.
+    void set_defaults_keeping_machine_settings();
 
     // Brings every loaded value into the range that the setup windows and the game allow,
     // forces a zero at the end of every text and clears the run-time fields (sound buffers,
@@ -153,6 +156,11 @@ struct Player_Profile {
     Binding_Set& current_binding_set() { return binding_sets[current_binding_set_index]; }
     const Binding_Set& current_binding_set() const { return binding_sets[current_binding_set_index]; }
 };
+
+// Copies the settings of the machine rather than of its player, those of the settings window
+// ("Game Settings"): console, sleep, performance preset, full screen, anti-aliasing, screen size
+// and sound device.
+void copy_machine_settings(const Player_Profile& from, Player_Profile& to);
 
 // Stamps the creation: clock reading, seconds since 2008 (with a progress line), volume serial,
 // then year, month, day, hour and minute of the local time. The clocks are the program's own

@@ -11,6 +11,7 @@
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Tabs.H>
 
 #include "base/Log.h"
 #include "settings/Profiles_And_Settings.h"
@@ -313,15 +314,27 @@ void Setup_UI::set_country(const char* code)
 
 void Setup_UI::choose_avatar_picture()
 {
-    const std::string name = seams_.choose_picture ? seams_.choose_picture("select a picture (gif, jpg, tga, png):") : "";
-    if (name.empty()) {
+    const Chosen_File chosen =
+        seams_.choose_picture ? seams_.choose_picture("select a picture (gif, jpg, tga, png):") : Chosen_File{};
+    if (!chosen.error.empty()) {
+        log_error("ERROR: " + chosen.error + "\n");
+        return;
+    }
+    if (chosen.file.empty()) {
         log_error("*** CANCEL\n");
         return;
     }
-    reload_avatar(name);
+    reload_avatar(chosen.file);
     refresh(world_);
     profile_editor.avatar_box->redraw();
-    Fl::focus(profile_editor.name);
+    focus_name_input();
+}
+
+void Setup_UI::focus_name_input()
+{
+    // The input is on the "Profile" tab, which comes to the front for it.
+    profile_editor.tabs->value(profile_editor.profile_tab);
+    profile_editor.name->take_focus();
 }
 
 bool Setup_UI::reload_avatar(const std::string& file_name)

@@ -25,13 +25,10 @@ Choice_Handler& choice_handler()
     return handler;
 }
 
-// The scripted answer (0 up to last) from QM_QUESTION_ANSWER; -1 when there is none.
-int scripted_answer(int last)
+// FLTK ends the process when it cannot open the display: without one no box is shown.
+bool display_present()
 {
-    const std::string scripted = platform::environment_value("QM_QUESTION_ANSWER");
-    if (scripted.size() == 1 && scripted[0] >= '0' && scripted[0] <= '0' + last)
-        return scripted[0] - '0';
-    return -1;
+    return !platform::environment_value("DISPLAY").empty();
 }
 
 using Message_Handler = std::function<void(const std::string&)>;
@@ -48,11 +45,7 @@ int ask_question(const std::string& text, const std::string& first_button, const
 {
     if (question_handler())
         return question_handler()(text, first_button, second_button);
-    const int scripted = scripted_answer(1);
-    if (scripted >= 0)
-        return scripted;
-    // FLTK ends the process when it cannot open the display.
-    if (platform::environment_value("DISPLAY").empty())
+    if (!display_present())
         return 0;
     // The texts are ASCII, which is the same in Latin-1 and in the toolkit's UTF-8.
     return fl_choice("%s", first_button.c_str(), second_button.c_str(), nullptr, text.c_str()) == 1 ? 1 : 0;
@@ -68,10 +61,7 @@ int ask_choice(const std::string& text, const std::string& first_button, const s
 {
     if (choice_handler())
         return choice_handler()(text, first_button, second_button, third_button);
-    const int scripted = scripted_answer(2);
-    if (scripted >= 0)
-        return scripted;
-    if (platform::environment_value("DISPLAY").empty())
+    if (!display_present())
         return 0;
     const int answer = fl_choice("%s", first_button.c_str(), second_button.c_str(), third_button.c_str(), text.c_str());
     return answer >= 0 && answer <= 2 ? answer : 0;
@@ -88,7 +78,7 @@ void show_message(const std::string& text)
         message_handler()(text);
         return;
     }
-    if (!platform::environment_value("QM_QUESTION_ANSWER").empty() || platform::environment_value("DISPLAY").empty())
+    if (!display_present())
         return;
     fl_alert("%s", text.c_str());
 }

@@ -5,14 +5,11 @@
 #include <string>
 
 // Shows the text with two buttons and waits for the answer: 0 for the first button (also when
-// the box is closed), 1 for the second.
-//
-// When the environment variable QM_QUESTION_ANSWER is 0 or 1, that answer is taken without
-// showing the box (scripted runs of the program). Without a display the answer is 0.
+// the box is closed), 1 for the second. Without a display the answer is 0.
 int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button);
 
-// Tells the user something in a box with one button and waits until it is closed. Scripted runs
-// (QM_QUESTION_ANSWER set) and runs without a display show no box.
+// Tells the user something in a box with one button and waits until it is closed. Without a
+// display no box is shown.
 void show_message(const std::string& text);
 
 // Replaces the box (tests); an empty function restores it.
@@ -20,9 +17,8 @@ void set_question_handler(
     std::function<int(const std::string& text, const std::string& first_button, const std::string& second_button)>
         handler);
 
-// The same with three buttons: 0, 1 or 2 for the button chosen; 0 also when the box is closed,
-// so the first button should be the one that cancels. Scripted runs (QM_QUESTION_ANSWER 0, 1
-// or 2) and runs without a display answer as ask_question does.
+// The same with three buttons: 0, 1 or 2 for the button chosen; 0 also when the box is closed
+// and without a display, so the first button should be the one that cancels.
 int ask_choice(const std::string& text, const std::string& first_button, const std::string& second_button,
                const std::string& third_button);
 

@@ -51,8 +51,10 @@ std::vector<Widget_Row> profile_and_online_rows(Profile_Editor_Widgets& e)
 std::vector<Widget_Row> gameplay_rows(Profile_Editor_Widgets& e)
 {
     // Typed game-profile values are not bounded by the toolkit: the ranges are what the game
-    // can play, applied before the conversion to an integer (and shown back in the input).
-    const Apply typed = Apply::on_change; // each keystroke
+    // can play, applied before the conversion to an integer (and shown back in the input). So
+    // a value is stored once it is typed out (Enter, or the focus leaving): brought into range
+    // at each keystroke, "24" typed into a cleared "height" would become "1", "12", "50".
+    const Apply typed = Apply::on_enter;
     const Number_Spec side{1, 1, max_well_extent, 1};
     const Number_Spec up_to_side{1, 0, max_well_extent, 1};
     const Number_Spec cells{1, 0, max_well_cells, 1};

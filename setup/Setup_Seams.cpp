@@ -39,14 +39,21 @@ std::string toolkit_choose_file(const std::string& title, const std::string& pat
     return name ? name : "";
 }
 
-std::string native_choose_picture(const std::string& title)
+Chosen_File native_choose_picture(const std::string& title)
 {
     Fl_Native_File_Chooser chooser;
     chooser.title(title.c_str());
     chooser.type(Fl_Native_File_Chooser::BROWSE_FILE);
-    if (chooser.show() != 0 || chooser.filename() == nullptr)
-        return "";
-    return chooser.filename();
+    switch (chooser.show()) {
+    case 0: // chosen
+        return {chooser.filename() ? chooser.filename() : "", ""};
+    case 1: // cancelled
+        return {};
+    default: {
+        const char* error = chooser.errmsg();
+        return {"", error && *error ? error : "No error"};
+    }
+    }
 }
 
 } // namespace

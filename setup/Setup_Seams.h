@@ -27,13 +27,20 @@ struct Display_Modes {
     std::vector<Size> sizes; // in the display's order, when listed
 };
 
+// What a chooser gave: a file; nothing when it was cancelled; or, when it failed, its error
+// text ("No error" when it names none).
+struct Chosen_File {
+    std::string file;
+    std::string error;
+};
+
 struct Setup_Seams {
     std::function<Work_Area()> work_area;
     std::function<Display_Modes()> display_modes;
     // A file chosen by the user; "" when cancelled. The pattern filters names ("*.wav").
     std::function<std::string(const std::string& title, const std::string& pattern)> choose_file;
-    // A picture file chosen with the desktop's own chooser; "" when cancelled.
-    std::function<std::string(const std::string& title)> choose_picture;
+    // A picture file chosen with the desktop's own chooser.
+    std::function<Chosen_File(const std::string& title)> choose_picture;
     // A record of the program's data archive, or the loose file of that path; false when
     // neither is there. Empty: the program's own archive.
     std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)> read_data;

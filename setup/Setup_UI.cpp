@@ -91,6 +91,7 @@ void Setup_UI::connect_widgets()
 void Setup_UI::refresh(Setup_World* world)
 {
     set_world(world);
+    shown_profile_ = settings_.current_profile_index;
     // Sound event 0 is the one shown.
     profile_editor.sound_file->value(0);
     const Edit_Target target = edit_target();
@@ -109,16 +110,19 @@ void Setup_UI::refresh(Setup_World* world)
     Fl::check();
 }
 
+void Setup_UI::handle_events()
+{
+    const bool open = setup_window->shown() || settings_window->shown();
+    if (open && settings_.current_profile_index != shown_profile_)
+        refresh(world_);
+    Fl::check();
+}
+
 void Setup_UI::refresh_settings_widgets()
 {
-    const Player_Profile& p = profile();
     Settings_Widgets& s = game_settings;
-    s.audio_device->value(p.sound_device);
-    const std::string width = std::to_string(p.screen_width);
-    const std::string height = std::to_string(p.screen_height);
-    s.width->value(width.c_str());
-    s.height->value(height.c_str());
-    s.selected_resolution->value((width + "x" + height).c_str());
+    s.audio_device->value(profile().sound_device);
+    show_resolution();
     s.credits_view->value(credits_page);
 }
 

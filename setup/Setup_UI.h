@@ -252,6 +252,12 @@ public:
     // modes, audio devices, joysticks, songs) are filled on the first refresh with it.
     void refresh(Setup_World* world);
 
+    // The windows handle their pending events, between two passes of the game's main loop.
+    // Open windows that show another profile than the current one (the profile menu makes the
+    // slot under its highlight current) are filled from the current one first: what they show
+    // is what they edit.
+    void handle_events();
+
     // The "Setup" entry of the profile menu: the settings window, centred and refreshed.
     void open_settings_window();
     // The "Edit Profile" entry of the start menu: the profile editor, centred and refreshed.
@@ -325,6 +331,7 @@ private:
 
     // The settings window (System_Settings.cpp).
     void set_resolution(int32_t width, int32_t height);
+    void show_resolution();
     void read_typed_resolution();
     void set_audio_device(const std::string& name);
     void refresh_joysticks();
@@ -347,6 +354,7 @@ private:
     // The choosers (Choosers.cpp).
     void set_country(const char* code);
     void choose_avatar_picture();
+    void focus_name_input();
     bool reload_avatar(const std::string& file_name);
     void load_avatar_image();
     void show_picture_file(Fl_Widget& box, Box_Picture& picture, const std::string& name);
@@ -366,6 +374,7 @@ private:
     Setup_Seams seams_;
     Setup_World* world_ = nullptr;
     bool lists_filled_ = false;
+    int32_t shown_profile_ = -1;             // the profile the last refresh showed
     std::vector<std::string> audio_devices_{"default"}; // the audio menu's items, by index
     std::vector<Widget_Row> rows_;           // every tab's table, in place while the widgets live
 

@@ -106,8 +106,12 @@ void Setup_UI::connect_settings_actions()
         if (item >= 0 && item < static_cast<int>(std::size(standard_resolutions)))
             Setup_UI::of(w).set_resolution(standard_resolutions[item].width, standard_resolutions[item].height);
     });
-    s.width->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).read_typed_resolution(); });
-    s.height->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).read_typed_resolution(); });
+    // A typed side is taken on Enter or when the focus leaves: set_resolution shows the size in
+    // both inputs, which at each keystroke would rewrite what is being typed.
+    for (Fl_Input_Choice* side : {s.width, s.height}) {
+        side->input()->when(Fl_When(toolkit_when(Apply::on_enter)));
+        side->callback([](Fl_Widget* w, void*) { Setup_UI::of(w).read_typed_resolution(); });
+    }
 
     // The device opens again on Enter or when the input loses the focus, not on every key: each
     // opening closes the sound output and its context. A menu item puts the device's name (not
@@ -133,11 +137,21 @@ void Setup_UI::connect_settings_actions()
 
 void Setup_UI::set_resolution(int32_t width, int32_t height)
 {
-    const std::string text = std::to_string(width) + "x" + std::to_string(height);
-    game_settings.selected_resolution->value(text.c_str());
     profile().screen_width = width;
     profile().screen_height = height;
+    show_resolution();
     profile_changed = 1;
+}
+
+void Setup_UI::show_resolution()
+{
+    // Both sides in their inputs too, so that a side typed next goes with the other one shown.
+    Settings_Widgets& s = game_settings;
+    const std::string width = std::to_string(profile().screen_width);
+    const std::string height = std::to_string(profile().screen_height);
+    s.width->value(width.c_str());
+    s.height->value(height.c_str());
+    s.selected_resolution->value((width + "x" + height).c_str());
 }
 
 void Setup_UI::read_typed_resolution()

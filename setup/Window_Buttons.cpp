@@ -40,16 +40,8 @@ void Setup_UI::confirm_reset_general_settings()
     // Only the settings of this window: the player's name, password, bindings and game profiles
     // are not "general game settings".
     Player_Profile& p = profile();
-    const Player_Profile defaults;
     const Player_Profile before = p;
-    p.show_console = defaults.show_console;
-    p.sleep_ms = defaults.sleep_ms;
-    p.performance_preset = defaults.performance_preset;
-    p.full_screen = defaults.full_screen;
-    p.antialiasing = defaults.antialiasing;
-    p.screen_width = defaults.screen_width;
-    p.screen_height = defaults.screen_height;
-    std::copy(std::begin(defaults.sound_device), std::end(defaults.sound_device), std::begin(p.sound_device));
+    copy_machine_settings(Player_Profile(), p);
     settings_.shortcut_answer = -1;
     if (display_settings_differ(p, before))
         profile_changed = 1;
@@ -73,6 +65,7 @@ void Setup_UI::launch_with_profile(int32_t index)
         log_info("\n editing profile: empty");
         refresh(world_);
         setup_window->show();
+        focus_name_input();
         return;
     }
     log_info("\nlaunching mainloop!");

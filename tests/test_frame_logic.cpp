@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "base/Data_Archive.h"
 #include "app/Main_Loop.h"
@@ -329,12 +330,46 @@ TEST(Startup, ShortcutQuestionAskedOnceAndSavedAtOnce)
     }
 }
 
-TEST(Startup, ScriptedAnswerFromTheEnvironment)
+TEST(Startup, ScriptedRunsAnswerTheStartAndEndQuestionsOnly)
 {
-    Scoped_Environment answer("QM_QUESTION_ANSWER", "1");
-    EXPECT_EQ(ask_question("?", "No", "Yes"), 1);
-    Scoped_Environment other("QM_QUESTION_ANSWER", "0");
-    EXPECT_EQ(ask_question("?", "No", "Yes"), 0);
+    struct Case {
+        const char* value; // of QM_QUESTION_ANSWER ("": not set)
+        bool asked;        // the two questions shown in a box (answered "Yes" here)
+        uint8_t full_screen;
+        int32_t shortcut;
+    };
+    const Case cases[] = {
+        {"1", false, 1, 1},
+        {"0", false, 0, 0},
+        {"", true, 1, 1},
+        {"2", true, 1, 1},
+        {"yes", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.value + "\"");
+        Scoped_Environment scripted("QM_QUESTION_ANSWER", c.value);
+        Temp_Dir dir;
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        Player_Profile& profile = settings->current_profile();
+        profile.full_screen = 1;
+        profile.screen_width = 800;
+        Scripted_Questions questions(1);
+        ask_full_screen_question(profile);
+        ask_shortcut_question(*settings, dir.file("quillmarn.dat"));
+        EXPECT_EQ(questions.asked.size(), c.asked ? 2u : 0u);
+        EXPECT_EQ(profile.full_screen, c.full_screen);
+        EXPECT_EQ(settings->shortcut_answer, c.shortcut);
+    }
+
+    // Every other question is asked, also in a scripted run: a reset is never answered "Yes" by
+    // the variable (without a display a box answers the first button).
+    Scoped_Environment scripted("QM_QUESTION_ANSWER", "1");
+    Scoped_Environment no_display("DISPLAY", "");
+    EXPECT_EQ(ask_question("do you really want to reset EVERYTHING in this profile?", "No", "Yes"), 0);
+    EXPECT_EQ(ask_choice("Record the video with which codec?", "Cancel", "Uncompressed", "Motion JPEG"), 0);
+    Scripted_Questions questions(0);
+    ask_question("do you really want to reset the general game settings?", "No", "Yes");
+    EXPECT_EQ(questions.asked.size(), 1u);
 }
 
 TEST(DesktopShortcut, ExecArgumentIsOneSafeArgument)

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -431,6 +433,50 @@ TEST(Menu_Flow, ANewProfileIsMadeOnceAndNamedThroughTheBox)
     f.key(SDLK_ESCAPE);
     f.steps(20);
     EXPECT_TRUE(f.printed("Bo"));
+}
+
+TEST(Menu_Flow, SetupBeforeTheFirstProfileStaysWhenTheSlotIsNamed)
+{
+    Flow f;
+    // The settings window, opened at the first start, stored into the current slot, which holds
+    // no profile yet; nothing else of the slot was set by a player.
+    Player_Profile& slot = f.settings.profiles[0];
+    ASSERT_EQ(slot.online.creation_seconds, 0u);
+    slot.show_console = 1;
+    slot.sleep_ms = 12;
+    slot.performance_preset = 3;
+    slot.full_screen = 1;
+    slot.antialiasing = 4;
+    slot.screen_width = 800;
+    slot.screen_height = 600;
+    std::strcpy(slot.sound_device, "USB Headset");
+    slot.ghost_piece = 0;
+    slot.game_profiles[0].width = 7;
+    const auto before = std::make_unique<Player_Profile>(slot);
+
+    choose_new_profile(f);
+
+    // A new player's defaults, the name and the stamp, and the machine's settings as they were.
+    auto expected = std::make_unique<Player_Profile>();
+    copy_machine_settings(*before, *expected);
+    std::strcpy(expected->online.name, "Ann");
+    const size_t stamp = offsetof(Profile_online, creation_date);
+    const size_t stamp_end = offsetof(Profile_online, avatar_jpeg_size);
+    std::memcpy(reinterpret_cast<uint8_t*>(expected.get()) + stamp, reinterpret_cast<const uint8_t*>(&slot) + stamp,
+                stamp_end - stamp);
+    EXPECT_NE(slot.online.creation_seconds, 0u);
+    const auto* got = reinterpret_cast<const uint8_t*>(&slot);
+    const auto* want = reinterpret_cast<const uint8_t*>(expected.get());
+    for (size_t at = 0; at < sizeof(Player_Profile); ++at)
+        if (got[at] != want[at]) {
+            ADD_FAILURE() << "first differing byte of the profile at " << at;
+            break;
+        }
+    EXPECT_EQ(slot.ghost_piece, 1) << "a player's setting starts at its default";
+    EXPECT_EQ(slot.game_profiles[0].width, 10);
+    EXPECT_EQ(slot.screen_width, 800);
+    EXPECT_EQ(slot.sleep_ms, 12.0f);
+    EXPECT_STREQ(slot.sound_device, "USB Headset");
 }
 
 TEST(Menu_Flow, ProfileNamesAreCutToFifteenCharacters)

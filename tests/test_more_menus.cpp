@@ -343,6 +343,26 @@ TEST_F(Joystick_Setup, NoJoystickGivesAnEmptyText)
     EXPECT_TRUE(joysticks.empty());
 }
 
+TEST_F(Joystick_Setup, EventsWaitingInTheQueueStay)
+{
+    // The window is closed (and a key pressed) while the world opens the joysticks.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    ASSERT_EQ(SDL_PushEvent(&key), 0);
+    init_joysticks(joysticks, true);
+    const std::vector<SDL_Event> events = pending();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, SDL_QUIT);
+    EXPECT_EQ(events[1].type, SDL_KEYDOWN);
+    EXPECT_EQ(events[1].key.keysym.sym, SDLK_a);
+    // Joystick events still flow.
+    EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(Joystick_Setup, VirtualJoystickIsListedAndOpenedOnce)
 {
     Virtual_Joystick stick;

@@ -10,6 +10,8 @@
 // Screens are saved as online_wait_<run>_<n>_<stage>.png in the test's working folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -485,4 +487,30 @@ TEST_F(Online_Waits_Program, AnUploadWaitsTheRealFifteenSecondsAtMost)
     expect_popup_inside(after_);
     ASSERT_NO_FATAL_FAILURE(close());
     expect_files_unchanged();
+}
+
+// A request to end the program while a click waits for a silent server: the transfer stops, and
+// the program saves and ends as at any request from outside, without waiting out the click.
+TEST_F(Online_Waits_Program, AnEndAskedForDuringTheWaitEndsTheProgramAtOnce)
+{
+    Score_Server server;
+    ASSERT_TRUE(server.running());
+    server.set_mode("mute");
+    ASSERT_NO_FATAL_FAILURE(start("end_in_wait", server, 0));
+    ASSERT_NO_FATAL_FAILURE(open_highscores_from_start_menu());
+    std::filesystem::remove(dir_.file("quillmarn.dat"));
+    watch_.reset();
+    x11_->send_click(window_, refresh_x, buttons_y);
+    sleep_for(2.0);
+    ASSERT_TRUE(program_->running());
+    const auto asked = std::chrono::steady_clock::now();
+    kill(program_->pid(), SIGTERM);
+    ASSERT_TRUE(program_->wait_for_exit(real_wait)) << "still waiting for the server";
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    std::printf("\nthe program ended %.2f s after SIGTERM\n", took);
+    EXPECT_LT(took, 2.0 + frame_slack);
+    EXPECT_EQ(program_->exit_status(), 0) << program_->err();
+    EXPECT_NE(program_->out().find("ending as asked from outside."), std::string::npos);
+    EXPECT_EQ(read_bytes(dir_.file("quillmarn.dat")).size(), sizeof(Profiles_And_Settings)) << "the settings saved";
+    EXPECT_EQ(read_bytes(dir_.file("highscore.dat")), highscores_before_);
 }

@@ -80,7 +80,7 @@ protected:
         };
         seams.choose_picture = [this](const std::string& title) {
             chooser_calls_.push_back(title);
-            return chosen_file_;
+            return Chosen_File{chosen_file_, chooser_error_};
         };
         seams.read_data = [this](const std::string& name, std::vector<uint8_t>& bytes) {
             data_read_.push_back(name);
@@ -111,6 +111,7 @@ protected:
     std::unique_ptr<Setup_UI> ui_;
     int answer_ = 0;
     std::string chosen_file_;
+    std::string chooser_error_;
     std::vector<std::string> chooser_calls_;
     std::vector<std::string> data_read_;
     std::vector<std::string> questions_;
@@ -443,6 +444,65 @@ TEST_F(Profile_Editor, TheGameProfileShownIsTheOneEdited)
     pick_item(e().game_profile, 2);
     EXPECT_EQ(e().gp_inputs[gp_width]->value(), profile().game_profiles[2].width);
     EXPECT_EQ(e().gp_choices[gp_goal]->value(), profile().game_profiles[2].goal);
+}
+
+TEST_F(Profile_Editor, GameProfileNumbersAreTypedKeyByKeyAndTakenWhenTypedOut)
+{
+    enum class Commit { enter, tab, none };
+    struct Typing_Case {
+        const char* name;
+        Game_Profile_Input input;
+        size_t word; // of the game profile
+        const char* keys;
+        Commit commit;
+        int32_t stored; // afterwards
+        const char* shown;
+    };
+    const Typing_Case cases[] = {
+        {"height 24", gp_height, 1, "24", Commit::enter, 24, "24"},
+        {"width 8, the focus leaves", gp_width, 0, "8", Commit::tab, 8, "8"},
+        {"fuse 5", gp_fuse, 12, "5", Commit::enter, 5, "5"},
+        {"depth beyond the well's limit", gp_depth, 2, "99", Commit::enter, 50, "50"},
+        {"width 0 is below the least", gp_width, 0, "0", Commit::tab, 1, "1"},
+        {"colours typed out but not taken", gp_colors, 9, "3", Commit::none, 6, "3"},
+    };
+    Fl_Window* window = ui_->setup_window;
+    for (const Typing_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game_Profile& gp = profile().game_profiles[gp_edited];
+        gp.width = 10;
+        gp.height = 20;
+        gp.depth = 10;
+        gp.colors = 6;
+        gp.fuse_size = 16;
+        ui_->refresh(nullptr);
+        Fl_Value_Input* input = e().gp_inputs[c.input];
+        const int32_t old_value = field_at<int32_t>(bytes_of_block(*settings_), gp_at(gp_edited, c.word));
+        const std::vector<uint8_t> before = bytes_of_block(*settings_);
+
+        // While typing, the input holds what is typed and nothing is stored.
+        clear_by_keys(window, input);
+        std::string typed;
+        for (const char key : std::string(c.keys)) {
+            type_keys(window, std::string(1, key));
+            typed += key;
+            EXPECT_EQ(std::string(input->input.value()), typed);
+            EXPECT_TRUE(bytes_of_block(*settings_) == before) << "stored while typing " << typed;
+        }
+        if (c.commit == Commit::enter) {
+            press_key(window, FL_Enter, "\r");
+        } else if (c.commit == Commit::tab) {
+            press_key(window, FL_Tab, "\t");
+        }
+
+        const int32_t stored = c.commit == Commit::none ? old_value : c.stored;
+        expect_only_fields_changed(before, bytes_of_block(*settings_), {i32_at(gp_at(gp_edited, c.word), stored)});
+        EXPECT_EQ(std::string(input->input.value()), c.shown);
+        if (c.commit == Commit::tab) {
+            EXPECT_NE(Fl::focus(), &input->input) << "the focus went on";
+        }
+        Fl::focus(nullptr);
+    }
 }
 
 TEST_F(Profile_Editor, TheBindingSetChoiceShowsTheSetEdited)
@@ -859,7 +919,7 @@ TEST_F(Profile_Editor, AvatarPicturesKeepTheirOrientationAndColours)
     }
 }
 
-TEST_F(Profile_Editor, ADamagedOrHugePictureIsRefused)
+TEST_F(Profile_Editor, ADamagedOrHugePictureOrNoneChosenChangesNothing)
 {
     std::memset(profile().online.avatar, 9, sizeof profile().online.avatar);
     profile().online.avatar_present = 0;
@@ -883,12 +943,25 @@ TEST_F(Profile_Editor, ADamagedOrHugePictureIsRefused)
         EXPECT_EQ(messages_[0], "this picture could not be read: " + chosen_file_);
         EXPECT_EQ(bytes_of_block(*settings_), before);
     }
-    // Cancelled: nothing, no message.
-    messages_.clear();
+    // Cancelled, or the chooser failed: nothing but a line on the error stream, no message.
+    const struct {
+        const char* name;
+        std::string error;
+        std::string logged;
+    } ends[] = {
+        {"cancelled", "", "*** CANCEL\n"},
+        {"failed", "cannot open the folder", "ERROR: cannot open the folder\n"},
+    };
     chosen_file_.clear();
-    Log_Capture log;
-    e().select_photo->do_callback();
-    EXPECT_TRUE(messages_.empty());
-    EXPECT_NE(log.err.find("*** CANCEL\n"), std::string::npos);
-    EXPECT_EQ(chooser_calls_.back(), "select a picture (gif, jpg, tga, png):");
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        messages_.clear();
+        chooser_error_ = end.error;
+        Log_Capture log;
+        e().select_photo->do_callback();
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_EQ(log.err, end.logged);
+        EXPECT_EQ(bytes_of_block(*settings_), before);
+        EXPECT_EQ(chooser_calls_.back(), "select a picture (gif, jpg, tga, png):");
+    }
 }

@@ -2,8 +2,10 @@
 // (xdotool): the settings window opened from the profile menu with key presses, then clicks and
 // typing sent to the windows themselves so that other windows on the same X server cannot take
 // them. Typed sizes and the full-screen flag are saved by "OK", and the game's window opens again
-// at the new size; a name, a country, an avatar picture and a key binding edited in the profile
-// editor are saved by its "OK", and the game reacts to the new key.
+// at the new size; that setup, done at the first start, stays when the first profile is named;
+// the open settings window follows the profile menu's highlight to another profile; a name, a
+// country, an avatar picture and a key binding edited in the profile editor are saved by its
+// "OK", and the game reacts to the new key.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -171,6 +174,41 @@ protected:
         }
     }
 
+    // The settings window opened from the profile menu's "Setup", as a player reaches it: Up
+    // from the first slot wraps to "Quit", Up once more is "Setup"; the keys go through the X
+    // server to the game window, whose id is returned in `game_id`.
+    std::string open_settings_window(Program_Runner& program, std::string& game_id)
+    {
+        game_id = game_window_id(program.pid());
+        if (game_id.empty())
+            return "";
+        in_game_window(game_id, {"Up", "Up", "Return"});
+        return settings_window(program.pid());
+    }
+
+    // The game's window opened anew after "OK" (the settings window may still be mapped for a
+    // moment); 0 after a while without.
+    unsigned long new_game_window(Program_Runner& program, const std::string& opened)
+    {
+        if (!program.wait_for_output(opened, start_timeout))
+            return 0;
+        for (int i = 0; i < 1500; ++i) {
+            const unsigned long w = x11_.window_of_process(program.pid());
+            if (w != 0 && x11_.title(w) != "Game Settings")
+                return w;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+
+    // Closes the game's window as a window manager does; the program ends normally.
+    void close_game(Program_Runner& program, unsigned long game_window)
+    {
+        x11_.send_delete_window(game_window);
+        ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+        EXPECT_EQ(program.exit_status(), 0) << program.err();
+    }
+
     Temp_Dir dir_;
     X11_Client x11_;
     std::string xdotool_;
@@ -189,12 +227,8 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
         SCOPED_TRACE(c.name);
         Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
-        // The profile menu's "Setup", as a player reaches it: Up from the first slot wraps to
-        // "Quit", Up once more is "Setup"; the keys go through the X server to the game window.
-        const std::string game_id = game_window_id(program.pid());
-        ASSERT_FALSE(game_id.empty());
-        in_game_window(game_id, {"Up", "Up", "Return"});
-        const std::string window = settings_window(program.pid());
+        std::string game_id;
+        const std::string window = open_settings_window(program, game_id);
         ASSERT_FALSE(window.empty()) << "the settings window is shown";
 
         click(window, 100, 12); // the "Display" tab
@@ -206,7 +240,8 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
 
         const std::string opened =
             "\nWindow successfully created. Resolution: " + std::to_string(c.width) + "x" + std::to_string(c.height);
-        ASSERT_TRUE(program.wait_for_output(opened, start_timeout)) << program.out() << program.err();
+        const unsigned long game_window = new_game_window(program, opened);
+        ASSERT_NE(game_window, 0u) << program.out() << program.err();
         const std::string settings = settings_path();
         EXPECT_TRUE(in_order(program.out(), {"\n entering vantomel...", "\nprofiles saved to " + settings,
                                              "\nworld free'd", "\ntrying to initialize SDL and opengl..", opened}))
@@ -217,31 +252,99 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
         EXPECT_EQ(field_at<int32_t>(saved, height_at), c.height);
         EXPECT_EQ(field_at<uint8_t>(saved, full_screen_at), c.full_screen ? 1 : 0);
 
-        // The game's new window: the settings window may still be mapped for a moment after OK.
-        unsigned long game_window = 0;
-        for (int i = 0; i < 1500 && game_window == 0; ++i) {
-            const unsigned long w = x11_.window_of_process(program.pid());
-            if (w != 0 && x11_.title(w) != "Game Settings")
-                game_window = w;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ASSERT_NE(game_window, 0u);
         if (!c.full_screen) {
             int width = 0, height = 0;
             ASSERT_TRUE(x11_.size(game_window, width, height));
             EXPECT_EQ(width, c.width);
             EXPECT_EQ(height, c.height);
         }
-        x11_.send_delete_window(game_window);
-        ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
-        EXPECT_EQ(program.exit_status(), 0) << program.err();
+        close_game(program, game_window);
 
         // Back to a windowed start for the next case.
         std::vector<uint8_t> next = read_bytes(settings);
         next[full_screen_at] = 0;
         write_bytes(settings, next);
     }
+}
+
+// The first start: no profile exists yet. What the settings window stores (here the size and the
+// console) stays when the player then names the first slot.
+TEST_F(Setup_Program, SetupAtTheFirstStartStaysWhenTheFirstProfileIsNamed)
+{
+    constexpr size_t console_at = profile0 + 50725;
+    constexpr size_t name_at = profile0 + 43;
+    Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
+    std::string game_id;
+    const std::string window = open_settings_window(program, game_id);
+    ASSERT_FALSE(window.empty()) << "the settings window is shown";
+    click(window, 33, 105); // "show console"
+    click(window, 100, 12); // the "Display" tab
+    type_into(window, 60, 168, "640");
+    type_into(window, 165, 168, "400");
+    click(window, 370, 447); // "OK"
+    const unsigned long game_window =
+        new_game_window(program, "\nWindow successfully created. Resolution: 640x400");
+    ASSERT_NE(game_window, 0u) << program.out() << program.err();
+
+    // The first slot, named through the box.
+    game_id = std::to_string(game_window);
+    xdotool({"mousemove", "--window", game_id, "5", "5"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    in_game_window(game_id, {"Return", "type:Ann", "Return"});
+    close_game(program, game_window);
+
+    const std::vector<uint8_t> saved = read_bytes(settings_path());
+    ASSERT_EQ(saved.size(), 383500u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&saved[name_at])), "Ann");
+    EXPECT_NE(field_at<uint32_t>(saved, profile0 + 24), 0u) << "the profile is made";
+    EXPECT_EQ(field_at<uint8_t>(saved, console_at), 1);
+    EXPECT_EQ(field_at<int32_t>(saved, width_at), 640);
+    EXPECT_EQ(field_at<int32_t>(saved, height_at), 400);
+}
+
+// The settings window stays open while the profile menu's highlight moves over another slot,
+// which becomes current: the window then shows that profile, and a click changes what it shows.
+TEST_F(Setup_Program, TheSettingsWindowFollowsTheProfileMenusHighlight)
+{
+    constexpr size_t profile_size = 95868;
+    constexpr size_t third_full_screen_at = full_screen_at + 2 * profile_size;
+    {
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        settings->shortcut_answer = 0;
+        settings->profiles[2].full_screen = 1;
+        settings->profiles[2].screen_width = 700;
+        settings->profiles[2].screen_height = 500;
+        ASSERT_TRUE(settings->save(settings_path()));
+    }
+    Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
+    std::string game_id;
+    const std::string window = open_settings_window(program, game_id);
+    ASSERT_FALSE(window.empty()) << "the settings window is shown";
+
+    // From "Setup" down past "Quit" to the first, second and third slot.
+    in_game_window(game_id, {"Down", "Down", "Down", "Down"});
+    click(window, 100, 12); // the "Display" tab
+    click(window, 33, 80);  // "fullscreen": shown checked for the third profile, so now off
+    click(window, 370, 447); // "OK"
+    ASSERT_TRUE(program.wait_for_output("\nprofiles saved to " + settings_path(), start_timeout)) << program.out();
+
+    const std::vector<uint8_t> saved = read_bytes(settings_path());
+    ASSERT_EQ(saved.size(), 383500u);
+    EXPECT_EQ(field_at<int32_t>(saved, 383484), 2) << "the third profile is current";
+    EXPECT_EQ(field_at<uint8_t>(saved, third_full_screen_at), 0);
+    EXPECT_EQ(field_at<uint8_t>(saved, full_screen_at), 0) << "the first profile is untouched";
+
+    // The window opens anew with the third profile's settings: windowed, 700 x 500.
+    const unsigned long game_window =
+        new_game_window(program, "\nWindow successfully created. Resolution: 700x500");
+    ASSERT_NE(game_window, 0u) << program.out() << program.err();
+    int width = 0, height = 0;
+    ASSERT_TRUE(x11_.size(game_window, width, height));
+    EXPECT_EQ(width, 700);
+    EXPECT_EQ(height, 500);
+    close_game(program, game_window);
 }
 
 TEST_F(Setup_Program, AProfileEditedWithClicksAndKeysIsSavedAndPlayed)

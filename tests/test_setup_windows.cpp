@@ -4,7 +4,9 @@
 // their text with the display's fonts, so the fixture needs the X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
@@ -22,6 +25,7 @@
 #include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Tabs.H>
 #include <FL/Fl_Value_Slider.H>
 
 #include "settings/Default_Settings.h"
@@ -77,7 +81,7 @@ protected:
             return modes;
         };
         seams.choose_file = [](const std::string&, const std::string&) { return std::string(); };
-        seams.choose_picture = [](const std::string&) { return std::string(); };
+        seams.choose_picture = [](const std::string&) { return Chosen_File{}; };
         ui_ = std::make_unique<Setup_UI>(*settings_, restart_, [this] { return settings_file_; }, seams);
         set_question_handler([this](const std::string& text, const std::string&, const std::string&) {
             questions_.push_back(text);
@@ -235,6 +239,59 @@ TEST_F(Setup_Windows, StandardResolutionsStoreAndShowTheirSizes)
     }
     // The multiplication sign shows as such.
     EXPECT_STREQ(widgets().standard_resolution->text(7), "1280\xC3\x97" "960 (LCD)");
+}
+
+TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
+{
+    profile().screen_width = 640;
+    profile().screen_height = 480;
+    ui_->refresh(nullptr);
+    Fl_Window* window = ui_->settings_window;
+    const auto stored = [this] {
+        const std::vector<uint8_t> bytes = bytes_of_block(*settings_);
+        return std::to_string(field_at<int32_t>(bytes, width_at)) + "x" +
+               std::to_string(field_at<int32_t>(bytes, height_at));
+    };
+    const auto shown = [this] {
+        return std::string(widgets().width->value()) + "x" + widgets().height->value() + " " +
+               widgets().selected_resolution->value();
+    };
+
+    pick_item(widgets().standard_resolution, 13);
+    EXPECT_EQ(stored(), "1920x1080");
+    EXPECT_EQ(shown(), "1920x1080 1920x1080");
+
+    // A side typed key by key is taken once typed out (Enter, or the focus leaving), with the
+    // other side as shown.
+    const struct {
+        const char* name;
+        Fl_Input_Choice* side;
+        const char* keys;
+        int commit; // the key that ends the typing
+        const char* stored;
+    } typings[] = {
+        {"height", widgets().height, "1200", FL_Enter, "1920x1200"},
+        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200"},
+        {"width cleared", widgets().width, "", FL_Enter, "0x1200"},
+        {"height too large", widgets().height, "99999", FL_Tab, "0x16384"},
+    };
+    for (const auto& t : typings) {
+        SCOPED_TRACE(t.name);
+        const std::string before = stored();
+        clear_by_keys(window, t.side->input());
+        std::string typed;
+        for (const char key : std::string(t.keys)) {
+            type_keys(window, std::string(1, key));
+            typed += key;
+            EXPECT_EQ(std::string(t.side->value()), typed) << "nothing rewrites what is typed";
+            EXPECT_EQ(stored(), before) << "nothing is taken while typing";
+        }
+        press_key(window, t.commit, t.commit == FL_Enter ? "\r" : "\t");
+        EXPECT_EQ(stored(), t.stored);
+        EXPECT_EQ(shown(), std::string(t.stored) + " " + t.stored);
+        EXPECT_EQ(ui_->profile_changed, 1);
+        Fl::focus(nullptr);
+    }
 }
 
 TEST_F(Setup_Windows, PresetsApplyToTheCurrentProfileAndMarkDisplayChanges)
@@ -442,6 +499,85 @@ TEST_F(Setup_Windows, ProfileEditorOkLaunchesANamedProfile)
         EXPECT_EQ(ui_->setup_open, launched ? 0 : 1);
         EXPECT_EQ(ui_->profile_changed, launched ? 0 : c.changed);
     }
+}
+
+TEST_F(Setup_Windows, OkWithoutANameLeavesTheKeysToTheNameInput)
+{
+    Profile_Editor_Widgets& e = ui_->profile_editor;
+    profile().online.name[0] = '\0';
+    ui_->open_profile_editor();
+    // "OK" clicked while another tab is in front.
+    e.tabs->value(e.gameplay_tab);
+    e.ok->take_focus();
+    e.ok->do_callback();
+    EXPECT_TRUE(ui_->setup_window->shown());
+    EXPECT_EQ(e.tabs->value(), e.profile_tab);
+    EXPECT_EQ(Fl::focus(), e.name);
+
+    const std::vector<uint8_t> before = bytes_of_block(*settings_);
+    type_keys(ui_->setup_window, "Ann");
+    const std::vector<uint8_t> after = bytes_of_block(*settings_);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[name_at])), "Ann");
+    EXPECT_STREQ(e.name_box->label(), "Ann");
+    EXPECT_STREQ(e.name_hint->label(), "");
+    // Only the name and, with the first name, the creation stamp change.
+    const size_t stamp_at = in_profile(offsetof(Profile_online, creation_date));
+    std::vector<uint8_t> expected = before;
+    std::copy(after.begin() + long(stamp_at), after.begin() + long(stamp_at + 32), expected.begin() + long(stamp_at));
+    std::copy(after.begin() + long(name_at), after.begin() + long(name_at + 16), expected.begin() + long(name_at));
+    EXPECT_TRUE(after == expected);
+    Fl::focus(nullptr);
+    ui_->setup_window->hide();
+}
+
+TEST_F(Setup_Windows, AProfileSwitchUnderOpenWindowsShowsTheProfileTheyEdit)
+{
+    // Two profiles with other settings; the windows opened on the one current then.
+    constexpr int other = 1;
+    constexpr size_t other_full_screen_at = full_screen_at - (edited - other) * profile_size;
+    Player_Profile& first = profile();
+    Player_Profile& second = settings_->profiles[other];
+    first.full_screen = 0;
+    first.sleep_ms = 5;
+    std::strcpy(first.online.name, "Ann");
+    second.full_screen = 1;
+    second.sleep_ms = 33;
+    second.screen_width = 1024;
+    second.screen_height = 768;
+    std::strcpy(second.online.name, "Bo");
+    ui_->open_settings_window();
+    ui_->open_profile_editor();
+    EXPECT_EQ(widgets().fullscreen->value(), 0);
+
+    // The profile menu's highlight moves over the other slot, which becomes current; the next
+    // pass of the main loop lets the windows handle their events.
+    settings_->current_profile_index = other;
+    ui_->handle_events();
+    EXPECT_EQ(widgets().fullscreen->value(), 1);
+    EXPECT_EQ(widgets().sleep->value(), 33);
+    EXPECT_STREQ(widgets().selected_resolution->value(), "1024x768");
+    EXPECT_STREQ(ui_->profile_editor.name->value(), "Bo");
+
+    // What the player changes now is what is shown: full screen off, in the profile shown.
+    const std::vector<uint8_t> before = bytes_of_block(*settings_);
+    set_checked(widgets().fullscreen, !widgets().fullscreen->value());
+    expect_only_fields_changed(before, bytes_of_block(*settings_), {u8_at(other_full_screen_at, 0)});
+
+    // And back.
+    settings_->current_profile_index = edited;
+    ui_->handle_events();
+    EXPECT_EQ(widgets().sleep->value(), 5);
+    EXPECT_STREQ(ui_->profile_editor.name->value(), "Ann");
+
+    // Closed windows wait for their next opening, which fills them.
+    ui_->settings_window->hide();
+    ui_->setup_window->hide();
+    settings_->current_profile_index = other;
+    ui_->handle_events();
+    EXPECT_EQ(widgets().sleep->value(), 5);
+    ui_->open_settings_window();
+    EXPECT_EQ(widgets().sleep->value(), 33);
+    ui_->settings_window->hide();
 }
 
 TEST_F(Setup_Windows, LaunchMakesTheProfileCurrent)
