@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/Data_Archive.h"
 #include "settings/Profiles_And_Settings.h"
@@ -394,29 +396,46 @@ TEST_F(Program, WhereTheSwapDoesNotWaitFramesComeAtTheRefreshRate)
     close(*program);
 }
 
-// The record key pressed through the X server (xdotool), and again ten seconds later: the file
-// plays ten seconds, whatever rate the program drew at. A small window keeps the uncompressed
-// file small (the codec box is answered "Cancel": uncompressed).
+// The record key pressed through the X server (xdotool), the codec box answered with Return
+// ("Uncompressed"), and the key again ten seconds later: the file plays ten seconds, whatever
+// rate the program drew at. A small window keeps the uncompressed file small.
 TEST_F(Program, ATenSecondRecordingOfTheDemonstrationPlaysTenSeconds)
 {
     auto program = start_small();
     ASSERT_NE(window_, 0u);
-    const auto record_key = [this] {
-        const Run_Result r = run_program({"/usr/bin/xdotool", "key", "--window", std::to_string(window_), "F12"}, ".");
-        ASSERT_EQ(r.exit_status, 0) << r.err;
+    const auto xdotool = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "/usr/bin/xdotool");
+        return run_program(arguments, ".");
+    };
+    // The box the program asks the codec with: its other shown window.
+    const auto codec_box = [&] {
+        for (int i = 0; i < 300; ++i) {
+            std::stringstream windows(
+                xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(program->pid()), "--name", ""}).out);
+            std::string window;
+            while (std::getline(windows, window))
+                if (!window.empty() && std::stoul(window) != window_)
+                    return window;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::string();
     };
     // Two seconds of the demonstration first: the first frames are past.
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    record_key();
+    EXPECT_EQ(xdotool({"key", "--window", std::to_string(window_), "F12"}).exit_status, 0);
+    const std::string box = codec_box();
+    ASSERT_FALSE(box.empty()) << "no codec box";
+    EXPECT_EQ(xdotool({"key", "--window", box, "Return"}).exit_status, 0);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(program->wait_for_output("\nstarting recording...", start_timeout)) << program->out();
     std::this_thread::sleep_until(started + std::chrono::seconds(10));
-    record_key();
+    EXPECT_EQ(xdotool({"key", "--window", std::to_string(window_), "F12"}).exit_status, 0);
     ASSERT_TRUE(program->wait_for_output("\n finished recording.", start_timeout)) << program->out();
     close(*program);
 
     const Probed_Video v = probe_video(dir_.file("output0.avi"));
     EXPECT_TRUE(v.ok) << v.errors;
+    EXPECT_EQ(v.codec, "rawvideo");
     EXPECT_EQ(v.width, 320);
     EXPECT_EQ(v.height, 240);
     EXPECT_EQ(v.rate, "25/1");
