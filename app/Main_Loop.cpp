@@ -16,7 +16,10 @@
 #include "game/Logic_Step.h"
 #include "gui/Glm_Console.h"
 #include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Display_Refresh.h"
 #include "platform/End_Request.h"
+#include "render/Frame_Pacer.h"
 #include "setup/Setup_UI.h"
 
 namespace {
@@ -69,7 +72,8 @@ bool& ended_from_outside()
 }
 
 // A pass of the loop reads the frame timer and the SDL event queue and writes the world (its
-// logic through physics_tick, one frame through draw) and the caption once a second. Events
+// logic through physics_tick, one frame through draw) and the caption once a second; after the
+// swap and the profile's sleep, the pacer may sleep to the frame's deadline. Events
 // are taken only while a logic step falls due, just before it. The frame changes the game in
 // two ways only: in a player's game draw runs the mouse play (the mouse events kept since the
 // last frame move the pieces), once per drawn frame and not once per step; and the menus, run
@@ -102,6 +106,8 @@ bool run_main_loop()
     float caption_time = world->frame_timer.elapsed_ms();
     Step_Accumulator steps;
     steps.start(world->frame_timer.elapsed_ms() * 0.001f);
+    // Where the swap does not wait for the display, frames last one refresh period all the same.
+    Frame_Pacer pacer(platform::display_refresh_hz(), platform::monotonic_seconds, platform::sleep_seconds);
     log_info("\n entering vantomel...");
 
     while (!world->quit_requested && !restart_flag() && !platform::end_requested()) {
@@ -120,6 +126,11 @@ bool run_main_loop()
         const float sleep_ms = current_profile().sleep_ms;
         if (sleep_ms > 0.0f)
             SDL_Delay(static_cast<Uint32>(sleep_ms));
+        const bool was_pacing = pacer.pacing();
+        pacer.frame_done();
+        if (pacer.pacing() && !was_pacing)
+            log_info("\nthe buffer swap does not wait for the display: frames paced to " +
+                     to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " per second");
         ++frames;
         const float now_ms = world->frame_timer.elapsed_ms();
         if (now_ms - caption_time > 1000.0f) {

@@ -287,8 +287,13 @@ void WORLD::record_frame()
         stop_recording();
         return;
     }
+    // Frames go in at the file's rate of wall time: a frame drawn before the next is due is not
+    // read back at all; a slow drawing's frame goes in as often as frames fell due.
+    const int32_t copies = recorder->frames_due();
+    if (copies == 0)
+        return;
     read_frame_bgr(width, height, frame_buffer);
-    if (!recorder->write_frame(frame_buffer.data(), frame_buffer.size())) {
+    if (!recorder->write_frame(frame_buffer.data(), frame_buffer.size(), copies)) {
         // The file ends at the last whole frame; the next would fail the same way (disk full).
         log_error(" recerr ");
         stop_recording();
@@ -313,6 +318,8 @@ void WORLD::toggle_recording()
     frame_buffer.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     recorder = std::make_unique<AviRecorder>(width, height);
     recorder->choose_codec = ask_video_codec;
+    // The recording's time is the world's (the real clock, or a test's).
+    recorder->clock = [this] { return clock() * 0.001; };
     if (recorder->open(next_free_avi_name())) {
         log_info("\nstarting recording...");
     } else {

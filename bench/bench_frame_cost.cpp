@@ -9,10 +9,17 @@
 // panel, menus) are measured as differences: the frame is drawn again and again in the same
 // iteration, each time with one pass more, from only the clear and the swap (clear_swap_ms) to
 // the whole frame. one_pixel_ms is the frame with a scissor box of one pixel: the cost that
-// does not grow with the pixels shaded. Counters are milliseconds per frame; `ratio` is
-// frame / floor. Run it under an X server with LIBGL_ALWAYS_SOFTWARE=1; on a busy machine
+// does not grow with the pixels shaded. Counters are milliseconds per frame (the call counts:
+// calls per frame); `ratio` is frame / floor. Run it under an X server with
+// LIBGL_ALWAYS_SOFTWARE=1; on a busy machine
 // LP_NUM_THREADS=0 (the renderer in the calling thread) gives steadier figures, without the
 // waking of the renderer's threads that each frame otherwise pays.
+//
+// The main thread's own share (main_ms, and <pass>_main_ms per pass) is its processor time
+// alone: what the program sends, without the renderer's threads. The calls per frame of the
+// whole frame are counted by wrappers of the OpenGL entry points linked into this benchmark
+// (bench/Gl_Call_Count.h): display lists called, glBegin/glEnd blocks, vertices sent one call
+// at a time, and the array draws with their vertices.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -28,6 +35,7 @@
 #include "base/Data_Archive.h"
 #include "app/Main_Loop.h"
 #include "bench/Bench_Display.h"
+#include "bench/Gl_Call_Count.h"
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
 #include "app/Startup.h"
@@ -49,6 +57,13 @@ double process_cpu_ms()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) * 1e-6;
+}
+
+double thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) * 1e-6;
 }
 
@@ -218,8 +233,19 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     if (!scene)
         return;
     WORLD& world = *scene->world;
-    double floor_ms = 0, frame_ms = 0, scissored = 0;
-    std::array<double, pass_count + 1> prefixes{}, pixel_prefixes{};
+    double floor_ms = 0, frame_ms = 0, scissored = 0, main_ms = 0;
+    std::array<double, pass_count + 1> prefixes{}, pixel_prefixes{}, main_prefixes{};
+    // The calls of one frame, the third of three alike (the meshes that repeat are kept by then).
+    Gl_Call_Count calls;
+    for (int i = 0; i < 3; ++i) {
+        calls = gl_call_count();
+        world.draw();
+        world.swap_buffers();
+    }
+    glFinish();
+    const Gl_Call_Count& counted = gl_call_count();
+    calls = {counted.lists - calls.lists, counted.begin_blocks - calls.begin_blocks, counted.vertices - calls.vertices,
+             counted.array_draws - calls.array_draws, counted.array_vertices - calls.array_vertices};
     for (auto _ : state) {
         double start = process_cpu_ms();
         draw_floor_frame(*scene);
@@ -227,11 +253,19 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         double end = process_cpu_ms();
         floor_ms += end - start;
 
-        start = end;
+        // A frame first that is not measured: the prefix frames below drop kept meshes, which the
+        // program's own frames, one after the other, keep.
+        world.draw();
+        world.swap_buffers();
+        glFinish();
+
+        start = process_cpu_ms();
+        const double main_start = thread_cpu_ms();
         world.draw();
         world.swap_buffers();
         glFinish();
         end = process_cpu_ms();
+        main_ms += thread_cpu_ms() - main_start;
         frame_ms += end - start;
 
         {
@@ -248,7 +282,9 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         }
         for (int upto = 0; upto <= pass_count; ++upto) {
             start = process_cpu_ms();
+            const double main_start = thread_cpu_ms();
             draw_frame_up_to(world, upto);
+            main_prefixes[size_t(upto)] += thread_cpu_ms() - main_start;
             prefixes[size_t(upto)] += process_cpu_ms() - start;
         }
         // The same prefixes shading one pixel: a pass's work that does not grow with the pixels.
@@ -266,8 +302,17 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     state.counters["frame_ms"] = frame_ms / n;
     state.counters["ratio"] = frame_ms / floor_ms;
     state.counters["one_pixel_ms"] = scissored / double(state.iterations());
+    state.counters["main_ms"] = main_ms / n;
+    state.counters["lists"] = double(calls.lists);
+    state.counters["begin_end"] = double(calls.begin_blocks);
+    state.counters["vertices"] = double(calls.vertices);
+    state.counters["array_draws"] = double(calls.array_draws);
+    state.counters["array_vertices"] = double(calls.array_vertices);
     for (int p = 0; p < pass_count; ++p) {
         state.counters[pass_names[p]] = (prefixes[size_t(p) + 1] - prefixes[size_t(p)]) / n;
+        const std::string name = pass_names[p];
+        state.counters[name.substr(0, name.size() - 3) + "_main_ms"] =
+            (main_prefixes[size_t(p) + 1] - main_prefixes[size_t(p)]) / n;
         state.counters[std::string(pass_names[p]) + "_1px"] =
             (pixel_prefixes[size_t(p) + 1] - pixel_prefixes[size_t(p)]) / n;
     }

@@ -1,7 +1,9 @@
 // The OpenGL immediate-mode Gui_Draw.
 #include "gui/Gui_Draw.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "render/glFont.h"
 
@@ -34,6 +36,17 @@ public:
     void begin(Gui_Primitive primitive) override { glBegin(gl_mode(primitive)); }
     void vertex(float x, float y) override { glVertex2f(x, y); }
     void end() override { glEnd(); }
+    void primitives(Gui_Primitive primitive, const float* xy, const int* first, const int* count, int n) override
+    {
+        if (n <= 0)
+            return;
+        // The same vertices as the blocks would send, so the same pixels; the current colour
+        // and texture coordinate stay as they were, as after the blocks.
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, xy);
+        glMultiDrawArrays(gl_mode(primitive), first, count, n);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
     void print(glFont& font, int x, int y, const std::string& text) override { font.print(x, y, text); }
     void font_begin(glFont& font) override { font.begin(); }
     void font_end(glFont& font) override { font.end(); }
@@ -84,6 +97,16 @@ private:
 };
 
 } // namespace
+
+void Gui_Draw::primitives(Gui_Primitive primitive, const float* xy, const int* first, const int* count, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        begin(primitive);
+        for (int k = first[i]; k < first[i] + count[i]; ++k)
+            vertex(xy[2 * k], xy[2 * k + 1]);
+        end();
+    }
+}
 
 void begin_vector_text(Saved_Blend& saved)
 {

@@ -19,6 +19,10 @@ public:
     virtual void begin(Gui_Primitive primitive) = 0;
     virtual void vertex(float x, float y) = 0;
     virtual void end() = 0;
+    // n primitives of one kind at once, as n begin ... end blocks: primitive i has count[i]
+    // points (x, y pairs) from point first[i] of xy. Here through begin, vertex and end; the
+    // window sends them in one call.
+    virtual void primitives(Gui_Primitive primitive, const float* xy, const int* first, const int* count, int n);
     // Prints at window position (x, y) with the font's own colour handling (the current colour).
     virtual void print(glFont& font, int x, int y, const std::string& text) = 0;
     // Bracket a run of prints (the font's texture and blending).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <GL/gl.h>
 
@@ -17,12 +18,42 @@ namespace {
 
 constexpr size_t graph_width = 200; // rates shown, one pixel each
 
-void graph_series(const std::vector<float>& series, size_t first, size_t n, int left, int base)
+// The graph's lines with their colours, sent as one array: the same vertices and colours as
+// one GL_LINES block with a colour change before each series.
+struct Graph_Lines {
+    std::vector<float> xy, rgba;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    void set_colour(float r, float g, float b, float a)
+    {
+        colour[0] = r, colour[1] = g, colour[2] = b, colour[3] = a;
+    }
+    void vertex(float x, float y)
+    {
+        xy.push_back(x);
+        xy.push_back(y);
+        rgba.insert(rgba.end(), colour, colour + 4);
+    }
+    void draw() const
+    {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, xy.data());
+        glColorPointer(4, GL_FLOAT, 0, rgba.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xy.size() / 2));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        // The block would leave its last colour current.
+        glColor4fv(colour);
+    }
+};
+
+void graph_series(Graph_Lines& lines, const std::vector<float>& series, size_t first, size_t n, int left, int base)
 {
     for (size_t j = first; j < n && j < series.size(); ++j) {
         const float x = static_cast<float>(left + static_cast<int>(j - first));
-        glVertex2f(x, base + series[j - 1]);
-        glVertex2f(x + 1, base + series[j]);
+        lines.vertex(x, base + series[j - 1]);
+        lines.vertex(x + 1, base + series[j]);
     }
 }
 
@@ -89,24 +120,25 @@ void draw_game_stats_panel(const Game_Stats& stats, const Stats_Panel_View& view
     const int B = y4 - LH;
 
     glDisable(GL_TEXTURE_2D);
-    glBegin(GL_LINES);
-    glVertex2f(L, B);
-    glVertex2f(L + 200, B);
-    glVertex2f(L, B);
-    glVertex2f(L, B + 100);
+    // The axes in the current colour, white.
+    Graph_Lines lines;
+    lines.vertex(L, B);
+    lines.vertex(L + 200, B);
+    lines.vertex(L, B);
+    lines.vertex(L, B + 100);
     const Piece_Rate& rates = stats.rates;
     const size_t n = rates.raw.size();
     const size_t first = stats_graph_first(n);
-    glColor4f(0.0f, 1.0f, 0.0f, 0.3f);
-    graph_series(rates.raw, first, n, L, B);
-    glColor4f(0.0f, 0.0f, 1.0f, 0.6f);
-    graph_series(rates.means, first, n, L, B);
-    glColor4f(1.0f, 0.0f, 0.0f, 0.8f);
-    graph_series(rates.smoothed, first, n, L, B);
-    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-    glVertex2f(L, B);
-    glVertex2f(L, B + bpm);
-    glEnd();
+    lines.set_colour(0.0f, 1.0f, 0.0f, 0.3f);
+    graph_series(lines, rates.raw, first, n, L, B);
+    lines.set_colour(0.0f, 0.0f, 1.0f, 0.6f);
+    graph_series(lines, rates.means, first, n, L, B);
+    lines.set_colour(1.0f, 0.0f, 0.0f, 0.8f);
+    graph_series(lines, rates.smoothed, first, n, L, B);
+    lines.set_colour(1.0f, 0.0f, 0.0f, 1.0f);
+    lines.vertex(L, B);
+    lines.vertex(L, B + bpm);
+    lines.draw();
 
     glBegin(GL_QUADS);
     for (int i = 1; i <= 9; ++i) {

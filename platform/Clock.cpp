@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include <cerrno>
+
 namespace platform {
 
 namespace {
@@ -27,6 +29,20 @@ uint32_t clock_ms()
 double monotonic_seconds()
 {
     return now_seconds();
+}
+
+void sleep_seconds(double seconds)
+{
+    if (!(seconds > 0.0))
+        return;
+    if (seconds > 3600.0) // beyond what a time_t conversion must hold
+        seconds = 3600.0;
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+    // A signal cuts the sleep short; the rest is slept on.
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
 }
 
 } // namespace platform

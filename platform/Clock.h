@@ -14,6 +14,9 @@ uint32_t clock_ms();
 // Seconds from a monotonic clock with sub-microsecond resolution, for the frame timer.
 double monotonic_seconds();
 
+// Sleeps the calling thread for about that many seconds (nothing for 0 or less).
+void sleep_seconds(double seconds);
+
 // A millisecond clock that an object holds: the program gives it clock_ms, a test its own time.
 // No process-wide clock is ever replaced.
 using Ms_Clock = std::function<uint32_t()>;

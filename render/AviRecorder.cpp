@@ -50,21 +50,28 @@ bool AviRecorder::open(const std::string& file_name)
     return true;
 }
 
-bool AviRecorder::write_frame(const uint8_t* pixels, size_t size)
+bool AviRecorder::write_frame(const uint8_t* pixels, size_t size, int32_t copies)
 {
     const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     bool ok = writer.is_open() && pixels != nullptr && size == expected;
-    if (ok && codec == Avi_Codec::motion_jpeg)
-        ok = encode_frame_jpeg(pixels, width, height, jpeg_quality, jpeg_) &&
-             writer.write_frame(jpeg_.data(), jpeg_.size());
-    else if (ok)
-        ok = writer.write_frame(pixels, size);
+    const uint8_t* data = pixels;
+    size_t bytes = size;
+    if (ok && codec == Avi_Codec::motion_jpeg) {
+        // Encoded once, however often it is written.
+        ok = encode_frame_jpeg(pixels, width, height, jpeg_quality, jpeg_);
+        data = jpeg_.data();
+        bytes = jpeg_.size();
+    }
+    for (int32_t i = 0; ok && i < copies; ++i) {
+        ok = writer.write_frame(data, bytes);
+        if (ok)
+            ++frame_index;
+    }
     if (!ok) {
         last_result = writer.error();
         log_error("\n error writing frame to stream !");
         return false;
     }
-    ++frame_index;
     return true;
 }
 

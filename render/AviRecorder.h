@@ -1,13 +1,17 @@
 #pragma once
 // AviRecorder: records the window's frames into an AVI file at 25 frames per second, either
-// uncompressed or as Motion JPEG, as the user chooses when the recording opens.
+// uncompressed or as Motion JPEG, as the user chooses when the recording opens. The frames go
+// in at 25 per second of wall time, whatever the drawing's rate, so the file plays at the speed
+// the game was played (frames_due).
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "render/Avi_Writer.h"
+#include "render/Recording_Schedule.h"
 
 // Asks the user for the codec: false when the choice was cancelled.
 using Avi_Codec_Chooser = std::function<bool(Avi_Codec& codec)>;
@@ -25,9 +29,13 @@ public:
     // uncompressed). False, with a log line and nothing left open, when the file cannot be made
     // or the frame size does not fit an AVI file (avi_frame_fits).
     bool open(const std::string& file_name);
-    // One frame of width x height x 3 bytes (B, G, R, bottom row first, rows unpadded). A frame
-    // of another size is refused. After a failed write the file ends at the last whole frame.
-    bool write_frame(const uint8_t* pixels, size_t size);
+    // One frame of width x height x 3 bytes (B, G, R, bottom row first, rows unpadded), written
+    // `copies` times. A frame of another size is refused. After a failed write the file ends at
+    // the last whole frame.
+    bool write_frame(const uint8_t* pixels, size_t size, int32_t copies = 1);
+    // How many times the frame drawn now goes into the file (0: skip it, no need to read it
+    // back). Asked once per drawn frame, by the recorder's clock.
+    int32_t frames_due() { return schedule.frames_due(clock()); }
     // Finishes the file (index and headers); nothing when not open.
     void close();
 
@@ -43,6 +51,8 @@ public:
     std::string last_error;
     int32_t jpeg_quality = 90;
     Avi_Codec_Chooser choose_codec;
+    std::function<double()> clock = platform::monotonic_seconds; // seconds of wall time
+    Recording_Schedule schedule{frame_rate};
 
 private:
     std::vector<uint8_t> jpeg_;

@@ -69,16 +69,13 @@ void glFont::end()
 
 void glFont::print(int x, int y, const std::string& text)
 {
-    // An unbuilt font has no lists: calling from list 0 would print another font's glyphs.
+    // An unbuilt font has no glyphs: it prints nothing.
     if (!ready || text.empty())
         return;
     // The font's own sheet: a picture drawn since begin() leaves its texture bound.
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPushMatrix();
-    glListBase(list_base);
-    glTranslated(x, y, 0);
-    print_lists(text);
-    glPopMatrix();
+    lay_out(text, scratch_);
+    draw_vertices(x, y, scratch_);
 }
 
 void glFont::print_lists(const std::string& text)
@@ -177,20 +174,70 @@ void glFont::print_wrapped(int x, int y, const std::string& text, int max_width)
     if (!ready || text.empty())
         return;
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPushMatrix();
-    glListBase(list_base);
-    glTranslated(x, y, 0);
-    int line = 0;
+    lay_out_wrapped(text, max_width, scratch_);
+    draw_vertices(x, y, scratch_);
+}
+
+void Glyph_Vertices::add(const Glyph_Quad& q, int pen_x, int pen_y)
+{
+    const float x0 = float(pen_x + q.x0), y0 = float(pen_y + q.y0);
+    const float x1 = float(pen_x + q.x1), y1 = float(pen_y + q.y1);
+    const float quad[16] = {x0, y0, q.s0, q.t0, x1, y0, q.s1, q.t0, x1, y1, q.s1, q.t1, x0, y1, q.s0, q.t1};
+    xyst.insert(xyst.end(), quad, quad + 16);
+}
+
+void glFont::lay_out(const std::string& text, Glyph_Vertices& out) const
+{
+    out.clear();
+    int pen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t ch = uint8_t(text[i]);
+        const Glyph_Quad& q = quads[ch];
+        if (q.drawn)
+            out.add(q, pen, 0);
+        pen += q.advance + (i + 1 < text.size() ? kerning_between(ch, uint8_t(text[i + 1])) : 0);
+    }
+}
+
+void glFont::lay_out_wrapped(const std::string& text, int max_width, Glyph_Vertices& out) const
+{
+    // The lines as wrap_text breaks them (by char_width); within a line the pen moves as the
+    // glyphs' lists move it (by their advance, without kerning).
+    out.clear();
+    int line = 0, pen = 0;
     for (const Wrapped_Char& c : wrap_text(*this, text, max_width)) {
         if (c.line != line) {
             line = c.line;
-            glPopMatrix();
-            glPushMatrix();
-            glTranslated(x, y - line * line_height(), 0);
+            pen = 0;
         }
-        print_char(c.ch);
+        const Glyph_Quad& q = quads[c.ch];
+        if (q.drawn)
+            out.add(q, pen, -line * line_height());
+        pen += q.advance;
     }
+}
+
+void glFont::draw_vertices(int x, int y, const Glyph_Vertices& vertices)
+{
+    const size_t n = vertices.vertex_count();
+    if (n == 0)
+        return;
+    const GLsizei stride = GLsizei(4 * sizeof(float));
+    glPushMatrix();
+    glTranslated(x, y, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, vertices.xyst.data());
+    glTexCoordPointer(2, GL_FLOAT, stride, vertices.xyst.data() + 2);
+    glDrawArrays(GL_QUADS, 0, GLsizei(n));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
+    // The lists leave their last vertex's values current, and later drawing without its own
+    // texture coordinate uses them: so does this.
+    glTexCoord2f(vertices.xyst[4 * n - 2], vertices.xyst[4 * n - 1]);
+    if (lists_set_normal)
+        glNormal3f(0, 0, 1);
 }
 
 namespace {
@@ -214,6 +261,19 @@ void upload_sheet(const uint8_t* pixels, uint32_t bits, int width, int height)
     else if (bits == 32)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+// The quad's four corners with their texture coordinates, inside glBegin(GL_QUADS).
+void emit_quad_corners(const Glyph_Quad& q)
+{
+    glTexCoord2f(q.s0, q.t0);
+    glVertex2i(q.x0, q.y0);
+    glTexCoord2f(q.s1, q.t0);
+    glVertex2i(q.x1, q.y0);
+    glTexCoord2f(q.s1, q.t1);
+    glVertex2i(q.x1, q.y1);
+    glTexCoord2f(q.s0, q.t1);
+    glVertex2i(q.x0, q.y1);
 }
 
 GLuint make_sheet_texture(const uint8_t* pixels, uint32_t bits, int width, int height)
@@ -280,6 +340,7 @@ void glFont_Kesh::build_lists(bool mono, const uint8_t* pixels, int width, int h
     glPushAttrib(GL_TEXTURE_BIT);
     texture = make_sheet_texture(pixels, 8, width, height);
     list_base = glGenLists(256);
+    lists_set_normal = true;
     const float fw = float(width), fh = float(height);
     for (int i = 0; i < 256; ++i) {
         const int column = i % 16, row = i / 16;
@@ -293,21 +354,26 @@ void glFont_Kesh::build_lists(bool mono, const uint8_t* pixels, int width, int h
             tx = (column * width) / 16 - gw / 2 + width / 32;
             ty = (row * width) / 16 - cell_height / 2 + width / 32;
         }
+        // The first row of the sheet is the top of the glyph.
+        Glyph_Quad& q = quads[size_t(i)];
+        q.drawn = i != 32;
+        q.x0 = 0;
+        q.y0 = cell_height;
+        q.x1 = gw;
+        q.y1 = 0;
+        q.s0 = float(tx) / fw;
+        q.t0 = float(ty) / fh;
+        q.s1 = float(tx + gw) / fw;
+        q.t1 = float(ty + cell_height) / fh;
+        q.advance = gw + spacing;
         glNewList(list_base + GLuint(i), GL_COMPILE);
-        if (i != 32) {
+        if (q.drawn) {
             glBegin(GL_QUADS);
             glNormal3f(0, 0, 1);
-            glTexCoord2f(float(tx) / fw, float(ty) / fh);
-            glVertex2i(0, cell_height);
-            glTexCoord2f(float(tx + gw) / fw, float(ty) / fh);
-            glVertex2i(gw, cell_height);
-            glTexCoord2f(float(tx + gw) / fw, float(ty + cell_height) / fh);
-            glVertex2i(gw, 0);
-            glTexCoord2f(float(tx) / fw, float(ty + cell_height) / fh);
-            glVertex2i(0, 0);
+            emit_quad_corners(q);
             glEnd();
         }
-        glTranslatef(float(gw + spacing), 0, 0);
+        glTranslatef(float(q.advance), 0, 0);
         glEndList();
     }
     glPopAttrib();
@@ -353,39 +419,33 @@ int glFont_Angelscript::char_width(uint8_t ch) const
     return glyphs[ch].width;
 }
 
+namespace {
+
+Glyph_Quad quad_of(const Font_Glyph& g)
+{
+    // Drawn always: an all-zero glyph draws an empty quad, as its list does.
+    return Glyph_Quad{true, g.qx0, g.qy0, g.qx1, g.qy1, g.s0, g.t0, g.s1, g.t1, g.xadvance};
+}
+
+} // namespace
+
 void glFont_Angelscript::emit_glyph(const Font_Glyph& g, int kerning_amount) const
 {
     glBegin(GL_QUADS);
-    glTexCoord2f(g.s0, g.t0);
-    glVertex2i(g.qx0, g.qy0);
-    glTexCoord2f(g.s1, g.t0);
-    glVertex2i(g.qx1, g.qy0);
-    glTexCoord2f(g.s1, g.t1);
-    glVertex2i(g.qx1, g.qy1);
-    glTexCoord2f(g.s0, g.t1);
-    glVertex2i(g.qx0, g.qy1);
+    emit_quad_corners(quad_of(g));
     glEnd();
     glTranslatef(float(g.xadvance + kerning_amount), 0, 0);
+}
+
+int glFont_Angelscript::kerning_between(uint8_t first, uint8_t second) const
+{
+    return has_kerning ? kerning[size_t(first) * 256 + second] : 0;
 }
 
 void glFont_Angelscript::print(int x, int y, const std::string& text)
 {
     glNormal3f(0, 0, 1);
-    if (!has_kerning) {
-        glFont::print(x, y, text);
-        return;
-    }
-    if (!ready)
-        return;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPushMatrix();
-    glTranslated(x, y, 0);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t ch = uint8_t(text[i]);
-        const int k = i + 1 < text.size() ? kerning[size_t(ch) * 256 + uint8_t(text[i + 1])] : 0;
-        emit_glyph(glyphs[ch], k);
-    }
-    glPopMatrix();
+    glFont::print(x, y, text);
 }
 
 void glFont_Angelscript::load(const uint8_t* pixels, uint32_t bits, const TiXmlDocument& document)
@@ -408,7 +468,9 @@ void glFont_Angelscript::load(const uint8_t* pixels, uint32_t bits, const TiXmlD
     glPushAttrib(GL_TEXTURE_BIT);
     texture = make_sheet_texture(pixels, bits, scale_w, scale_h);
     list_base = glGenLists(256);
+    lists_set_normal = false;
     for (int i = 0; i < 256; ++i) {
+        quads[size_t(i)] = quad_of(glyphs[size_t(i)]);
         glNewList(list_base + GLuint(i), GL_COMPILE);
         emit_glyph(glyphs[size_t(i)], 0);
         glEndList();

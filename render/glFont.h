@@ -1,6 +1,7 @@
 #pragma once
 // glFont: the text fonts of the game, each a texture with a sheet of glyphs and 256 display
-// lists, one per 8-bit character code; printing is one glCallLists over the text's bytes.
+// lists, one per 8-bit character code. Printing a text draws the same quads as the lists would,
+// in the same order, as one vertex array: one draw call per text instead of a list per glyph.
 //   glFont_Kesh         cut from a 16 x 16 grid of cells (the two fonts built into the program)
 //   glFont_Angelscript  read from a BMFont XML descriptor and a picture (the big font, and the
 //                       letter font that the letter pieces are made from)
@@ -15,6 +16,26 @@
 
 class TiXmlDocument;
 class Data_Archive;
+
+// One glyph as its display list draws it: a quad from (x0, y0) to (x1, y1) in pen coordinates,
+// its corners in the order (x0, y0), (x1, y0), (x1, y1), (x0, y1) with the texture coordinates
+// (s0, t0), (s1, t0), (s1, t1), (s0, t1); then the pen moves by advance. A glyph without a quad
+// (the grid fonts' space) only advances.
+struct Glyph_Quad {
+    bool drawn = false;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float s0 = 0, t0 = 0, s1 = 0, t1 = 0;
+    int32_t advance = 0;
+};
+
+// The vertices of a text's quads, four a quad, each x, y, s, t: what one print draws.
+struct Glyph_Vertices {
+    std::vector<float> xyst;
+    void clear() { xyst.clear(); }
+    size_t vertex_count() const { return xyst.size() / 4; }
+    // Adds the glyph's quad with the pen at (pen_x, pen_y).
+    void add(const Glyph_Quad& quad, int pen_x, int pen_y);
+};
 
 class glFont {
 public:
@@ -33,6 +54,9 @@ public:
     // Prints, moving down a line height before a character that would pass max_width. Wrapping
     // is per character; line breaks in the text are printed like any character.
     virtual void print_wrapped(int x, int y, const std::string& text, int max_width);
+    // The quads that print(0, 0, text) draws (print_wrapped: of each character at its place).
+    void lay_out(const std::string& text, Glyph_Vertices& out) const;
+    void lay_out_wrapped(const std::string& text, int max_width, Glyph_Vertices& out) const;
     virtual int line_height() const = 0;
     virtual int text_width(const std::string& text) const = 0;
     virtual int char_width(uint8_t ch) const = 0;
@@ -45,6 +69,9 @@ public:
     // Deletes the texture and display lists (needs the OpenGL context they were made in).
     void release();
 
+    // The quad and advance of each character code, as the lists draw them (set when they are built).
+    std::array<Glyph_Quad, 256> quads{};
+
     uint8_t saved_lighting = 0;
     uint8_t saved_texturing = 0;
     int32_t saved_blend_src = 0;
@@ -55,6 +82,17 @@ public:
     uint8_t ready = 0;
     uint32_t bits_per_pixel = 0;
     std::string name; // the file the font was loaded from; empty for built-in fonts
+
+protected:
+    // The extra advance between two characters; none but in a BMFont font with kerning pairs.
+    virtual int kerning_between(uint8_t, uint8_t) const { return 0; }
+    // Draws the laid-out quads at (x, y) and leaves OpenGL's current values as the lists would.
+    void draw_vertices(int x, int y, const Glyph_Vertices& vertices);
+    // Whether the glyphs' lists set the normal (0, 0, 1) (the grid fonts).
+    bool lists_set_normal = false;
+
+private:
+    Glyph_Vertices scratch_; // reused by every print: no allocation per text
 };
 
 // Where each character of a wrapped text goes: its line (0 first) and its pen x in that line.
@@ -124,6 +162,9 @@ public:
     int32_t size = 0;
     int32_t scale_w = 0;
     int32_t scale_h = 0;
+
+protected:
+    int kerning_between(uint8_t first, uint8_t second) const override;
 };
 
 // The letter font: read like the big font, it gives the letter pieces their shapes.

@@ -9,7 +9,7 @@ packages=(
   # libraries
   libsdl1.2-dev libopenal-dev libalut-dev libvorbis-dev libcurl4-openssl-dev libbz2-dev
   libpng-dev libjpeg-dev zlib1g-dev libfltk1.3-dev fluid libtinyxml-dev libglew-dev libboost-dev
-  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxrandr-dev
   # https to the score server
   ca-certificates
   # tests and benchmarks

@@ -17,7 +17,7 @@ Probed_Video probe_video(const std::string& path)
     Probed_Video v;
     const Run_Result r =
         run_program({ffprobe, "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                     "stream=codec_name,width,height,r_frame_rate,nb_read_frames", "-of", "default=noprint_wrappers=1",
+                     "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration", "-of", "default=noprint_wrappers=1",
                      path},
                     ".");
     v.errors = r.err;
@@ -34,6 +34,7 @@ Probed_Video probe_video(const std::string& path)
         else if (key == "height") v.height = std::atoi(value.c_str());
         else if (key == "r_frame_rate") v.rate = value;
         else if (key == "nb_read_frames") v.frames = std::atoi(value.c_str());
+        else if (key == "duration") v.duration = std::atof(value.c_str());
     }
     return v;
 }

@@ -11,6 +11,7 @@ struct Probed_Video {
     int width = 0, height = 0;
     std::string rate;      // "25/1"
     int frames = -1;       // frames counted by decoding
+    double duration = -1;  // seconds the stream plays, as the player reckons it
     std::string errors;    // what the tools wrote on their error stream
 };
 

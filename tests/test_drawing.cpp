@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -252,6 +253,127 @@ TEST_F(Drawing, TextInEachFontCoversItsPlaceUpright)
         }
         EXPECT_GT(top_ink, bottom_ink);
     }
+}
+
+// Printing sends a text's quads as one vertex array: the picture is the one the glyphs' display
+// lists draw (glCallLists, or glyph by glyph with the kerning in between), and the current texture
+// coordinate after it is the lists' too. Every character code, kerning, wrapped lines, a text
+// that ends in spaces.
+TEST_F(Drawing, PrintedTextDrawsWhatTheGlyphListsDraw)
+{
+    glFont_Kesh_Builtin fixed, menu;
+    glFont_Angelscript big, kerned;
+    make_builtin_font_texture(fixed);
+    make_builtin_menu_font(menu);
+    {
+        Scoped_Cwd cwd(QM_SOURCE_DIR);
+        Data_Archive archive;
+        ASSERT_TRUE(load_big_font(archive, big));
+        ASSERT_TRUE(load_big_font(archive, kerned));
+    }
+    kerned.has_kerning = 1;
+    kerned.kerning.assign(256 * 256, 0);
+    kerned.kerning['A' * 256 + 'V'] = -9;
+    kerned.kerning['V' * 256 + 'A'] = -7;
+    kerned.kerning['T' * 256 + 'o'] = 5;
+
+    // The lists, as printing used them.
+    const auto by_lists = [](glFont& font, int x, int y, const std::string& text) {
+        glPushMatrix();
+        glListBase(font.list_base);
+        glTranslated(x, y, 0);
+        font.print_lists(text);
+        glPopMatrix();
+    };
+    const auto by_kerned_glyphs = [&kerned](glFont&, int x, int y, const std::string& text) {
+        glPushMatrix();
+        glTranslated(x, y, 0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const uint8_t ch = uint8_t(text[i]);
+            const int k = i + 1 < text.size() ? kerned.kerning[size_t(ch) * 256 + uint8_t(text[i + 1])] : 0;
+            kerned.emit_glyph(kerned.glyphs[ch], k);
+        }
+        glPopMatrix();
+    };
+    const int wrap_width = 90;
+    const auto wrapped_by_lists = [](glFont& font, int x, int y, const std::string& text) {
+        glPushMatrix();
+        glListBase(font.list_base);
+        int line = -1;
+        for (const Wrapped_Char& c : wrap_text(font, text, wrap_width)) {
+            if (c.line != line) {
+                line = c.line;
+                glPopMatrix();
+                glPushMatrix();
+                glTranslated(x, y - line * font.line_height(), 0);
+            }
+            font.print_char(c.ch);
+        }
+        glPopMatrix();
+    };
+    using Draw = std::function<void(glFont&, int, int, const std::string&)>;
+    const auto print = [](glFont& font, int x, int y, const std::string& text) { font.print(x, y, text); };
+    const auto print_wrapped = [](glFont& font, int x, int y, const std::string& text) {
+        font.print_wrapped(x, y, text, wrap_width);
+    };
+
+    std::string every_code;
+    for (int c = 1; c < 256; ++c)
+        every_code += char(c);
+    struct Case {
+        const char* name;
+        glFont* font;
+        std::string text;
+        Draw draw, reference;
+    };
+    const Case cases[] = {
+        {"fixed, every code", &fixed, every_code, print, by_lists},
+        {"menu, every code", &menu, every_code, print, by_lists},
+        {"big, every code", &big, every_code, print, by_lists},
+        {"big, kerned pairs", &kerned, "AVATAR To VAT", print, by_kerned_glyphs},
+        {"menu, ends in spaces", &menu, "ok  ", print, by_lists},
+        {"menu, wrapped", &menu, "wrapped along three or four lines", print_wrapped, wrapped_by_lists},
+        {"big, wrapped", &big, "Wrap Me", print_wrapped, wrapped_by_lists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame frames[2];
+        float texcoords[2][4] = {};
+        for (int k = 0; k < 2; ++k) {
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            begin_ortho_2d();
+            glEnable(GL_BLEND);
+            c.font->begin();
+            glTexCoord2f(0.25f, 0.75f);
+            glColor4f(1.0f, 0.8f, 0.6f, 0.9f);
+            // Long texts run in rows of 24 characters, each row in another colour.
+            for (size_t at = 0, row = 0; at < c.text.size(); at += 24, ++row) {
+                glColor4f(1.0f, 0.5f + 0.05f * float(row % 10), 0.6f, 0.9f);
+                (k == 0 ? c.reference : c.draw)(*c.font, 3, window_height - 40 - int(row) * 12, c.text.substr(at, 24));
+            }
+            glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texcoords[k]);
+            c.font->end();
+            end_ortho_2d();
+            frames[k] = read_frame();
+        }
+        // The same quads in the same order, texture and colour: the same ink in the same places.
+        // The positions reach the renderer by another arithmetic path (one translation and the
+        // pen in the vertex, against a translation per glyph), so where a glyph's texels are
+        // sampled exactly at their centres the filter may round a channel once more or less.
+        int lit = 0, worst = 0;
+        for (int y = 0; y < window_height; ++y)
+            for (int x = 0; x < window_width; ++x) {
+                lit += frames[0].brightness(x, y) > 0;
+                for (int q = 0; q < 3; ++q)
+                    worst = std::max(worst, std::abs(int(frames[0].at(x, y)[q]) - int(frames[1].at(x, y)[q])));
+            }
+        EXPECT_GT(lit, 20);
+        EXPECT_LE(worst, 2);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(texcoords[1][i], texcoords[0][i]) << "texture coordinate " << i;
+    }
+    save_png(read_frame(), "drawing_text_arrays.png");
 }
 
 TEST_F(Drawing, PicturesOfAnyRowWidthUploadUnskewed)

@@ -1,5 +1,6 @@
 // The built program: it carries its data, starts under the X server that test.sh starts, runs
-// its loop, and saves its settings and ends when its window is closed from outside.
+// its loop, and saves its settings and ends when its window is closed from outside; a recording
+// started and stopped by its key plays as long as it ran.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,16 +9,22 @@
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/Data_Archive.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 #include "online/Highscore_File.h"
+#include "tests/Avi_Probe.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
 #include "tests/Program_Runner.h"
@@ -58,6 +65,16 @@ protected:
         window_ = x11_.wait_for_window(program->pid(), start_timeout);
         EXPECT_NE(window_, 0u);
         return program;
+    }
+
+    // Starts the program in a window of 320 x 240 (quick frames, small recordings).
+    std::unique_ptr<Program_Runner> start_small()
+    {
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        settings->current_profile().screen_width = 320;
+        settings->current_profile().screen_height = 240;
+        EXPECT_TRUE(settings->save(settings_path()));
+        return start("0");
     }
 
     // Closes the window as a window manager does and waits for the end.
@@ -352,6 +369,78 @@ TEST_F(Program, BossKeySavesTheSettingsAndEndsAtOnce)
     EXPECT_NE(out.find("\nprofiles saved to " + settings_path()), std::string::npos) << out;
     EXPECT_EQ(out.find("\nworld free'd"), std::string::npos) << "ends at once";
     EXPECT_EQ(read_bytes(settings_path()).size(), 383500u);
+}
+
+// Under the virtual X server the buffer swap does not wait for a display: the program finds
+// that in its first frames and draws no more frames than a 60 Hz display shows (the caption's
+// frame count, once a second), where it drew as fast as its sleep time let it.
+TEST_F(Program, WhereTheSwapDoesNotWaitFramesComeAtTheRefreshRate)
+{
+    auto program = start_small();
+    ASSERT_NE(window_, 0u);
+    EXPECT_TRUE(program->wait_for_output("\nthe buffer swap does not wait for the display: frames paced to 60 per second",
+                                         start_timeout))
+        << program->out();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::vector<int> rates;
+    while (rates.size() < 3) {
+        const std::string caption = x11_.title(window_);
+        const size_t at = caption.find(" fps:");
+        ASSERT_NE(at, std::string::npos) << caption;
+        rates.push_back(std::atoi(caption.c_str() + at + 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
+    for (int fps : rates)
+        EXPECT_LE(fps, 62);
+    std::printf("frames per second: %d, %d, %d\n", rates[0], rates[1], rates[2]);
+    close(*program);
+}
+
+// The record key pressed through the X server (xdotool), the codec box answered with Return
+// ("Uncompressed"), and the key again ten seconds later: the file plays ten seconds, whatever
+// rate the program drew at. A small window keeps the uncompressed file small.
+TEST_F(Program, ATenSecondRecordingOfTheDemonstrationPlaysTenSeconds)
+{
+    auto program = start_small();
+    ASSERT_NE(window_, 0u);
+    const auto xdotool = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "/usr/bin/xdotool");
+        return run_program(arguments, ".");
+    };
+    // The box the program asks the codec with: its other shown window.
+    const auto codec_box = [&] {
+        for (int i = 0; i < 300; ++i) {
+            std::stringstream windows(
+                xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(program->pid()), "--name", ""}).out);
+            std::string window;
+            while (std::getline(windows, window))
+                if (!window.empty() && std::stoul(window) != window_)
+                    return window;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::string();
+    };
+    // Two seconds of the demonstration first: the first frames are past.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(xdotool({"key", "--window", std::to_string(window_), "F12"}).exit_status, 0);
+    const std::string box = codec_box();
+    ASSERT_FALSE(box.empty()) << "no codec box";
+    EXPECT_EQ(xdotool({"key", "--window", box, "Return"}).exit_status, 0);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program->wait_for_output("\nstarting recording...", start_timeout)) << program->out();
+    std::this_thread::sleep_until(started + std::chrono::seconds(10));
+    EXPECT_EQ(xdotool({"key", "--window", std::to_string(window_), "F12"}).exit_status, 0);
+    ASSERT_TRUE(program->wait_for_output("\n finished recording.", start_timeout)) << program->out();
+    close(*program);
+
+    const Probed_Video v = probe_video(dir_.file("output0.avi"));
+    EXPECT_TRUE(v.ok) << v.errors;
+    EXPECT_EQ(v.codec, "rawvideo");
+    EXPECT_EQ(v.width, 320);
+    EXPECT_EQ(v.height, 240);
+    EXPECT_EQ(v.rate, "25/1");
+    EXPECT_NEAR(v.duration, 10.0, 0.2) << v.frames << " frames";
+    std::printf("ten seconds recorded: %d frames, %.2f s\n", v.frames, v.duration);
 }
 
 TEST_F(Program, WithoutADisplayItEndsWithAFailure)

@@ -2,11 +2,13 @@
 // structure adds up, frame count, size and rate are what was recorded, every frame decodes and
 // uncompressed frames come back byte for byte at any width. Whatever ends a recording (its
 // close, the recorder's end, a full disk, a process that dies mid-way), the file plays up to its
-// last whole frame.
+// last whole frame. Frames go in at 25 per second of wall time whatever the drawing's rate, so
+// that a recording plays as long as it was played.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "platform/Files.h"
 #include "render/AviRecorder.h"
+#include "render/Recording_Schedule.h"
 #include "tests/Avi_Probe.h"
 #include "tests/Log_Capture.h"
 #include "tests/Test_Files.h"
@@ -363,4 +366,134 @@ TEST_F(Video, AFullDiskEndsTheFileAtItsLastWholeFrame)
             expect_probed(name, "rawvideo", width, height, c.frames);
     }
     sigaction(SIGXFSZ, &previous, nullptr);
+}
+
+namespace {
+
+// Drawn frames at `fps` for `seconds`, the first at 0: the copies the schedule gives each.
+std::vector<int32_t> copies_at_rate(double fps, double seconds)
+{
+    Recording_Schedule schedule(25);
+    std::vector<int32_t> copies;
+    for (int k = 0; k <= int(std::lround(fps * seconds)); ++k)
+        copies.push_back(schedule.frames_due(k / fps));
+    return copies;
+}
+
+} // namespace
+
+// Whatever the drawing's rate, 25 frames go in per second of wall time: a faster drawing's frames
+// are skipped, a slower one's written again.
+TEST(Recording_Schedule, TwentyFiveFramesGoInPerSecondAtAnyDrawingRate)
+{
+    struct Case { double fps; int32_t most_copies; };
+    const Case cases[] = {{10, 3}, {25, 1}, {60, 1}, {95, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.fps)) + " drawn frames per second");
+        const std::vector<int32_t> copies = copies_at_rate(c.fps, 10.0);
+        int64_t written = 0;
+        for (size_t k = 0; k < copies.size(); ++k) {
+            written += copies[k];
+            // After the frame drawn at t, the file holds the frames due at 0, 1/25, ..., t.
+            EXPECT_EQ(written, int64_t(std::floor(double(k) / c.fps * 25.0 + 1e-6)) + 1) << "frame " << k;
+            EXPECT_LE(copies[k], c.most_copies) << "frame " << k;
+        }
+        // 10 s played: 250 frames after the first, 10 s of file at 25 per second.
+        EXPECT_EQ(written, 251);
+        // Second by second of wall time, 25 frames (the first second also holds the frame at 0).
+        for (int second = 1; second < 10; ++second) {
+            int64_t in_second = 0;
+            for (size_t k = 0; k < copies.size(); ++k)
+                if (double(k) / c.fps > second && double(k) / c.fps <= second + 1)
+                    in_second += copies[k];
+            EXPECT_EQ(in_second, 25) << "second " << second;
+        }
+    }
+}
+
+TEST(Recording_Schedule, UnevenFramesAndPausesCountAsTheGameRanThem)
+{
+    // Frames 5 ms and 16 ms apart in turn (about 95 per second): 25 a second all the same.
+    Recording_Schedule uneven(25);
+    double t = 0;
+    int64_t written = uneven.frames_due(t);
+    for (int k = 1; t < 9.99; ++k) {
+        t += k % 2 ? 0.005 : 0.016;
+        written += uneven.frames_due(t);
+    }
+    EXPECT_EQ(written, int64_t(std::floor(t * 25 + 1e-6)) + 1);
+
+    // A pause of 3 s counts as the main loop's 0.2 s: 5 frames, then 25 a second again. A clock
+    // that stands still or runs back gives no frame.
+    Recording_Schedule paused(25);
+    EXPECT_EQ(paused.frames_due(10.0), 1);
+    EXPECT_EQ(paused.frames_due(10.04), 1);
+    EXPECT_EQ(paused.frames_due(13.04), 5);
+    EXPECT_EQ(paused.frames_due(13.04), 0);
+    EXPECT_EQ(paused.frames_due(13.0), 0);
+    int64_t next_second = 0;
+    for (int k = 1; k <= 25; ++k)
+        next_second += paused.frames_due(13.04 + 0.04 * k);
+    EXPECT_EQ(next_second, 25);
+    EXPECT_EQ(paused.scheduled(), 32);
+}
+
+// The recorder on a controlled clock: frames drawn 10 and 60 times a second for 10 s give files
+// that play 10 s, each frame the last one drawn by its time.
+TEST_F(Video, ARecordingPlaysAsLongAsItWasPlayedAtAnyDrawingRate)
+{
+    const int width = 16, height = 8;
+    for (int fps : {10, 60}) {
+        SCOPED_TRACE(std::to_string(fps) + " drawn frames per second");
+        const std::string name = "rate" + std::to_string(fps) + ".avi";
+        double now = 100.0;
+        AviRecorder recorder(width, height);
+        recorder.clock = [&now] { return now; };
+        ASSERT_TRUE(recorder.open(name));
+        std::vector<int> written_frames; // the drawn frame of each frame in the file
+        for (int k = 0; k <= 10 * fps; ++k) {
+            now = 100.0 + double(k) / fps;
+            const int32_t copies = recorder.frames_due();
+            if (copies == 0)
+                continue;
+            const std::vector<uint8_t> frame = pattern_frame(width, height, k);
+            ASSERT_TRUE(recorder.write_frame(frame.data(), frame.size(), copies));
+            written_frames.insert(written_frames.end(), size_t(copies), k);
+        }
+        recorder.close();
+        EXPECT_EQ(recorder.frame_index, 251);
+        const Probed_Video v = probe_video(name);
+        EXPECT_TRUE(v.ok) << v.errors;
+        EXPECT_EQ(v.frames, 251);
+        EXPECT_NEAR(v.duration, 10.0, 0.2);
+
+        std::string errors;
+        const auto decoded = decode_video(name, width, height, errors);
+        ASSERT_EQ(decoded.size(), 251u) << errors;
+        for (size_t j = 0; j < decoded.size(); ++j) {
+            // Frame j is due at j / 25 s and shows the first frame drawn at or after that time.
+            const int drawn = int(std::ceil(double(j) * fps / 25.0 - 1e-9));
+            ASSERT_EQ(written_frames[j], drawn) << "frame " << j;
+            EXPECT_EQ(decoded[j], pattern_frame(width, height, drawn)) << "frame " << j;
+        }
+    }
+}
+
+TEST_F(Video, AMotionJpegFrameWrittenSeveralTimesIsEncodedOnceAndCountedEachTime)
+{
+    AviRecorder recorder(16, 8);
+    recorder.choose_codec = [](Avi_Codec& c) { return choose(Avi_Codec::motion_jpeg, c); };
+    ASSERT_TRUE(recorder.open("copies.avi"));
+    const std::vector<uint8_t> first = blocks_frame(16, 8, 0), second = blocks_frame(16, 8, 3);
+    ASSERT_TRUE(recorder.write_frame(first.data(), first.size(), 3));
+    ASSERT_TRUE(recorder.write_frame(second.data(), second.size(), 2));
+    EXPECT_EQ(recorder.frame_index, 5);
+    recorder.close();
+    expect_riff_structure("copies.avi", 5, true);
+    std::string errors;
+    const auto decoded = decode_video("copies.avi", 16, 8, errors);
+    ASSERT_EQ(decoded.size(), 5u) << errors;
+    EXPECT_EQ(decoded[0], decoded[2]);
+    EXPECT_EQ(decoded[3], decoded[4]);
+    EXPECT_NE(decoded[2], decoded[3]);
 }

@@ -369,8 +369,8 @@ struct Recording_Case {
 } // namespace
 
 // The record key starts a recording of the demonstration and stops it; ffprobe and ffmpeg
-// read the file: three seconds (75 frames) of 640 x 480 at 25 per second, each the frame read
-// back from the window after it was drawn.
+// read the file: three seconds (75 frames) of 640 x 480 at 25 per second, drawn 25 times a
+// second, each the frame read back from the window after it was drawn.
 TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
 {
     const Recording_Case cases[] = {
@@ -393,7 +393,7 @@ TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
         std::vector<std::vector<uint8_t>> shown;
         constexpr int frames = 75;
         for (int i = 0; i < frames; ++i) {
-            ticks(3);
+            ticks(2);
             world_->draw();
             std::vector<uint8_t> bgr;
             read_frame_bgr(window_width, window_height, bgr);
@@ -439,8 +439,10 @@ TEST_F(Views, ARecordingEndsPlayableWhenTheWindowChangesOrTheWorldEnds)
     start_game(*world_, true);
     press(bind_record_video);
     ASSERT_TRUE(world_->recorder);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        ticks(2);
         world_->draw();
+    }
     Log_Capture log;
     SDL_Event resize{};
     resize.type = SDL_VIDEORESIZE;
@@ -460,6 +462,7 @@ TEST_F(Views, ARecordingEndsPlayableWhenTheWindowChangesOrTheWorldEnds)
     press(bind_record_video);
     ASSERT_TRUE(world_->recorder);
     world_->draw();
+    ticks(2);
     world_->draw();
     world_.reset();
     v = probe_video("output1.avi");
