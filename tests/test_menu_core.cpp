@@ -746,8 +746,9 @@ TEST(Menu_Text_Item, OnlyTheChosenEntryAndTheOneUnderThePointerAreMarked)
         }
         m.frames(3); // frames without events keep the marks
         EXPECT_EQ(selector.choice, c.choice);
-        if (c.markers > 0)
+        if (c.markers > 0) {
             EXPECT_EQ(list_markers(m.draw), c.markers);
+        }
     }
 }
 

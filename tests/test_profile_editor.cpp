@@ -833,6 +833,7 @@ std::vector<uint8_t> tga_file(uint8_t type, int width, int height, int depth, bo
                               const std::vector<uint8_t>& pixels)
 {
     std::vector<uint8_t> file(18, 0);
+    file.reserve(file.size() + pixels.size());
     file[2] = type;
     file[12] = uint8_t(width);
     file[13] = uint8_t(width >> 8);

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -109,13 +111,16 @@ protected:
         std::filesystem::create_directory(dir_.file("Desktop"));
     }
 
-    // The songs of the default playlist, where it looks for them: beside the working folder.
-    void add_songs()
+    // The songs of the default playlist, where it looks for them: beside the working folder
+    // (only the one named, when one is; the playlist passes over the songs it cannot open).
+    void add_songs(const std::string& only = "")
     {
         std::filesystem::create_directories(dir_.file("data/music"));
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/data/music"))
-            if (entry.path().extension() == ".ogg")
-                std::filesystem::copy_file(entry.path(), dir_.file("data/music/" + entry.path().filename().string()));
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/data/music")) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".ogg" && (only.empty() || name == only))
+                std::filesystem::copy_file(entry.path(), dir_.file("data/music/" + name));
+        }
     }
 
     // Runs the demonstration game for `seconds` with OpenAL Soft writing to `wave_file` (empty:
@@ -148,7 +153,9 @@ TEST_F(Sound_Program, TheDemonstrationsMusicAndSoundEventsAreHeard)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
-    add_songs();
+    // The music generator starts from the clock, so any song may come first: only "Floating",
+    // which has nothing above 17 kHz, is there to be played.
+    add_songs("floating.ogg");
     auto program = run(dir_.file("music.wav"), 8.0);
     int rate = 0;
     const std::vector<int16_t> samples = wave_samples(dir_.file("music.wav"), rate);
@@ -159,8 +166,7 @@ TEST_F(Sound_Program, TheDemonstrationsMusicAndSoundEventsAreHeard)
     for (size_t i = 4; i + 1 < level.size(); ++i)
         EXPECT_GT(level[i], 1000.0) << "quarter second " << i;
     EXPECT_EQ(program->err().find("no song"), std::string::npos) << program->err();
-    // Over the music, the sound events: bursts above 17 kHz with nothing there between them. The
-    // first song (the music generator's first draw picks "Floating") has nothing up there.
+    // Over the music, the sound events: bursts above 17 kHz with nothing there between them.
     const std::vector<double> high = high_levels(samples, rate);
     int bursts = 0;
     int quiet = 0;
@@ -250,8 +256,13 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
         } else if (c.corpus_file) {
             ASSERT_EQ(mkfifo(dir.file("music.pak").c_str(), 0644), 0);
         }
+        // Under AddressSanitizer, freed blocks wait in a quarantine of up to 256 MiB that fills as
+        // the program runs: kept small, the peak measures what the program holds, not how long
+        // it has run by the time it is read.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
         Program_Runner program({dir.file("quillmarn")}, dir.path(),
-                               {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir.file("Desktop"), "ALSOFT_DRIVERS=null"});
+                               {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir.file("Desktop"), "ALSOFT_DRIVERS=null",
+                                "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=8"});
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", timeout)) << program.err();
         const unsigned long window = x11.wait_for_window(program.pid(), timeout);
         ASSERT_NE(window, 0u);
@@ -263,6 +274,7 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
         ASSERT_GT(peak, 0);
         if (normal_peak == 0)
             normal_peak = peak;
+        std::printf("\n%s: peak %ld KiB, %+ld KiB against a start without music\n", c.name, peak, peak - normal_peak);
         EXPECT_LT(peak - normal_peak, 64 * 1024) << "KiB at the peak: " << peak << " against " << normal_peak;
         x11.send_delete_window(window);
         EXPECT_TRUE(program.wait_for_exit(timeout));
