@@ -23,14 +23,15 @@ if [ -z "${QM_NO_FUZZ:-}" ]; then
   cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 fi
 
-# One X server for every display test, up before the first test starts.
+# One X server for every display test, up before the first test starts. -noreset: by default the
+# server resets when its last client leaves, and a test connecting in that moment is refused.
 display=""
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 for n in $(seq 91 130); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     if xdpyinfo -display ":$n" >/dev/null 2>&1; then display=":$n"; break; fi

@@ -22,10 +22,11 @@ Own_X_Server::Own_X_Server(int width, int height)
     if (pid_ == 0) {
         close(number[0]);
         // -displayfd: the server takes the first free display number and writes it to the pipe.
+        // -noreset: a server that resets when its last client leaves refuses whoever connects then.
         const std::string fd = std::to_string(number[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(number[1]);
