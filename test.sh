@@ -56,16 +56,21 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Display tests share one X server and read back what they drew; on a loaded machine a window can
-# be late or covered, and the leak checker's tracer has crashed on Mesa's threads. A test that
-# fails is run once more; a fault fails both runs (ctest's log shows every first failure).
+# be late or covered. A test that fails is run once more; a fault fails both runs (ctest's log
+# shows every first failure).
 retry=(--repeat until-pass:2)
 status=0
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600 "${retry[@]}" "$@") || status=1
 if [ -z "${QM_NO_SANITIZERS:-}" ]; then
   # Mesa's driver stays loaded to the end, so that the leak check sees its blocks as its own
-  # (the helper goes before the sanitizer's runtime, which is told not to mind).
+  # (the helper goes before the sanitizer's runtime, which is told not to mind). The runtime's
+  # record of dynamic thread-local blocks (kept by intercepting __tls_get_addr) can hold a bogus
+  # block after the window is closed and opened again in one process (the restart test): the leak
+  # check then read it and crashed at exit ("Tracer caught signal 11"). Without that record it
+  # does not scan those blocks, which can only add leak reports, never hide one.
   (cd build-san &&
-    LD_PRELOAD="$PWD/tests/libqm_keep_gl_driver.so" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
+    LD_PRELOAD="$PWD/tests/libqm_keep_gl_driver.so" \
+      ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0:intercept_tls_get_addr=0" \
       ctest -j"$jobs" --output-on-failure --timeout 1200 "${retry[@]}" "$@") || status=1
 fi
 if [ -z "${QM_NO_FUZZ:-}" ]; then
