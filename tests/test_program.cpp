@@ -521,15 +521,26 @@ TEST_F(Program, TheConsoleShowsTheLog)
 
 TEST(Checkout, WhatTheProgramWritesIntoItsWorkingFolderIsIgnored)
 {
-    std::vector<std::string> args = {"/usr/bin/env", "git", "-C", QM_SOURCE_DIR, "check-ignore", "--no-index"};
-    for (const char* name : {"highscore.dat", "highscore.html", "replay_last.dat", "qm_last_replay.replay",
-                             "output0.avi", "quillmarn.dat", "highscore.dat.bad"})
-        args.push_back(name);
+    // The checkout's .gitignore is read in a repository of its own, so that the check holds for
+    // a copied tree without .git too, and no global or user exclude file of the machine counts.
     Temp_Dir dir;
-    const Run_Result r = run_program(args, dir.path());
-    ASSERT_NE(r.exit_status, 128) << "not a git checkout: " << r.err;
-    const std::string listed = r.out;
-    for (const char* name : {"highscore.dat", "highscore.html", "replay_last.dat", "qm_last_replay.replay",
-                             "output0.avi", "quillmarn.dat", "highscore.dat.bad"})
-        EXPECT_NE(listed.find(std::string(name) + "\n"), std::string::npos) << name;
+    write_bytes(dir.file(".gitignore"), read_bytes(std::string(QM_SOURCE_DIR) + "/.gitignore"));
+    const std::vector<std::string> environment = {"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.path(),
+                                                  "GIT_CONFIG_NOSYSTEM=1"};
+    const Run_Result init = run_program({"/usr/bin/env", "git", "init", "-q", "."}, dir.path(), environment);
+    ASSERT_EQ(init.exit_status, 0) << init.err;
+    const std::vector<const char*> names = {"highscore.dat", "highscore.html", "replay_last.dat",
+                                            "qm_last_replay.replay", "output0.avi", "quillmarn.dat",
+                                            "highscore.dat.bad", "highscore.dat.bad1"};
+    std::vector<std::string> args = {"/usr/bin/env", "git", "check-ignore", "--no-index"};
+    args.insert(args.end(), names.begin(), names.end());
+    const Run_Result r = run_program(args, dir.path(), environment);
+    ASSERT_NE(r.exit_status, 128) << r.err;
+    for (const char* name : names)
+        EXPECT_NE(r.out.find(std::string(name) + "\n"), std::string::npos) << name;
+    // What the program's own source holds is not ignored.
+    const Run_Result kept = run_program({"/usr/bin/env", "git", "check-ignore", "--no-index", "quillmarn.cpp",
+                                         "data/music/music.xml"},
+                                        dir.path(), environment);
+    EXPECT_EQ(kept.exit_status, 1) << kept.out;
 }
