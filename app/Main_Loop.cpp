@@ -82,7 +82,6 @@ bool& ended_from_outside()
 // runs (the pass waits for it).
 bool run_main_loop()
 {
-    ended_from_outside() = false;
     // Every run's games differ: the game's generator starts from the wall clock.
     int64_t now = 0;
     platform::wall_clock_seconds(now);

@@ -2,6 +2,8 @@
 // One run of the game: the world, the first frame, the demonstration game and the music, then
 // the fixed-step loop until the window closes or a restart is asked for, and the settings saved.
 
+#include "game/Logic_Step.h"
+
 #include <cstddef>
 #include <string>
 
@@ -12,7 +14,7 @@ class WORLD;
 // making it jump; what is left of a step carries over to the next pass.
 class Step_Accumulator {
 public:
-    static constexpr float max_pass_seconds = 0.2f;
+    static constexpr float max_pass_seconds = static_cast<float>(::max_pass_seconds);
 
     // Starts measuring at `now` (seconds) with nothing collected.
     void start(float now);

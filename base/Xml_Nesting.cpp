@@ -64,7 +64,6 @@ private:
     bool single_bytes_;
     size_t stop_above_;
     bool utf8_ = false;
-    bool stopped_ = false;
     size_t deepest_ = 0;
     size_t most_attributes_ = 0;
     std::vector<std::pair<size_t, size_t>> open_; // names (start, length) of the open elements
@@ -314,10 +313,8 @@ size_t Nesting_Scan::parse_element(size_t p)
     for (;;) {
         if (in_start_tag) {
             deepest_ = std::max(deepest_, open_.size() + 1);
-            if (open_.size() + 1 > stop_above_) {
-                stopped_ = true;
-                return none;
-            }
+            if (open_.size() + 1 > stop_above_)
+                return none; // ends the scan: the text is refused anyway
             const size_t name = skip_white_space(p + 1);
             p = read_name(name);
             if (p == none || at(p) == 0)
@@ -395,7 +392,7 @@ size_t Nesting_Scan::run()
     // document does (for the rest of the text), unless the caller gave single bytes.
     utf8_ = !single_bytes_ && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
     bool encoding_unknown = !single_bytes_ && !utf8_;
-    for (size_t p = skip_white_space(0); !stopped_ && p != none && at(p);) {
+    for (size_t p = skip_white_space(0); p != none && at(p);) {
         const Node node = identify(p);
         if (node == Node::none)
             break;

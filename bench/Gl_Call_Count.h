@@ -14,5 +14,12 @@ struct Gl_Call_Count {
     uint64_t array_vertices = 0; // vertices those calls draw
 };
 
+// The calls made between two readings.
+inline Gl_Call_Count operator-(const Gl_Call_Count& later, const Gl_Call_Count& earlier)
+{
+    return {later.lists - earlier.lists, later.begin_blocks - earlier.begin_blocks, later.vertices - earlier.vertices,
+            later.array_draws - earlier.array_draws, later.array_vertices - earlier.array_vertices};
+}
+
 // The counts so far (the benchmark resets them around what it counts).
 Gl_Call_Count& gl_call_count();

@@ -53,19 +53,16 @@ namespace {
 
 constexpr int demo_steps = 3000; // 60 seconds of the demonstration game
 
-double process_cpu_ms()
+double cpu_ms(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) * 1e-6;
 }
 
-double thread_cpu_ms()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) * 1e-6;
-}
+// CPU time of all the program's threads (the driver draws on its own), and of the main thread.
+double process_cpu_ms() { return cpu_ms(CLOCK_PROCESS_CPUTIME_ID); }
+double thread_cpu_ms() { return cpu_ms(CLOCK_THREAD_CPUTIME_ID); }
 
 struct Demo_Scene {
     uint32_t now = 1000;
@@ -243,9 +240,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
         world.swap_buffers();
     }
     glFinish();
-    const Gl_Call_Count& counted = gl_call_count();
-    calls = {counted.lists - calls.lists, counted.begin_blocks - calls.begin_blocks, counted.vertices - calls.vertices,
-             counted.array_draws - calls.array_draws, counted.array_vertices - calls.array_vertices};
+    calls = gl_call_count() - calls;
     for (auto _ : state) {
         double start = process_cpu_ms();
         draw_floor_frame(*scene);

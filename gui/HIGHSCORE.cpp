@@ -265,8 +265,9 @@ void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int li
         } else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_right) ||
                    gui.key_matches(event, SDL_KEYDOWN, bind_ui_left)) {
             // Left and right walk from the list along the buttons and round again.
-            const int32_t step = gui.key_matches(event, SDL_KEYDOWN, bind_ui_right) ? 1 : item_count - 1;
-            hot = (std::clamp(hot, 0, item_count - 1) + step) % item_count;
+            const bool right = gui.key_matches(event, SDL_KEYDOWN, bind_ui_right);
+            hot = std::clamp(hot, 0, item_count - 1) + (right ? 1 : -1);
+            wrap_hot_item(hot, item_count);
             gui.play(sound_menu_keypress);
             event.type = 0;
             return;

@@ -6,6 +6,7 @@
 #include "settings/Profiles_And_Settings.h"
 #include "game/Logic_Step.h"
 #include "gui/Glm_Widget.h"
+#include "gui/Menu_Keys.h"
 #include "input/Binding_Set.h"
 #include "render/glFont.h"
 
@@ -211,10 +212,8 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
         } else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_left)) {
             choice = choice - 1 < 0 ? count - 1 : choice - 1;
             gui.play(sound_menu_keypress);
-        } else if (event.key.keysym.sym == SDLK_ESCAPE && state.is_open) {
-            // Consumed, or the menu would also take the Escape and close.
-            state.is_open = 0;
-            event.type = 0;
+        } else {
+            close_open_list_on_escape(event, {&state});
         }
         if (choice != before)
             gui.set_tooltip(help(choice));
@@ -263,7 +262,7 @@ bool menu_selector(Gui& gui, int x, int y, int& column_width, int& row_height, c
 
 bool close_open_list_on_escape(SDL_Event& event, std::initializer_list<Menu_Widget_State*> selectors)
 {
-    if (event.type != SDL_KEYDOWN || event.key.keysym.sym != SDLK_ESCAPE)
+    if (!escape_pressed(event))
         return false;
     for (Menu_Widget_State* state : selectors) {
         // The list shows only while its selector is the highlighted item.

@@ -39,9 +39,13 @@ Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, cons
             pen_y -= lh;
             pen_x = x;
         }
+        if (w <= width) {
+            draw.print(font, pen_x, pen_y, word);
+            pen_x += w + space;
+            return;
+        }
         // A word wider than the column goes on in pieces, one a line, and never past its edge.
-        const std::vector<std::string> pieces =
-            w > width ? fit_text_lines(font, word, width) : std::vector<std::string>{word};
+        const std::vector<std::string> pieces = fit_text_lines(font, word, width);
         for (size_t k = 0; k < pieces.size(); ++k) {
             if (k > 0) {
                 pen_y -= lh;

@@ -113,7 +113,7 @@ void Select_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event&
             profile.players_times_ten = 10 * n;
             // Players on one binding set get sets of their own, shown in the rows from now on.
             separate_player_layouts(profiles_and_settings());
-            // The camera of a game of n players comes with the game (multi_player_camera); game
+            // The camera of a game of n players comes with the game (game_camera_position); game
             // profile 0 keeps the single player's own.
             flow_.restart_demo();
             flow_.push(flow_.start_game_menu);

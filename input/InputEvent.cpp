@@ -12,10 +12,6 @@
 
 namespace {
 
-bool is_key_type(uint8_t type) { return type == input_key_down || type == input_key_up; }
-bool is_mouse_type(uint8_t type) { return type == input_mouse_button_down || type == input_mouse_button_up; }
-bool is_joy_button_type(uint8_t type) { return type == input_joy_button_down || type == input_joy_button_up; }
-
 // Bytes of the SDL 1.2 event union that each kind of event defines.
 size_t defined_event_bytes(uint8_t type)
 {

@@ -22,6 +22,11 @@ enum : uint8_t {
     input_joy_button_up = 11,
 };
 
+// The kinds of stored event, press and release alike.
+inline bool is_key_type(uint8_t type) { return type == input_key_down || type == input_key_up; }
+inline bool is_mouse_type(uint8_t type) { return type == input_mouse_button_down || type == input_mouse_button_up; }
+inline bool is_joy_button_type(uint8_t type) { return type == input_joy_button_down || type == input_joy_button_up; }
+
 // A joystick axis outside (-axis_press_threshold, axis_press_threshold) presses its bindings;
 // back inside it releases them. A press also needs the value within this distance of the bound
 // direction.

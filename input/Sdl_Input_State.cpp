@@ -11,10 +11,6 @@
 
 namespace {
 
-bool is_key_type(uint8_t type) { return type == input_key_down || type == input_key_up; }
-bool is_mouse_type(uint8_t type) { return type == input_mouse_button_down || type == input_mouse_button_up; }
-bool is_joy_button_type(uint8_t type) { return type == input_joy_button_down || type == input_joy_button_up; }
-
 std::string key_name(int32_t sym)
 {
     // SDL's own answer for a symbol outside its table; its table is only read inside the range.

@@ -63,7 +63,7 @@ bool perform(Server_Session& session, const std::string& path, const std::vector
     reply = Http_Reply{};
     // libcurl reads a time limit of 0 as none: a request with no time left is never started.
     const long time_left = session.time_left_ms();
-    if (!session.may_send()) {
+    if (session.given_up() || time_left <= 0) {
         reply.curl_code = CURLE_OPERATION_TIMEDOUT;
         reply.error = session.given_up() ? "not sent: the server did not answer the request before"
                                          : "not sent: the time for this action is up";

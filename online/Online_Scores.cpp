@@ -181,8 +181,8 @@ bool decode_entry(Reply_Reader& in, Score_Record& r)
     // Names from outside end within their fields, without bytes after the end, and carry no
     // control bytes to the screen or the log.
     r.tidy_texts();
-    set_text_field(r.name, without_control_bytes(r.name).c_str());
-    set_text_field(r.comment, without_control_bytes(r.comment).c_str());
+    r.set_name(without_control_bytes(r.name).c_str());
+    r.set_comment(without_control_bytes(r.comment).c_str());
     return true;
 }
 

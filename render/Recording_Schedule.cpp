@@ -5,8 +5,7 @@
 
 int32_t Recording_Schedule::frames_due(double now)
 {
-    if (!started_) {
-        started_ = true;
+    if (scheduled_ == 0) {
         start_ = last_ = now;
         scheduled_ = 1;
         return 1;

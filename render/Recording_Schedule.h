@@ -4,14 +4,16 @@
 // time from the first drawn frame; a drawn frame is written once for each frame that fell due
 // since the last one (none when the drawing runs faster than the rate, several when slower).
 
+#include "game/Logic_Step.h"
+
 #include <cstdint>
 
 class Recording_Schedule {
 public:
-    // A longer pause between two drawn frames counts as this long, as the main loop's logic
-    // does: the game slowed down, and so does the recording, instead of a still picture of the
+    // A longer pause between two drawn frames counts as the longest pass of the main loop's
+    // logic: the game slowed down, and so does the recording, instead of a still picture of the
     // whole pause.
-    static constexpr double max_gap_seconds = 0.2;
+    static constexpr double max_gap_seconds = max_pass_seconds;
 
     explicit Recording_Schedule(int32_t rate) : rate_(rate) {}
 
@@ -23,7 +25,6 @@ public:
 
 private:
     int32_t rate_;
-    bool started_ = false;
     double start_ = 0.0; // the first frame's time, moved on by the part of each long pause beyond the gap
     double last_ = 0.0;
     int64_t scheduled_ = 0;

@@ -26,17 +26,14 @@ bool same_input(const InputEvent& a, const InputEvent& b)
 {
     if (a.type == 0 || b.type == 0)
         return false;
-    const auto key = [](uint8_t t) { return t == input_key_down || t == input_key_up; };
-    const auto mouse = [](uint8_t t) { return t == input_mouse_button_down || t == input_mouse_button_up; };
-    const auto button = [](uint8_t t) { return t == input_joy_button_down || t == input_joy_button_up; };
-    if (key(a.type) && key(b.type))
+    if (is_key_type(a.type) && is_key_type(b.type))
         return a.key.sym != 0 && a.key.sym == b.key.sym;
-    if (mouse(a.type) && mouse(b.type))
+    if (is_mouse_type(a.type) && is_mouse_type(b.type))
         return a.mouse.device == b.mouse.device && a.mouse.button == b.mouse.button;
     if (a.type == input_joy_axis && b.type == input_joy_axis)
         return a.jaxis.device == b.jaxis.device && a.jaxis.axis == b.jaxis.axis &&
                (a.jaxis.value < 0) == (b.jaxis.value < 0);
-    if (button(a.type) && button(b.type))
+    if (is_joy_button_type(a.type) && is_joy_button_type(b.type))
         return a.jbutton.device == b.jbutton.device && a.jbutton.button == b.jbutton.button;
     return false;
 }
@@ -45,7 +42,7 @@ bool binds_game_input(const Binding_Set& set)
 {
     for (int i = binding_game_first; i < binding_game_first + binding_game_count; ++i) {
         const InputEvent& b = set.bindings[i];
-        if (b.type != 0 && !((b.type == input_key_down || b.type == input_key_up) && b.key.sym == 0))
+        if (b.type != 0 && !(is_key_type(b.type) && b.key.sym == 0))
             return true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Md5.h"
+#include "base/Shared_Helpers.h"
 #include "platform/Clipboard.h"
 
 bool field_present(const Stored_Field& field, const Edit_Target& target)
@@ -65,9 +66,7 @@ std::string latin1_to_utf8(const std::string& latin1)
 
 void store_text(char* field, size_t size, const char* utf8)
 {
-    const std::string latin1 = platform::utf8_to_latin1(utf8 ? utf8 : "", size - 1, true);
-    std::memset(field, 0, size);
-    std::memcpy(field, latin1.data(), latin1.size());
+    set_text_field(field, size, platform::utf8_to_latin1(utf8 ? utf8 : "", size - 1, true).c_str());
 }
 
 std::string shown_text(const char* field, size_t size)

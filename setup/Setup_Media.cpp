@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "base/Shared_Helpers.h"
 #include "settings/Player_Profile.h"
 #include "platform/Files.h"
 #include "render/Image.h"
@@ -63,10 +64,8 @@ Music_Source take_music_archive(const std::string& name, Player_Profile& profile
         return Music_Source::none;
     if (!platform::file_readable(name))
         return Music_Source::not_found;
-    char(&field)[sizeof(Player_Profile::music_archive)] = profile.music_archive;
-    if (name.size() < sizeof field) {
-        std::memset(field, 0, sizeof field);
-        std::memcpy(field, name.data(), name.size());
+    if (name.size() < sizeof profile.music_archive) {
+        set_text_field(profile.music_archive, name.c_str());
     } else {
         log_error("\nmusic archive name too long to be kept: " + name);
     }

@@ -114,8 +114,9 @@ void Setup_UI::handle_events()
 {
     const bool open = setup_window->shown() || settings_window->shown();
     if (open && settings_.current_profile_index != shown_profile_)
-        refresh(world_);
-    Fl::check();
+        refresh(world_); // handles the waiting events too
+    else
+        Fl::check();
 }
 
 void Setup_UI::refresh_settings_widgets()

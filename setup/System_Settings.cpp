@@ -18,6 +18,7 @@
 #include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Window.H>
 
+#include "base/Shared_Helpers.h"
 #include "settings/Default_Settings.h"
 #include "settings/Profiles_And_Settings.h"
 #include "setup/Setup_World.h"
@@ -176,9 +177,7 @@ void Setup_UI::set_audio_device(const std::string& name)
     if (world_)
         world_->reopen_audio_device(name);
     // The device's name is kept as OpenAL gives it (it is handed back to OpenAL), cut to the field.
-    char(&field)[sizeof(Player_Profile::sound_device)] = profile().sound_device;
-    std::memset(field, 0, sizeof field);
-    std::strncpy(field, name.c_str(), sizeof field - 1);
+    set_text_field(profile().sound_device, name.c_str());
 }
 
 void Setup_UI::refresh_joysticks()

@@ -308,7 +308,6 @@ bool AudioEngine::play_music_from_archive(Data_Archive& archive, const std::stri
 
 bool AudioEngine::load_playlist(const std::string& xml_text)
 {
-    songs.clear();
     failed_starts_ = 0;
     if (!parse_playlist(xml_text, songs))
         return false;
@@ -320,7 +319,6 @@ bool AudioEngine::load_playlist_file(const std::string& path)
     std::vector<uint8_t> bytes;
     if (!read_music_file(path, bytes, xml_text_limit))
         return false;
-    songs.clear();
     failed_starts_ = 0;
     return parse_playlist_bytes(bytes, songs) && play_random_song();
 }

@@ -17,19 +17,12 @@
 #include "setup/Setup_Fields.h"
 #include "setup/Setup_Media.h"
 #include "tests/Recording_Setup_World.h"
+#include "tests/Block_Fields.h"
 #include "tests/Test_Files.h"
 
 namespace {
 
 const double not_a_number = std::numeric_limits<double>::quiet_NaN();
-
-// The block's bytes.
-std::vector<uint8_t> bytes_of(const Profiles_And_Settings& settings)
-{
-    std::vector<uint8_t> bytes(sizeof settings);
-    std::memcpy(bytes.data(), &settings, sizeof settings);
-    return bytes;
-}
 
 // The current profile, game profile, binding set and sound event: none the first.
 constexpr int profile_index = 2;
@@ -93,16 +86,10 @@ double stored_at(const std::vector<uint8_t>& bytes, size_t offset, Stored type)
     switch (type) {
     case Stored::u8:
         return bytes[offset];
-    case Stored::i32: {
-        int32_t value = 0;
-        std::memcpy(&value, &bytes[offset], 4);
-        return value;
-    }
-    case Stored::f32: {
-        float value = 0;
-        std::memcpy(&value, &bytes[offset], 4);
-        return value;
-    }
+    case Stored::i32:
+        return field_at<int32_t>(bytes, offset);
+    case Stored::f32:
+        return field_at<float>(bytes, offset);
     }
     return 0;
 }
@@ -118,12 +105,12 @@ TEST(Setup_Fields, EachFieldIsItsOwnBytesOfTheCurrentRecords)
         Settings_Fixture f;
         EXPECT_EQ(c.field.part, c.part);
         ASSERT_TRUE(field_present(c.field, f.target));
-        const std::vector<uint8_t> before = bytes_of(*f.settings);
+        const std::vector<uint8_t> before = bytes_of_block(*f.settings);
         // A value other than the stored one, so that its bytes change.
         const double was = stored_at(before, c.offset, c.type);
         const double value = c.type == Stored::f32 ? 0.375 : c.type == Stored::u8 ? 1 - was : was + 3;
         c.field.write(f.target, value);
-        const std::vector<uint8_t> after = bytes_of(*f.settings);
+        const std::vector<uint8_t> after = bytes_of_block(*f.settings);
         EXPECT_EQ(stored_at(after, c.offset, c.type), value);
         for (size_t i = 0; i < after.size(); ++i) {
             if (i < c.offset || i >= c.offset + size_of(c.type)) {
