@@ -81,7 +81,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     about_menu.wait_for_server = [this](std::function<void()> requests) { server_wait.hold(std::move(requests)); };
     picking.window = this;
     picking.world = this;
-    camera = std::make_shared<Camera_FPS_toggle>();
+    camera = std::make_shared<Camera_FPS_toggle>(menu_host);
     place_camera();
     intro.font = &stroke_font;
     exe_path = exe;
@@ -109,6 +109,7 @@ WORLD::~WORLD()
     log_info("\nworld free'd");
     // The console's font goes with the window.
     glm_console().detach();
+    // A mouse camera releases its grab through menu_host, which goes before the camera member.
     camera.reset();
     game.field.effects.release_effects();
     game.release();
@@ -137,12 +138,12 @@ void WORLD::place_camera()
     camera->set(0.0f, 0.0f, 21.0f * view_factor(), 0.0f, 0.0f, 0.0f, camera_max_speed, camera_rate, camera_damping);
 }
 
-template <class Camera>
-void WORLD::replace_camera()
+template <class Camera, class... Args>
+void WORLD::replace_camera(Args&... args)
 {
     // The old camera goes first: a mouse camera's end releases the grab, which the new one takes.
     camera.reset();
-    camera = std::make_shared<Camera>();
+    camera = std::make_shared<Camera>(args...);
     place_camera();
     // Steerable at once, not only from the next game on.
     copy_camera_bindings();
@@ -353,8 +354,8 @@ void WORLD::handle_event(SDL_Event& e)
         if (gui.is_visible())
             return;
         switch (e.key.keysym.sym) {
-        case SDLK_F2: replace_camera<Camera_FPS>(); break;
-        case SDLK_F3: replace_camera<Camera_BorderPush>(); break;
+        case SDLK_F2: replace_camera<Camera_FPS>(menu_host); break;
+        case SDLK_F3: replace_camera<Camera_BorderPush>(menu_host); break;
         case SDLK_F4: replace_camera<Camera_base>(); break;
         case SDLK_F5: camera.reset(); break;
         default: break;

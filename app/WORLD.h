@@ -114,9 +114,10 @@ private:
     void stop_recording();
     // Reads the frame back into the recording; a failed write or a resized window ends it.
     void record_frame();
-    // Makes a new camera current, places it as the first camera and gives it the camera keys.
-    template <class Camera>
-    void replace_camera();
+    // Makes a new camera (of the given constructor arguments) current, places it as the first
+    // camera and gives it the camera keys.
+    template <class Camera, class... Args>
+    void replace_camera(Args&... args);
     void place_camera();
     void copy_camera_bindings();
     float view_factor() const;

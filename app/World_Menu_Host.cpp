@@ -1,8 +1,6 @@
 // The menus' requests, carried out on the WORLD.
 #include "app/World_Menu_Host.h"
 
-#include <SDL.h>
-
 #include "base/Log.h"
 #include "app/WORLD.h"
 #include "setup/Setup_UI.h"
@@ -19,7 +17,7 @@ void World_Menu_Host::quit()
 
 void World_Menu_Host::set_key_repeat(int delay_ms, int interval_ms)
 {
-    SDL_EnableKeyRepeat(delay_ms, interval_ms);
+    world_.set_key_repeat(delay_ms, interval_ms);
 }
 
 void World_Menu_Host::grab_input(bool on)

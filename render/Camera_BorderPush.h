@@ -6,10 +6,11 @@
 
 class Camera_BorderPush : public Camera_base {
 public:
-    // At (0, 0, 22); grabs the input and hides the pointer.
-    Camera_BorderPush();
-    // Releases the grab and shows the pointer.
-    ~Camera_BorderPush() override;
+    // At (0, 0, 22); grabs the input through the Input_Mode until its end.
+    explicit Camera_BorderPush(Input_Mode& input);
 
     void handle_event(const SDL_Event& event, int window_width, int window_height) override;
+
+private:
+    Input_Grab grab_;
 };

@@ -16,17 +16,9 @@ constexpr float mouse_look_rate = 0.005f; // radians per pixel of mouse motion
 
 } // namespace
 
-Camera_FPS::Camera_FPS()
+Camera_FPS::Camera_FPS(Input_Mode& input) : grab_(input)
 {
     set(0.0f, 0.0f, 20.0f, 0.0f, 0.0f, 0.0f, camera_max_speed, camera_rate, camera_damping);
-    camera_grab_input(true);
-    camera_show_cursor(false);
-}
-
-Camera_FPS::~Camera_FPS()
-{
-    camera_grab_input(false);
-    camera_show_cursor(true);
 }
 
 void Camera_FPS::look(const SDL_Event& event)
@@ -85,8 +77,8 @@ void draw_crosshair(int window_width, int window_height)
     glDisable(GL_LINE_STIPPLE);
 }
 
-Camera_FPS_toggle::Camera_FPS_toggle()
-    : toggle_binding(InputEvent::from_device(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0))
+Camera_FPS_toggle::Camera_FPS_toggle(Input_Mode& input)
+    : Camera_FPS(input), toggle_binding(InputEvent::from_device(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0))
 {
     camera_show_cursor(true);
 }
@@ -110,17 +102,9 @@ void Camera_FPS_toggle::draw_overlay(int window_width, int window_height)
         draw_crosshair(window_width, window_height);
 }
 
-Camera_BorderPush::Camera_BorderPush()
+Camera_BorderPush::Camera_BorderPush(Input_Mode& input) : grab_(input)
 {
     set(0.0f, 0.0f, 22.0f, 0.0f, 0.0f, 0.0f, camera_max_speed, camera_rate, camera_damping);
-    camera_grab_input(true);
-    camera_show_cursor(false);
-}
-
-Camera_BorderPush::~Camera_BorderPush()
-{
-    camera_grab_input(false);
-    camera_show_cursor(true);
 }
 
 void Camera_BorderPush::handle_event(const SDL_Event& event, int window_width, int window_height)

@@ -7,7 +7,7 @@
 class Camera_FPS_toggle : public Camera_FPS {
 public:
     // Look mode off, the pointer shown (the input stays grabbed).
-    Camera_FPS_toggle();
+    explicit Camera_FPS_toggle(Input_Mode& input);
 
     void handle_event(const SDL_Event& event, int window_width, int window_height) override;
     // The crosshair while look mode is on.

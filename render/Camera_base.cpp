@@ -23,11 +23,6 @@ Matrix4x4 camera_rotation_look(float angle1, float angle2)
     return rotation_matrix_y(angle1) * rotation_matrix_x(angle2);
 }
 
-void camera_grab_input(bool grab)
-{
-    SDL_WM_GrabInput(grab ? SDL_GRAB_ON : SDL_GRAB_OFF);
-}
-
 void camera_show_cursor(bool show)
 {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);

@@ -10,6 +10,7 @@
 #include "base/Vec3.h"
 #include "input/Binding_Set.h"
 #include "input/InputEvent.h"
+#include "input/Input_Mode.h"
 
 // A camera's bindings are the binding set's camera records, in their order.
 constexpr int camera_index(int binding) { return binding - binding_camera_first; }
@@ -60,7 +61,18 @@ Matrix4x4 camera_rotation_xyz(float angle1, float angle2, float angle3);
 // Ry(a1) Rx(a2): the mouse cameras' view without roll.
 Matrix4x4 camera_rotation_look(float angle1, float angle2);
 
-// Grabs or releases the mouse and keyboard and shows or hides the pointer; the mouse cameras
-// go through these so that tests can watch them.
-void camera_grab_input(bool grab);
+// The mouse cameras' hold on the input: grabbed (the pointer hidden) through the Input_Mode
+// while it lives, released at its end.
+class Input_Grab {
+public:
+    explicit Input_Grab(Input_Mode& input) : input_(input) { input_.grab_input(true); }
+    ~Input_Grab() { input_.grab_input(false); }
+    Input_Grab(const Input_Grab&) = delete;
+    Input_Grab& operator=(const Input_Grab&) = delete;
+
+private:
+    Input_Mode& input_;
+};
+
+// Shows or hides the pointer, leaving the grab as it is (the look toggle's pointer).
 void camera_show_cursor(bool show);

@@ -223,6 +223,11 @@ void Sdl_Gl_Window::set_caption(const std::string& text)
     SDL_WM_SetCaption(text.c_str(), nullptr);
 }
 
+void Sdl_Gl_Window::set_key_repeat(int delay_ms, int interval_ms)
+{
+    SDL_EnableKeyRepeat(delay_ms, interval_ms);
+}
+
 void Sdl_Gl_Window::grab_input(bool grab)
 {
     SDL_WM_GrabInput(grab ? SDL_GRAB_ON : SDL_GRAB_OFF);

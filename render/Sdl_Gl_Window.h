@@ -1,21 +1,24 @@
 #pragma once
 // Sdl_Gl_Window: the SDL 1.2 window with its double-buffered OpenGL context. It keeps its size,
 // polls SDL's event queue and handles the events that concern the window itself (resizing, the
-// close button, releasing a held input grab). Owners derive from it and replace draw and
-// handle_event, calling this handle_event first.
+// close button, releasing a held input grab). It is the program's Input_Mode: key repeat and the
+// input grab are SDL's. Owners derive from it and replace draw and handle_event, calling this
+// handle_event first.
 
 #include <cstdint>
 #include <string>
 
 #include <SDL.h>
 
-class Sdl_Gl_Window {
+#include "input/Input_Mode.h"
+
+class Sdl_Gl_Window : public Input_Mode {
 public:
     // Position (0, 0) centres the window; a width or height of 0 is chosen from the desktop.
     // A multisample count of 0 asks for no anti-aliasing.
     Sdl_Gl_Window(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& caption, bool fullscreen,
                   int32_t multisample_count);
-    virtual ~Sdl_Gl_Window();
+    ~Sdl_Gl_Window() override;
     Sdl_Gl_Window(const Sdl_Gl_Window&) = delete;
     Sdl_Gl_Window& operator=(const Sdl_Gl_Window&) = delete;
 
@@ -28,14 +31,15 @@ public:
     // Drops the key, mouse and joystick events that wait in SDL's queue, unhandled (input that
     // came while the program could not answer); the window's own events stay. Returns how many.
     int drop_pending_input();
+
     // The window's default OpenGL state (perspective, depth test, blending, texturing).
     virtual void init_gl();
 
     void swap_buffers();
     // The window title (no icon name).
     void set_caption(const std::string& text);
-    // Grabs or releases the mouse and keyboard, hiding the cursor while grabbed.
-    void grab_input(bool grab);
+    void set_key_repeat(int delay_ms, int interval_ms) override;
+    void grab_input(bool grab) override;
     // False when no window could be made (SDL video did not start).
     bool has_surface() const { return surface != nullptr; }
 

@@ -10,7 +10,7 @@
 
 #include "gui/Gui_Draw.h"
 #include "gui/Menu_Sounds.h"
-#include "input/Input_Mode.h"
+#include "tests/Input_Mode_Recorder.h"
 #include "render/glFont.h"
 
 class Fixed_Font : public glFont {
@@ -94,12 +94,4 @@ class Recording_Sounds : public Menu_Sounds {
 public:
     void play(int entry) override { played.push_back(entry); }
     std::vector<int> played;
-};
-
-class Recording_Input_Mode : public Input_Mode {
-public:
-    void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
-    void grab_input(bool on) override { grabs.push_back(on); }
-    std::vector<std::pair<int, int>> repeats; // delay and interval of every switch
-    std::vector<bool> grabs;
 };

@@ -1,14 +1,17 @@
 // The cameras without a window: the camera keys move and turn the view at the set speeds, with
 // the cap and the damping; mouse look and the border camera turn it; the right button switches
-// look mode. (The mouse cameras' grab calls reach SDL, which does nothing without video.)
+// look mode; the mouse cameras hold the input grab through the Input_Mode while they live.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "render/Camera_BorderPush.h"
 #include "render/Camera_FPS.h"
 #include "render/Camera_FPS_toggle.h"
+#include "tests/Input_Mode_Recorder.h"
 
 namespace {
 
@@ -88,9 +91,10 @@ TEST(Cameras, SetConvertsDegreesAndBuildsTheViewFromTheThreeAngles)
 TEST(Cameras, EachKindStartsWhereItsConstructorPutsIt)
 {
     EXPECT_EQ(Camera_base().position, Vec3(0, 0, 22));
-    EXPECT_EQ(Camera_FPS().position, Vec3(0, 0, 20));
-    EXPECT_EQ(Camera_FPS_toggle().position, Vec3(0, 0, 20));
-    EXPECT_EQ(Camera_BorderPush().position, Vec3(0, 0, 22));
+    Recording_Input_Mode input;
+    EXPECT_EQ(Camera_FPS(input).position, Vec3(0, 0, 20));
+    EXPECT_EQ(Camera_FPS_toggle(input).position, Vec3(0, 0, 20));
+    EXPECT_EQ(Camera_BorderPush(input).position, Vec3(0, 0, 22));
     Camera_base camera;
     EXPECT_EQ(camera.max_speed, 8.0f);
     EXPECT_EQ(camera.rate, 12.0f);
@@ -195,7 +199,8 @@ TEST(Cameras, OnlyKeyBindingsSteer)
 
 TEST(Cameras, MouseLookTurnsWithoutRollAndPinsThePitch)
 {
-    Camera_FPS camera;
+    Recording_Input_Mode input;
+    Camera_FPS camera(input);
     camera.handle_event(motion(0, 0, 100, 0), 640, 480);
     EXPECT_NEAR(camera.angle1, -0.5f, 1e-6);
     EXPECT_EQ(camera.angle2, 0.0f);
@@ -214,7 +219,8 @@ TEST(Cameras, MouseLookTurnsWithoutRollAndPinsThePitch)
 
 TEST(Cameras, TheRightButtonSwitchesLookModeOnItsPress)
 {
-    Camera_FPS_toggle camera;
+    Recording_Input_Mode input;
+    Camera_FPS_toggle camera(input);
     EXPECT_FALSE(camera.look_mode);
     camera.handle_event(motion(0, 0, 100, 50), 640, 480);
     EXPECT_EQ(camera.angle1, 0.0f) << "no mouse look while it is off";
@@ -246,9 +252,40 @@ TEST(Cameras, TheBorderCameraFollowsWhereTheMouseStands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Camera_BorderPush camera;
+        Recording_Input_Mode input;
+        Camera_BorderPush camera(input);
         camera.handle_event(motion(c.x, c.y, 0, c.yrel), 640, 480);
         EXPECT_NEAR(camera.angle1, c.angle1, 1e-4);
         EXPECT_NEAR(camera.angle2, c.angle2, 1e-4);
+    }
+}
+
+template <class Camera>
+std::unique_ptr<Camera_base> make_camera(Input_Mode& input)
+{
+    return std::make_unique<Camera>(input);
+}
+
+TEST(Cameras, MouseCamerasHoldTheGrabThroughTheInputModeWhileTheyLive)
+{
+    struct Case { const char* name; std::unique_ptr<Camera_base> (*make)(Input_Mode&); };
+    const Case cases[] = {
+        {"mouse look", make_camera<Camera_FPS>},
+        {"look toggle", make_camera<Camera_FPS_toggle>},
+        {"border", make_camera<Camera_BorderPush>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording_Input_Mode input;
+        {
+            const std::unique_ptr<Camera_base> camera = c.make(input);
+            EXPECT_EQ(input.grabs, std::vector<bool>{true});
+            for (const SDL_Event& e : {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), motion(10, 10, 5, 5),
+                                       key(SDL_KEYDOWN, SDLK_ESCAPE)})
+                camera->handle_event(e, 640, 480);
+            EXPECT_EQ(input.grabs, std::vector<bool>{true}) << "looking and its toggle keep the grab";
+        }
+        EXPECT_EQ(input.grabs, (std::vector<bool>{true, false})) << "released at the camera's end";
+        EXPECT_TRUE(input.repeats.empty());
     }
 }
