@@ -372,7 +372,7 @@ void WORLD::handle_event(SDL_Event& e)
         game.field.mouse_play.hold = 0;
     // The game's pausing, recording and players; it also keeps the mouse events for the frame's
     // mouse play.
-    if (!demo && handle_game_escape(game, e, clock()) == escape_paused)
+    if (!demo && handle_player_game_event(game, e, clock()) == escape_paused)
         menus.show_paused_game();
 }
 

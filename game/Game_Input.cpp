@@ -7,7 +7,7 @@
 #include "game/Playfield_Control.h"
 #include "input/InputEvent.h"
 
-Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event, uint32_t now_ms)
+Escape_Result handle_player_game_event(Game_Driver& driver, const SDL_Event& event, uint32_t now_ms)
 {
     if (!driver.result_pending)
         return escape_none;

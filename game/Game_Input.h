@@ -1,6 +1,6 @@
 #pragma once
 // Game_Input: the game's side of the input of a running player's game. Every SDL event that the
-// window's event handler passes on goes to handle_game_escape, which owns pausing (Escape and
+// window's event handler passes on goes to handle_player_game_event, which owns pausing (Escape and
 // the pause binding), records and dispatches the events of a running game, and keeps the mouse
 // events for the frame's mouse play.
 
@@ -12,7 +12,7 @@ class Game_Driver;
 class Mouse_Ray_Source;
 struct Mouse_Marker;
 
-// What handle_game_escape did with the event.
+// What handle_player_game_event did with the event.
 enum Escape_Result : int {
     escape_none = 0,
     escape_paused = 1,  // Escape paused the game: the caller shows the menus (with the running
@@ -29,7 +29,7 @@ enum Escape_Result : int {
 // button up, an axis back to the centre) get through, so that no key stays held after resuming;
 // presses are dropped. now_ms is the time of the event (clock milliseconds): a pause starts or
 // ends then.
-Escape_Result handle_game_escape(Game_Driver& driver, const SDL_Event& event, uint32_t now_ms);
+Escape_Result handle_player_game_event(Game_Driver& driver, const SDL_Event& event, uint32_t now_ms);
 
 // Once per drawn frame while no demonstration game runs: the mouse play of the playfield
 // (Playfield::handle_mouse_drag). While the game is paused, or no player's game runs, nothing

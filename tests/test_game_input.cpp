@@ -60,7 +60,7 @@ protected:
         start();
         enter();
     }
-    Escape_Result send(const SDL_Event& e) { return handle_game_escape(*driver, e, now); }
+    Escape_Result send(const SDL_Event& e) { return handle_player_game_event(*driver, e, now); }
     Piece& piece(size_t i = 0) { return driver->field.player_pieces.at(i); }
 };
 

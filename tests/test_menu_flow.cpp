@@ -111,7 +111,7 @@ struct Flow {
         menus.forward(e);
         if (e.type == SDL_KEYDOWN && gui.is_visible())
             return;
-        if (!host.demo && handle_game_escape(game, e, now) == escape_paused)
+        if (!host.demo && handle_player_game_event(game, e, now) == escape_paused)
             flow.show_paused_game();
     }
     // One logic step and one frame, as the main loop runs them.

@@ -431,7 +431,7 @@ TEST_F(Joystick_Setup, ControlsMenuListsTheJoystickAndItsCaptureMovesAPiece)
         for (const int16_t value : {int16_t(-4000), int16_t(-13000), int16_t(-32767), int16_t(-500)})
             stick.axis(0, value);
         for (const SDL_Event& e : pending())
-            handle_game_escape(driver, e, now);
+            handle_player_game_event(driver, e, now);
         EXPECT_EQ(driver.field.player_pieces.at(0).position.x, x - static_cast<float>(push));
     }
 }
