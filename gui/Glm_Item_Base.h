@@ -22,7 +22,6 @@ public:
     void handle_event(SDL_Event& event) override;
     virtual void on_enter() {}
     virtual void on_press() {}
-    virtual bool query() const { return false; }
 
     // Measures the text with the font and sizes the item around it.
     void measure(const glFont& font);

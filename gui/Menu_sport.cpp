@@ -32,8 +32,6 @@ void load_questionnaire(Menu_sport_fragebogen1& menu)
     parse_questionnaire(name, std::string(bytes.begin(), bytes.end()), menu.questions);
 }
 
-void push_sport_start_menu(Gui& gui, Menu_sport_start& menu) { gui.push(&menu); }
-
 void Menu_sport_start::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
     const float a = alpha * gui_alpha;

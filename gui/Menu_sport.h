@@ -46,7 +46,4 @@ private:
 // emptied first: a file that is missing or broken leaves none (the evaluation page at once).
 void load_questionnaire(Menu_sport_fragebogen1& menu);
 
-// Pushes the study start menu, which becomes the active one.
-void push_sport_start_menu(Gui& gui, Menu_sport_start& menu);
-
 } // namespace imgui

@@ -115,11 +115,6 @@ bool file_mode(const std::string& path, unsigned& mode)
     return true;
 }
 
-bool rename_file(const std::string& from, const std::string& to)
-{
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 namespace {
 
 // Writes everything, at `offset` when it is not negative (else at the file position).

@@ -22,7 +22,7 @@ struct Image {
     int32_t height = 0;
     int32_t bytes_per_pixel = 0; // 1, 2, 3 or 4: the channels
 
-    // The limits of every picture decoder (app/Tga_Picture.h).
+    // The limits of every picture decoder (base/Tga_Picture.h).
     static constexpr int32_t max_side = picture_max_side;
     static constexpr size_t max_bytes = picture_max_bytes;
 
@@ -41,7 +41,7 @@ struct Image {
 
 // The decoders, by format. TGA gives depth / 8 channels, PNG its own channel count (palette
 // pictures come out as RGB or RGBA, grey below 8 bits as 8-bit grey), JPEG and GIF 3 (RGB).
-bool load_tga(const uint8_t* data, size_t size, Image& image); // decode_tga (app/Tga_Picture.h)
+bool load_tga(const uint8_t* data, size_t size, Image& image); // decode_tga (base/Tga_Picture.h)
 bool decode_png(const uint8_t* data, size_t size, Image& image);
 bool decode_jpeg(const uint8_t* data, size_t size, Image& image);
 bool decode_gif(const uint8_t* data, size_t size, Image& image);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
@@ -189,27 +188,6 @@ int Sdl_Gl_Window::drop_pending_input()
     while ((n = SDL_PeepEvents(dropped, 32, SDL_GETEVENT, input)) > 0)
         count += n;
     return count;
-}
-
-void Sdl_Gl_Window::init_gl()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, width, height);
-    gluPerspective(60.0, static_cast<double>(width) / height, 0.1, 300.0);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_NORMALIZE);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Sdl_Gl_Window::swap_buffers()

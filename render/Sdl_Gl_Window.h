@@ -32,9 +32,6 @@ public:
     // came while the program could not answer); the window's own events stay. Returns how many.
     int drop_pending_input();
 
-    // The window's default OpenGL state (perspective, depth test, blending, texturing).
-    virtual void init_gl();
-
     void swap_buffers();
     // The window title (no icon name).
     void set_caption(const std::string& text);

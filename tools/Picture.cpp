@@ -114,29 +114,6 @@ Mask Mask::dilated(float radius) const
     return out;
 }
 
-Mask Mask::blurred(int radius) const
-{
-    Mask a = *this;
-    Mask b(width, height);
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                float sum = 0.0f;
-                for (int d = -radius; d <= radius; ++d)
-                    sum += a.at(std::clamp(x + d, 0, width - 1), y);
-                b.at(x, y) = sum / float(2 * radius + 1);
-            }
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                float sum = 0.0f;
-                for (int d = -radius; d <= radius; ++d)
-                    sum += b.at(x, std::clamp(y + d, 0, height - 1));
-                a.at(x, y) = sum / float(2 * radius + 1);
-            }
-    }
-    return a;
-}
-
 Picture::Picture(int width, int height, Rgba fill)
     : width_(width), height_(height), pixels_(size_t(width) * size_t(height), fill)
 {
@@ -205,32 +182,6 @@ void Picture::fill_mask(const Mask& mask, const Paint_Fn& paint, int dx, int dy)
 void Picture::fill_mask(const Mask& mask, const Rgba& colour, int dx, int dy)
 {
     fill_mask(mask, [colour](float, float) { return colour; }, dx, dy);
-}
-
-Rgba Picture::sample(float x, float y) const
-{
-    x -= 0.5f;
-    y -= 0.5f;
-    const int ix = int(std::floor(x)), iy = int(std::floor(y));
-    const float fx = x - float(ix), fy = y - float(iy);
-    auto px = [this](int sx, int sy) -> const Rgba& {
-        return at(std::clamp(sx, 0, width_ - 1), std::clamp(sy, 0, height_ - 1));
-    };
-    return mix(mix(px(ix, iy), px(ix + 1, iy), fx), mix(px(ix, iy + 1), px(ix + 1, iy + 1), fx), fy);
-}
-
-void Picture::draw_picture(const Picture& source, float dx, float dy, float scale)
-{
-    const int x0 = int(std::floor(dx)), y0 = int(std::floor(dy));
-    const int x1 = int(std::ceil(dx + float(source.width()) * scale));
-    const int y1 = int(std::ceil(dy + float(source.height()) * scale));
-    for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) {
-            const float sx = (float(x) + 0.5f - dx) / scale, sy = (float(y) + 0.5f - dy) / scale;
-            if (sx < 0 || sy < 0 || sx > float(source.width()) || sy > float(source.height()))
-                continue;
-            blend(x, y, source.sample(sx, sy), 1.0f);
-        }
 }
 
 float value_noise(float x, float y, float z, uint32_t seed)

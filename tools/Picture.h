@@ -35,8 +35,6 @@ struct Mask {
     float at(int x, int y) const { return value[size_t(y) * size_t(width) + size_t(x)]; }
     // Grows the shape by a radius (soft edge), for outlines.
     Mask dilated(float radius) const;
-    // Box-blurred three times (close to a Gaussian), for glows and shadows.
-    Mask blurred(int radius) const;
 };
 
 class Picture {
@@ -58,10 +56,6 @@ public:
     // Blends a mask in one colour or a paint, with the mask's top-left at (dx, dy).
     void fill_mask(const Mask& mask, const Paint_Fn& paint, int dx = 0, int dy = 0);
     void fill_mask(const Mask& mask, const Rgba& colour, int dx = 0, int dy = 0);
-    // A copy of a picture drawn over this one at (dx, dy), scaled by a factor (bilinear).
-    void draw_picture(const Picture& source, float dx, float dy, float scale);
-    // Bilinear sample with clamped edges.
-    Rgba sample(float x, float y) const;
 
 private:
     int width_;
