@@ -4,12 +4,12 @@
 #include <GL/gl.h>
 
 #include "settings/Player_Profile.h"
-#include "game/Cube_Lookup.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"
 #include "game/Special_Effects.h"
 #include "render/Block_List_Cache.h"
 #include "render/Block_Mesh.h"
+#include "render/Cube_Lookup.h"
 #include "render/Gl_Vertex_Sink.h"
 
 namespace {

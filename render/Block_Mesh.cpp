@@ -15,8 +15,8 @@
 #include "settings/Player_Profile.h"
 #include "base/Vec3.h"
 #include "game/Cube.h"
-#include "game/Cube_Lookup.h"
 #include "game/Piece_Base.h"
+#include "render/Cube_Lookup.h"
 
 namespace {
 

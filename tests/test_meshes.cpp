@@ -1,6 +1,7 @@
 // The meshes of cubes and pieces through a recording vertex sink: triangle counts of a lone
 // cube and of joined pieces at a few bevels, outward winding, no inner faces or lines, the
-// flat top of joined cubes, the notches, the alpha and flash rules and the per-cube styles.
+// flat top of joined cubes, the notches, the alpha and flash rules and the per-cube styles; the
+// cube lookup that finds a cube's neighbours in its piece.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include "settings/Player_Profile.h"
-#include "game/Cube_Lookup.h"
 #include "game/Piece_Base.h"
 #include "render/Block_Mesh.h"
+#include "render/Cube_Lookup.h"
 #include "tests/Recording_Sink.h"
 
 namespace {
@@ -377,4 +378,27 @@ TEST(Meshes, CubeOutlineStripTracesAllTwelveEdges)
                      std::to_string(b.y) + std::to_string(b.z));
     }
     EXPECT_EQ(edges.size(), 12u);
+}
+
+TEST(Cube_Lookup, MapsCubesByTheirOffsetsAndEmptiesAgain)
+{
+    Cube_Lookup lookup(5, 5, 5);
+    Piece_Base p;
+    for (const Vec3& o : {Vec3(0, 0, 0), Vec3(-2, 1, 0), Vec3(2, 2, -2), Vec3(3, 0, 0)}) {
+        Cube c;
+        c.x = o.x;
+        c.y = o.y;
+        c.z = o.z;
+        p.add_cube(c);
+    }
+    p.position = Vec3(7.0f, 9.0f, 0.0f); // the position does not matter
+    lookup.insert(p);
+    EXPECT_EQ(lookup.at({2, 2, 2}), &p.cubes[0]);
+    EXPECT_EQ(lookup.at({0, 3, 2}), &p.cubes[1]);
+    EXPECT_EQ(lookup.at({4, 4, 0}), &p.cubes[2]);
+    Cell_Index outside;
+    EXPECT_FALSE(lookup.cell_of(p.cubes[3], outside)); // x = 5 lies past the extent
+    EXPECT_EQ(lookup.at({5, 2, 2}), nullptr);
+    lookup.remove(p);
+    EXPECT_TRUE(lookup.empty());
 }

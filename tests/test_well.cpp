@@ -1,9 +1,8 @@
-// The well grid, its cells, the passable rule above the well, the cell cache and the cube lookup.
+// The well grid, its cells, the passable rule above the well and the cell cache.
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
 #include "settings/Player_Profile.h"
-#include "game/Cube_Lookup.h"
 #include "tests/Well_Fixture.h"
 
 TEST(Well_Grid, CellIndexRunsXFastestAndZSlowest)
@@ -211,29 +210,6 @@ TEST(Cell_Cache, SyncLogsOnlyChangedCellsInOrder)
         colors[e.y * 3 + e.x] = e.color;
     for (size_t i = 0; i < colors.size(); ++i)
         EXPECT_EQ(colors[i], cache.cells[i].color) << i;
-}
-
-TEST(Cube_Lookup, MapsCubesByTheirOffsetsAndEmptiesAgain)
-{
-    Cube_Lookup lookup(5, 5, 5);
-    Piece_Base p;
-    for (const Vec3& o : {Vec3(0, 0, 0), Vec3(-2, 1, 0), Vec3(2, 2, -2), Vec3(3, 0, 0)}) {
-        Cube c;
-        c.x = o.x;
-        c.y = o.y;
-        c.z = o.z;
-        p.add_cube(c);
-    }
-    p.position = Vec3(7.0f, 9.0f, 0.0f); // the position does not matter
-    lookup.insert(p);
-    EXPECT_EQ(lookup.at({2, 2, 2}), &p.cubes[0]);
-    EXPECT_EQ(lookup.at({0, 3, 2}), &p.cubes[1]);
-    EXPECT_EQ(lookup.at({4, 4, 0}), &p.cubes[2]);
-    Cell_Index outside;
-    EXPECT_FALSE(lookup.cell_of(p.cubes[3], outside)); // x = 5 lies past the extent
-    EXPECT_EQ(lookup.at({5, 2, 2}), nullptr);
-    lookup.remove(p);
-    EXPECT_TRUE(lookup.empty());
 }
 
 TEST(Playfield, TakesTheProfileSwitchesAndLogsItsRelease)

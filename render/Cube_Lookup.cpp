@@ -1,5 +1,5 @@
 // The scratch grid that maps a piece's cubes by their offsets.
-#include "game/Cube_Lookup.h"
+#include "render/Cube_Lookup.h"
 
 #include <cmath>
 
