@@ -11,7 +11,7 @@
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
 #include "gui/Glm_Console.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "sound/AudioEngine.h"
 
 void load_sound_effects()

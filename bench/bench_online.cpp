@@ -10,7 +10,7 @@
 #include "base/Log.h"
 #include "settings/Player_Profile.h"
 #include "online/Online_Scores.h"
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace {
 

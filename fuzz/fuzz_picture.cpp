@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace {
 

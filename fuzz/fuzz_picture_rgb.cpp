@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/Fuzz_Input.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "setup/Picture_Rgb.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

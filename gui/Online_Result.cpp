@@ -11,7 +11,7 @@
 #include "online/Online_Scores.h"
 #include "online/Update_Check.h"
 #include "render/Gl_Strings.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "render/glFont.h"
 
 const char* const upload_failed_text =

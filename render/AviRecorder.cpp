@@ -6,7 +6,7 @@
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "platform/Files.h"
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace {
 

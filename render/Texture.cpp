@@ -5,7 +5,7 @@
 #include <GL/glu.h>
 
 #include "base/Log.h"
-#include "render/Image.h"
+#include "base/Image.h"
 
 bool upload_image_texture(const Image& image, uint32_t target, bool mipmaps)
 {

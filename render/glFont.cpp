@@ -11,7 +11,7 @@
 #include "base/Data_Archive.h"
 #include "base/Log.h"
 #include "render/Builtin_Fonts.h"
-#include "render/Image.h"
+#include "base/Image.h"
 
 // ---- glFont -------------------------------------------------------------------------------
 

@@ -16,7 +16,7 @@
 #include "base/Log.h"
 #include "settings/Profiles_And_Settings.h"
 #include "platform/System.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "setup/Fill_Menu_Items.h"
 #include "setup/Setup_Media.h"
 #include "setup/Message_Box.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/Shared_Helpers.h"
-#include "render/Image.h"
+#include "base/Image.h"
 
 bool decode_picture_rgb(const std::string& name, const std::vector<uint8_t>& bytes, Image& rgb)
 {

@@ -8,7 +8,7 @@
 #include "base/Shared_Helpers.h"
 #include "settings/Player_Profile.h"
 #include "platform/Files.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "setup/Picture_Rgb.h"
 #include "setup/Setup_World.h"
 

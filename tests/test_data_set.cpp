@@ -20,7 +20,7 @@
 
 #include "base/Data_Archive.h"
 #include "base/Shared_Helpers.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "tests/Test_Files.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "render/Block_Drawing.h"
 #include "render/Block_List_Cache.h"
 #include "render/Gl_Strings.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "render/Playfield_Drawing.h"
 #include "render/Sdl_Gl_Window.h"
 #include "render/Skybox.h"

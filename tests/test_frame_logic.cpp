@@ -18,7 +18,7 @@
 #include "app/WORLD.h"
 #include "platform/Desktop_Entry.h"
 #include "platform/System.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "render/Sdl_Gl_Window.h"
 #include "render/World_Gl_State.h"
 #include "setup/Message_Box.h"

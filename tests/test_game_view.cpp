@@ -24,7 +24,7 @@
 #include "app/WORLD.h"
 #include "game/Logic_Step.h"
 #include "render/Heads_Up_Text.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "render/Playfield_Drawing.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"

@@ -36,7 +36,7 @@
 #include "input/Default_Bindings.h"
 #include "platform/Random.h"
 #include "fuzz/Xml_Depth_Check.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "tests/Log_Capture.h"
 #include "tests/Scripted_Player.h"
 #include "tests/Test_Files.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Image.h"
+#include "base/Image.h"
 #include "tests/Log_Capture.h"
 
 namespace {

@@ -155,6 +155,8 @@ TEST(Layering, PlantedWrongIncludesAreFound)
         {"game/Cube.cpp", "<SDL/SDL.h>", false},           // a library header
         {"render/Skybox.cpp", "<gui/Gui.h>", true},        // sideways, angled
         {"gui/Menu.cpp", "sound/AudioEngine.h", false},    // allowed by its row
+        {"setup/Avatar.cpp", "render/Texture.h", true},     // sideways: the setup windows draw no OpenGL
+        {"setup/Avatar.cpp", "base/Image.h", false},        // the picture decoders lie below
         {"game/Piece.cpp", "base/Vec3.h", false},      // down
         {"app/WORLD.cpp", "game/Game_Driver.h", false},    // the wiring uses everything
         {"game/Piece.cpp", "game/Piece_Base.h", false},    // its own folder

@@ -27,7 +27,7 @@
 #include "online/Online_Scores.h"
 #include "online/Update_Check.h"
 #include "platform/System.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "tests/Log_Capture.h"
 #include "tests/Score_Server.h"
 #include "tests/Test_Files.h"

@@ -33,7 +33,7 @@
 #include "settings/Option_Tables.h"
 #include "settings/Profiles_And_Settings.h"
 #include "platform/System.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "setup/Message_Box.h"
 #include "setup/Setup_Media.h"
 #include "setup/Setup_UI.h"

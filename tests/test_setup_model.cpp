@@ -13,7 +13,7 @@
 
 #include "base/Md5.h"
 #include "settings/Profiles_And_Settings.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "setup/Setup_Fields.h"
 #include "setup/Setup_Media.h"
 #include "tests/Recording_Setup_World.h"

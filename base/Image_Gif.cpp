@@ -1,7 +1,7 @@
 // The GIF reader: header, logical screen, colour tables, extensions and the first image with its
 // variable-length LZW codes, into RGB rows top first. Every read is bounded by the data, every
 // code by the code table, and the image frame by the logical screen.
-#include "render/Image.h"
+#include "base/Image.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The PNG reader, through libpng from memory.
-#include "render/Image.h"
+#include "base/Image.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 // The JPEG reader and the avatar's JPEG encoder, through libjpeg with our own memory source and
 // destination. libjpeg's errors come back here through a jump and end in a false result: a
 // damaged picture never ends the program.
-#include "render/Image.h"
+#include "base/Image.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Image: allocation, row access, the decoder choice by extension, the archive reader and the
 // TGA decoder's picture taken into an Image.
-#include "render/Image.h"
+#include "base/Image.h"
 
 #include <algorithm>
 #include <utility>
