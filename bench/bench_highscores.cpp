@@ -44,7 +44,7 @@ void select_with_new_record(benchmark::State& state)
     const std::string data_file = (dir / "bench_highscore.dat").string();
     const std::string page_file = (dir / "bench_highscore.html").string();
     {
-        platform::Random_Generator jingle_random;
+        Random_Generator jingle_random;
         Highscore_List list(settings, {}, jingle_random, data_file, page_file);
         list.stored = records(settings, state.range(0));
         Score_Record entry = list.stored[0];

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         !set_letter_font_sheet(picture, font))
         return 0;
     std::vector<Piece> letters;
-    platform::Random_Generator random;
+    Random_Generator random;
     make_font_pieces(&font, letters, 0, 4, random);
     if (letters.size() != 256)
         __builtin_trap();

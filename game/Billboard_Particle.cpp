@@ -45,7 +45,7 @@ void append(Game_Effects& effects, int32_t color_index, const Vec3& velocity, co
 } // namespace
 
 void spawn_burst_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
-                        const Vec3& position, float gravity, platform::Random_Generator& random)
+                        const Vec3& position, float gravity, Random_Generator& random)
 {
     for (int i = 0; i < count; ++i) {
         const double r1 = random.unit();
@@ -58,7 +58,7 @@ void spawn_burst_blocks(Game_Effects& effects, int count, int32_t color_index, f
 }
 
 void spawn_sparkle_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
-                          const Vec3& position, platform::Random_Generator& random)
+                          const Vec3& position, Random_Generator& random)
 {
     for (int i = 0; i < count; ++i) {
         const float vx = static_cast<float>(random.unit() * 0.5 - 0.25);
@@ -82,7 +82,7 @@ void spawn_ring_blocks(Game_Effects& effects, int count, int32_t color_index, fl
 
 void spawn_particles_by_kind(Game_Effects& effects, int32_t kind, int count, int32_t color_index,
                              float start_delay, const Vec3& position, float gravity,
-                             platform::Random_Generator& random)
+                             Random_Generator& random)
 {
     if (kind == 0)
         spawn_burst_blocks(effects, count, color_index, start_delay, position, gravity, random);
@@ -112,7 +112,7 @@ void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base&
 }
 
 void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const Piece_Base& held_piece,
-                    bool shown, platform::Random_Generator& random)
+                    bool shown, Random_Generator& random)
 {
     // The beam runs between the two pieces, whichever is higher.
     const float a = player_piece.position.y + 0.5f;

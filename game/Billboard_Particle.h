@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Vec3.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 class Game_Effects;
 class Piece_Base;
@@ -39,17 +39,17 @@ static_assert(std::is_trivially_copyable_v<Billboard_Particle>, "a billboard par
 // part of a game's course.
 // Fireworks: three draws per particle; they fly up and fall with the gravity value.
 void spawn_burst_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
-                        const Vec3& position, float gravity, platform::Random_Generator& random);
+                        const Vec3& position, float gravity, Random_Generator& random);
 // Sparks: four draws per particle, a small random velocity and fade rate, no gravity.
 void spawn_sparkle_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
-                          const Vec3& position, platform::Random_Generator& random);
+                          const Vec3& position, Random_Generator& random);
 // A ring spreading in the x-y plane; particle i of n fades at (i * 0.5) / n + 0.5. No draws.
 void spawn_ring_blocks(Game_Effects& effects, int count, int32_t color_index, float start_delay,
                        const Vec3& position);
 // Kind 0: burst, 1: ring, other: sparkle.
 void spawn_particles_by_kind(Game_Effects& effects, int32_t kind, int count, int32_t color_index,
                              float start_delay, const Vec3& position, float gravity,
-                             platform::Random_Generator& random);
+                             Random_Generator& random);
 // A hard drop's trail: one still particle per cell from `from` down to the piece's position.
 // No draws.
 void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base& piece);
@@ -57,7 +57,7 @@ void spawn_drop_trail(Game_Effects& effects, const Vec3& from, const Piece_Base&
 // 0.2..0.8 cells, two draws each. The particles are kept only when `shown` (the profile's
 // billboards switch); the draws are made either way, so the switch does not change a game.
 void spawn_gun_beam(Game_Effects& effects, const Piece_Base& player_piece, const Piece_Base& held_piece,
-                    bool shown, platform::Random_Generator& random);
+                    bool shown, Random_Generator& random);
 
 // One logic step of every particle: a waiting particle counts its delay down, a moving one fades,
 // falls and moves. Particles whose life (alpha) has run out are removed from the list, so that

@@ -23,7 +23,7 @@
 #include "game/Playfield_Control.h"
 #include "game/Playfield.h"
 #include "input/InputEvent.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 class Game_Events;
 class Game_Files;
@@ -44,7 +44,7 @@ public:
     // One per player of the running game; they steer the pieces of a demonstration game.
     std::vector<Computer_Player> computer_players;
     // The game's generator. Declared before the playfield, which draws from it.
-    platform::Random_Generator random;
+    Random_Generator random;
     Playfield field{random};
     // The stored results that the live rank counts among (the window's list of the running
     // variant); null: the rank is not kept.

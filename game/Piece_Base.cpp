@@ -20,13 +20,13 @@ Piece_Base::Piece_Base()
     clear_state();
 }
 
-void Piece_Base::reset(platform::Random_Generator& random)
+void Piece_Base::reset(Random_Generator& random)
 {
     clear_state();
     draw_color(random);
 }
 
-void Piece_Base::draw_color(platform::Random_Generator& random)
+void Piece_Base::draw_color(Random_Generator& random)
 {
     const double r = random.unit();
     color = static_cast<int32_t>(round_half_up(1.0 + 6.0 * r));

@@ -13,7 +13,7 @@
 #include "base/Vec3.h"
 #include "game/Cube.h"
 #include "game/Well_Grid.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 class Playfield;
 struct Game_Profile;
@@ -57,9 +57,9 @@ public:
     Piece_Base();
 
     // Motion and state back to a new piece without cubes, with a new colour (draw_color).
-    void reset(platform::Random_Generator& random);
+    void reset(Random_Generator& random);
     // A new colour 1..7: one draw, 1 and 7 half as likely as the others.
-    void draw_color(platform::Random_Generator& random);
+    void draw_color(Random_Generator& random);
     // Box of the cube offsets; all zero for a piece without cubes.
     void update_bounds();
     // Drops the cubes that are no longer alive (the last cube fills each hole) and sets the
@@ -113,12 +113,12 @@ public:
     // offsets centred on floor(extent / 2), the top row highest. Cubes take the piece colour,
     // or with colour strides a random colour each (one draw per cube).
     void build_from_shape(const char* text, int width, int height, int depth, uint32_t flags,
-                          const Game_Profile& rules, platform::Random_Generator& random);
+                          const Game_Profile& rules, Random_Generator& random);
     // A random piece of n cubes grown cell by cell in the x-y plane (a request of 11..16 cubes
     // gives one cube fewer), at most max_neighbours occupied neighbours around each new cell,
     // at position (x, y, z). With flags bit 0 each cube draws its own colour of `colours`.
     void grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours,
-                     platform::Random_Generator& random);
+                     Random_Generator& random);
 
     // Cascades (Piece_Base.cpp) --------------------------------------------------------------
     // Splits off the cubes that no longer touch the first cube (through faces) into `part`.

@@ -11,7 +11,7 @@
 #include "game/Well_Grid.h"
 
 void Piece_Base::build_from_shape(const char* text, int width, int height, int depth, uint32_t flags,
-                                  const Game_Profile& rules, platform::Random_Generator& random)
+                                  const Game_Profile& rules, Random_Generator& random)
 {
     const int cx = width / 2;
     const int cy = height / 2;
@@ -38,7 +38,7 @@ void Piece_Base::build_from_shape(const char* text, int width, int height, int d
 }
 
 void Piece_Base::grow_random(int n, int max_neighbours, float x, float y, float z, uint32_t flags, int32_t colours,
-                             platform::Random_Generator& random)
+                             Random_Generator& random)
 {
     const auto draw = [&random] { return random.unit(); };
     reset(random);

@@ -76,7 +76,7 @@ const Shape six_cube_shapes[] = {
 // ---------------------------------------------------------------------------------------------
 // Building pieces
 
-int32_t random_piece_color(platform::Random_Generator& random, int32_t colours)
+int32_t random_piece_color(Random_Generator& random, int32_t colours)
 {
     return static_cast<int32_t>(round_half_up(1.0 + random.unit() * (colours - 1)));
 }
@@ -85,7 +85,7 @@ int32_t random_piece_color(platform::Random_Generator& random, int32_t colours)
 // Letters
 
 void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint32_t flags, int32_t colours,
-                      platform::Random_Generator& random)
+                      Random_Generator& random)
 {
     Piece blank;
     blank.draw_color(random);
@@ -158,7 +158,7 @@ void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint
 // The queue
 
 void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const Letter_Font* letter_font,
-                           platform::Random_Generator& random)
+                           Random_Generator& random)
 {
     const uint32_t flags = queue.cube_flags();
     const Game_Profile& rules = queue.rules;
@@ -195,13 +195,13 @@ void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const L
 }
 
 Piece_Queue::Piece_Queue(int32_t player_index_, uint32_t rotation_system_, const Game_Profile& rules_,
-                         const Letter_Font* letter_font, platform::Random_Generator& random)
+                         const Letter_Font* letter_font, Random_Generator& random)
     : player_index(player_index_), rotation_system(rotation_system_), rules(rules_)
 {
     build_piece_set(letter_font, random);
 }
 
-void Piece_Queue::build_piece_set(const Letter_Font* letter_font, platform::Random_Generator& random)
+void Piece_Queue::build_piece_set(const Letter_Font* letter_font, Random_Generator& random)
 {
     build_piece_templates(*this, rotation_system, letter_font, random);
 }
@@ -211,7 +211,7 @@ uint32_t Piece_Queue::cube_flags() const
     return (rules.stride_length != 0 ? cube_flag_stride : 0u) | (rules.delete_lines != 0 ? cube_flag_lines : 0u);
 }
 
-int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count, platform::Random_Generator& random)
+int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count, Random_Generator& random)
 {
     if (bag.empty()) {
         int32_t v = lo;
@@ -232,7 +232,7 @@ int32_t Piece_Queue::draw_from_bag(int32_t lo, int32_t hi, int32_t count, platfo
     return t;
 }
 
-void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position, platform::Random_Generator& random)
+void Piece_Queue::add_random_piece(int32_t level, int32_t& letter_position, Random_Generator& random)
 {
     const int32_t set = rules.piece_set;
     // Copies of templates take no draw; a grown piece, or an empty one in place of a missing
@@ -299,7 +299,7 @@ void Piece_Queue::update_preview_extent()
     preview_extent = Vec3(width, height, depth);
 }
 
-Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position, platform::Random_Generator& random)
+Piece Piece_Queue::next_piece(int32_t level, int32_t& letter_position, Random_Generator& random)
 {
     if (queue.empty()) {
         for (int32_t i = 0; i < queue_length; ++i)

@@ -36,7 +36,7 @@ constexpr uint32_t cube_flag_stride = 1u;
 constexpr uint32_t cube_flag_lines = 2u;
 
 // A colour 1..colours (rounded half up: the two ends half as likely as the others). One draw.
-int32_t random_piece_color(platform::Random_Generator& random, int32_t colours);
+int32_t random_piece_color(Random_Generator& random, int32_t colours);
 
 class Piece_Queue {
 public:
@@ -57,22 +57,22 @@ public:
     Piece_Queue() = default;
     // Builds the templates for the rules (see build_piece_set).
     Piece_Queue(int32_t player_index, uint32_t rotation_system, const Game_Profile& rules,
-                const Letter_Font* letter_font, platform::Random_Generator& random);
+                const Letter_Font* letter_font, Random_Generator& random);
 
     // The letter templates from the font (null or a font without glyphs: every letter empty),
     // then the four-, five- and six-cube templates.
-    void build_piece_set(const Letter_Font* letter_font, platform::Random_Generator& random);
+    void build_piece_set(const Letter_Font* letter_font, Random_Generator& random);
     // The flags every cube of the set gets: bit 0 with colour strides, bit 1 with line clears.
     uint32_t cube_flags() const;
 
     // The next template index of a shuffled bag of `count` values lo, lo + 1, ... wrapping
     // from hi back to lo; the bag is refilled and shuffled when empty.
-    int32_t draw_from_bag(int32_t lo, int32_t hi, int32_t count, platform::Random_Generator& random);
+    int32_t draw_from_bag(int32_t lo, int32_t hi, int32_t count, Random_Generator& random);
     // Appends one piece of the set to the queue. `level` sizes the growing pieces; letter pieces
     // take the message character at letter_position, which then advances.
-    void add_random_piece(int32_t level, int32_t& letter_position, platform::Random_Generator& random);
+    void add_random_piece(int32_t level, int32_t& letter_position, Random_Generator& random);
     // Hands out the next piece (refilling seven when the queue is empty) and notes its name.
-    Piece next_piece(int32_t level, int32_t& letter_position, platform::Random_Generator& random);
+    Piece next_piece(int32_t level, int32_t& letter_position, Random_Generator& random);
     // The preview position: where the next piece stands at the foot of the preview column above
     // a well of the size, so that it glides from there into the well when it is handed out.
     // Unchanged while the queue is empty.
@@ -87,7 +87,7 @@ float preview_column(int32_t well_width);
 
 // The templates of the queue: letters first, then the numbered sets; fills the count table.
 void build_piece_templates(Piece_Queue& queue, uint32_t rotation_system, const Letter_Font* letter_font,
-                           platform::Random_Generator& random);
+                           Random_Generator& random);
 
 // Sheet pixels the letter templates look at in all: a 128 x 128 box for each of the 256 letters,
 // where a letter holds at most 64 cubes. A damaged font's huge boxes on a large sheet would
@@ -99,4 +99,4 @@ constexpr int64_t letter_font_pixel_budget = int64_t(1) << 22;
 // glyph gives a template without cubes. From the row that would pass letter_font_pixel_budget
 // on, nothing more is looked at (a log line says so). Draws 1 + (2 + cubes) per code.
 void make_font_pieces(const Letter_Font* font, std::vector<Piece>& letters, uint32_t flags, int32_t colours,
-                      platform::Random_Generator& random);
+                      Random_Generator& random);

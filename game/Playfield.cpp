@@ -17,7 +17,7 @@
 // ---------------------------------------------------------------------------------------------
 // The record and the grid
 
-Playfield::Playfield(platform::Random_Generator& random) : random_(random) {}
+Playfield::Playfield(Random_Generator& random) : random_(random) {}
 
 void Playfield::release()
 {

@@ -33,7 +33,7 @@
 #include "game/Playfield_Control.h"
 #include "game/Replay.h"
 #include "game/Well_Grid.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 struct Letter_Font;
 struct Player_Profile;
@@ -99,7 +99,7 @@ public:
 
     // Empty grid, zero counters, empty lists; the game's draws come from `random`, which must
     // outlive the playfield.
-    explicit Playfield(platform::Random_Generator& random);
+    explicit Playfield(Random_Generator& random);
     Playfield(const Playfield&) = delete;
     Playfield& operator=(const Playfield&) = delete;
 
@@ -117,7 +117,7 @@ public:
     Game_Events& events() { return events_ ? *events_ : null_events_; }
     // The generator every draw of the game comes from. Not reachable from a const playfield:
     // what only reads the game (the drawing) cannot shift its draws.
-    platform::Random_Generator& random() { return random_; }
+    Random_Generator& random() { return random_; }
 
     // The binding set of a piece's owner.
     const Binding_Set& binding_set(uint32_t owner) const;
@@ -332,7 +332,7 @@ private:
     // The hold of the player's piece by the mouse in the styles with a player's piece.
     void mouse_holds_player_piece(const SDL_Event* event, Piece& piece, int32_t column, int32_t row);
 
-    platform::Random_Generator& random_;
+    Random_Generator& random_;
     Game_Events* events_ = nullptr;
     Null_Game_Events null_events_;
     Game_Files* files_ = nullptr;

@@ -8,7 +8,7 @@
 
 #include "base/Shared_Helpers.h"
 #include "game/Playfield.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 namespace {
 

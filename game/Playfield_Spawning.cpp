@@ -6,7 +6,7 @@
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "game/Playfield.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/Game_Effects.h"
 #include "game/Logic_Step.h"
 
-void SPECIAL_EFFECT_BASE::add_block(const Cube& cube, const Vec3& position, platform::Random_Generator&)
+void SPECIAL_EFFECT_BASE::add_block(const Cube& cube, const Vec3& position, Random_Generator&)
 {
     BLOCK_Object b(cube);
     b.position = position;
@@ -81,7 +81,7 @@ void SPECIAL_EFFECT3::update(float gravity)
     }
 }
 
-void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position, platform::Random_Generator& random)
+void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position, Random_Generator& random)
 {
     double r[6];
     for (double& v : r)
@@ -96,7 +96,7 @@ void SPECIAL_EFFECT3::add_block(const Cube& cube, const Vec3& position, platform
 }
 
 std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay,
-                                                          platform::Random_Generator& random)
+                                                          Random_Generator& random)
 {
     const double r = random.unit();
     const int k = static_cast<int>(round_half_up(r * 2.0 + 0.0));

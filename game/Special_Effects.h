@@ -9,7 +9,7 @@
 
 #include "base/Vec3.h"
 #include "game/Cube.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 class Game_Effects;
 
@@ -53,7 +53,7 @@ public:
     virtual void draw(Effect_Painter& painter) const = 0;
     // Appends a block made from the cube, at the position. Only the tumbling effect draws (from
     // the game's generator).
-    virtual void add_block(const Cube& cube, const Vec3& position, platform::Random_Generator& random);
+    virtual void add_block(const Cube& cube, const Vec3& position, Random_Generator& random);
 
 protected:
     // Removes block i by moving the last block into its place.
@@ -82,13 +82,13 @@ public:
     void update(float gravity) override;
     void draw(Effect_Painter& painter) const override { painter.draw(*this); }
     // Six draws for the velocity and the spin.
-    void add_block(const Cube& cube, const Vec3& position, platform::Random_Generator& random) override;
+    void add_block(const Cube& cube, const Vec3& position, Random_Generator& random) override;
 };
 
 // Makes an effect of a random class (one draw: the first class a quarter of the time, the
 // second half, the third a quarter), appends it to the effect list and returns it.
 std::shared_ptr<SPECIAL_EFFECT_BASE> create_random_effect(Game_Effects& effects, float start_delay,
-                                                          platform::Random_Generator& random);
+                                                          Random_Generator& random);
 
 // One logic step of every effect; an effect without blocks is dropped (the last one takes its
 // place and is handled next).

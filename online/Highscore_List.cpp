@@ -29,7 +29,7 @@ constexpr int32_t last_jingle_place = 5;
 } // namespace
 
 Highscore_List::Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle,
-                               platform::Random_Generator& jingle_random, std::string data_file, std::string page_file)
+                               Random_Generator& jingle_random, std::string data_file, std::string page_file)
     : settings_(settings), jingle_(std::move(jingle)), jingle_random_(jingle_random), data_file_(std::move(data_file)),
       page_file_(std::move(page_file))
 {

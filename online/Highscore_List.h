@@ -18,7 +18,7 @@
 #include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 #include "platform/Clock.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 // The list's files in the working directory: "highscore.dat" and "highscore.html".
 extern const char* const highscore_data_file;
@@ -37,7 +37,7 @@ public:
     // Loads the file (load_scores). The current variant, profile and player name come from the
     // settings; jingles go to the player (none: silent), chosen with draws from jingle_random
     // (the music's generator), which must outlive the list.
-    Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle, platform::Random_Generator& jingle_random,
+    Highscore_List(Profiles_And_Settings& settings, Jingle_Player jingle, Random_Generator& jingle_random,
                    std::string data_file = highscore_data_file, std::string page_file = highscore_page_file);
     // Saves once more, logs "\nhscores free'd.".
     ~Highscore_List();
@@ -74,7 +74,7 @@ private:
 
     Profiles_And_Settings& settings_;
     Jingle_Player jingle_;
-    platform::Random_Generator& jingle_random_;
+    Random_Generator& jingle_random_;
     std::string data_file_;
     std::string page_file_;
     // Set when the file exists but could neither be used nor moved aside: it is never written over.

@@ -12,7 +12,7 @@
 #include <AL/alc.h>
 
 #include "platform/Clock.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "sound/Song.h"
 #include "sound/Sound_Source.h"
 #include "sound/oggstream.h"
@@ -85,7 +85,7 @@ public:
     // The generator of the music and jingle choices (the highscore list draws its jingles from
     // it too): apart from the game's, so that music never shifts a game's draws. It starts
     // from seed 1.
-    platform::Random_Generator music_random;
+    Random_Generator music_random;
     // The clock that times the voices (the oldest voice gives way first); tests hand in their own.
     platform::Ms_Clock clock = platform::clock_ms;
 

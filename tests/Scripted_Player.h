@@ -11,7 +11,7 @@
 
 #include "game/Headless_Runner.h"
 #include "game/Player_Input.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Test_Events.h"
 
 class Game_Driver;
@@ -35,7 +35,7 @@ public:
     void keys(Game_Driver& driver, std::vector<SDL_Event>& out);
 
 private:
-    platform::Random_Generator random_;
+    Random_Generator random_;
     std::vector<const void*> last_piece_;
     std::vector<int32_t> last_level_;
 };

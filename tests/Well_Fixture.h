@@ -10,7 +10,7 @@
 #include "settings/Game_Profile.h"
 #include "game/Piece.h"
 #include "game/Playfield.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Event_Recorder.h"
 
 // A game profile made by hand: a well of the given size, the default up axis, Earth.
@@ -28,7 +28,7 @@ class Well_Fixture {
 public:
     Binding_Set bindings = test_binding_set();
     Event_Recorder events;
-    platform::Random_Generator random; // the well's draws; seed 1 unless a test seeds it
+    Random_Generator random; // the well's draws; seed 1 unless a test seeds it
     Playfield field{random};
     std::map<char, Piece_Base*> pieces;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/Piece_Rate.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Set_Fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // what each clears, what it counts, and that what stood above falls afterwards.
 #include <gtest/gtest.h>
 
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Set_Fixture.h"
 
 namespace {
@@ -146,7 +146,7 @@ TEST(Clears, EveryDetectorCallDrawsOneEffectStyle)
 {
     Clear_Fixture f({"....", "AA.A"});
     paint(f);
-    platform::Random_Generator expected(99);
+    Random_Generator expected(99);
     f.random.seed(99);
     f.field.clear_full_lines();
     f.field.clear_color_strides(); // strides off (length 0) still draw

@@ -8,7 +8,7 @@
 
 #include "game/Computer_Player.h"
 #include "game/Logic_Step.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Well_Fixture.h"
 
 namespace {
@@ -295,7 +295,7 @@ TEST_F(Clock_Fixture, DecisionsComeBetweenFourTenthsAndAllOfTheThinkPeriod)
         computer_player_tick(record, p, f.field, now);
         if (record.last_decision_time == decided) {
             // Between decisions each step makes exactly one draw.
-            platform::Random_Generator one(state);
+            Random_Generator one(state);
             one.next();
             EXPECT_EQ(f.random.state(), one.state());
             continue;

@@ -8,7 +8,7 @@
 
 #include "game/Game_Effects.h"
 #include "game/Piece_Base.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ namespace {
 template <class F>
 int draws_made(F call)
 {
-    platform::Random_Generator random(777);
+    Random_Generator random(777);
     call(random);
     const uint32_t after = random.state();
-    platform::Random_Generator probe(777);
+    Random_Generator probe(777);
     for (int n = 0; n < 100000; ++n) {
         if (probe.state() == after)
             return n;
@@ -52,7 +52,7 @@ int lifetime_steps(Effect& e)
 
 TEST(Effects, LifetimesAndMotion)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     SPECIAL_EFFECT1 slide;
     slide.add_block(unit_cube(), Vec3(1.0f, 2.0f, 0.0f), random);
     slide.update(0.0f);
@@ -86,7 +86,7 @@ TEST(Effects, LifetimesAndMotion)
 
 TEST(Effects, StartDelayHoldsTheEffect)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     Game_Effects fx;
     auto e = std::make_shared<SPECIAL_EFFECT2>();
     e->start_delay = 0.5f;
@@ -102,7 +102,7 @@ TEST(Effects, StartDelayHoldsTheEffect)
 
 TEST(Effects, EmptyEffectsAreDroppedAndTheMovedOneIsStillUpdated)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     Game_Effects fx;
     auto a = std::make_shared<SPECIAL_EFFECT2>();
     auto empty = std::make_shared<SPECIAL_EFFECT2>();
@@ -120,7 +120,7 @@ TEST(Effects, EmptyEffectsAreDroppedAndTheMovedOneIsStillUpdated)
 
 TEST(Effects, BlocksRemovedByMovingTheLast)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     SPECIAL_EFFECT2 e;
     Cube small = unit_cube();
     small.scale = 0.01f;
@@ -137,7 +137,7 @@ TEST(Effects, BlocksRemovedByMovingTheLast)
 TEST(Effects, RandomClassShares)
 {
     Game_Effects fx;
-    platform::Random_Generator random(1);
+    Random_Generator random(1);
     int counts[3] = {};
     for (int i = 0; i < 20000; ++i) {
         SPECIAL_EFFECT_BASE* e = create_random_effect(fx, 0.25f, random).get();
@@ -164,10 +164,10 @@ TEST(Effects, DrawsPerCall)
     high.position = Vec3(2.0f, 9.0f, 0.0f);
     struct Case {
         const char* name;
-        std::function<void(platform::Random_Generator&)> call;
+        std::function<void(Random_Generator&)> call;
         int draws;
     };
-    using R = platform::Random_Generator;
+    using R = Random_Generator;
     const Case cases[] = {
         {"one effect", [&](R& r) { create_random_effect(fx, 0.0f, r); }, 1},
         {"block of the sliding effect", [&](R& r) { SPECIAL_EFFECT1().add_block(unit_cube(), Vec3(), r); }, 0},
@@ -185,14 +185,14 @@ TEST(Effects, DrawsPerCall)
     }
     // The beam: two draws per particle, a particle every 0.2 to 0.8 cells over 8 cells.
     const size_t before = fx.billboards.size();
-    const int draws = draws_made([&](platform::Random_Generator& r) { spawn_gun_beam(fx, high, low, true, r); });
+    const int draws = draws_made([&](Random_Generator& r) { spawn_gun_beam(fx, high, low, true, r); });
     const size_t made = fx.billboards.size() - before;
     EXPECT_EQ(draws, static_cast<int>(2 * made));
     EXPECT_GE(made, 10u);
     EXPECT_LE(made, 40u);
     // Hidden (billboards off), it draws the same and keeps no particle: the switch, which the
     // replay does not hold, cannot change the game.
-    EXPECT_EQ(draws_made([&](platform::Random_Generator& r) { spawn_gun_beam(fx, high, low, false, r); }), draws);
+    EXPECT_EQ(draws_made([&](Random_Generator& r) { spawn_gun_beam(fx, high, low, false, r); }), draws);
     EXPECT_EQ(fx.billboards.size(), before + made);
 }
 
@@ -202,7 +202,7 @@ TEST(Effects, BurstParticles)
     fx.colors.rgba[2][0] = 0.25f;
     fx.colors.rgba[2][1] = 0.5f;
     fx.colors.rgba[2][2] = 0.75f;
-    platform::Random_Generator random(3);
+    Random_Generator random(3);
     spawn_burst_blocks(fx, 50, 2, 1.5f, Vec3(2.0f, 2.0f, 0.0f), 49.05f, random);
     ASSERT_EQ(fx.billboards.size(), 50u);
     for (const Billboard_Particle& p : fx.billboards) {

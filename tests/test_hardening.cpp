@@ -34,7 +34,7 @@
 #include "game/Piece.h"
 #include "game/Piece_Queue.h"
 #include "input/Default_Bindings.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "fuzz/Xml_Depth_Check.h"
 #include "base/Image.h"
 #include "tests/Log_Capture.h"
@@ -209,7 +209,7 @@ TEST(Billboards_Switch, TheGunBeamDrawsTheSameWhetherShownOrNot)
     size_t particles[2] = {};
     for (int shown = 0; shown < 2; ++shown) {
         Game_Effects effects;
-        platform::Random_Generator random(99);
+        Random_Generator random(99);
         spawn_gun_beam(effects, player_piece, held_piece, shown != 0, random);
         next_draw[shown] = random.unit();
         particles[shown] = effects.billboards.size();
@@ -448,7 +448,7 @@ TEST(Letter_Font, AHugeGlyphBoxCostsNoMoreThanTheSheet)
     font.glyphs['B'] = Letter_Glyph{-1, 0, 3, 2};
     Log_Capture log;
     std::vector<Piece> letters;
-    platform::Random_Generator random;
+    Random_Generator random;
     make_font_pieces(&font, letters, 0, 4, random);
     ASSERT_EQ(letters.size(), 256u);
     EXPECT_EQ(letters['A'].cube_count, 3u);
@@ -475,7 +475,7 @@ TEST(Letter_Font, AllLettersTogetherLookAtABoundedPartOfTheSheet)
     font.glyphs.assign(256, Letter_Glyph{0, 0, side, side});
     Log_Capture log;
     std::vector<Piece> letters;
-    platform::Random_Generator random;
+    Random_Generator random;
     make_font_pieces(&font, letters, 0, 4, random);
     ASSERT_EQ(letters.size(), 256u);
     const int whole = int(letter_font_pixel_budget / (int64_t(side) * side));

@@ -134,7 +134,7 @@ protected:
 
     Temp_Dir dir;
     uint32_t now_ms = 5000;
-    platform::Random_Generator jingle_random; // no jingle player: never drawn from
+    Random_Generator jingle_random; // no jingle player: never drawn from
     std::unique_ptr<Highscore_List> list;
     std::unique_ptr<imgui::HIGHSCORE> screen;
     int games_started = 0;

@@ -36,7 +36,7 @@
 #include "online/Highscore_Page.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "platform/System.h"
 #include "tests/Log_Capture.h"
 #include "tests/Scripted_Player.h"
@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<Profiles_And_Settings> settings = std::make_unique<Profiles_And_Settings>();
     std::vector<std::string> jingles;
     uint32_t now_ms = 4321;
-    platform::Random_Generator jingle_random{1};
+    Random_Generator jingle_random{1};
 
     void SetUp() override
     {
@@ -659,7 +659,7 @@ TEST_F(Highscores, TheNewRecordsPlaceChoosesTheJingle)
     // The draw decides between the two short jingles: a seed whose first draw is 16,384 or more
     // gives r = 1.
     uint32_t seed = 1;
-    while (platform::Random_Generator(seed).next() < 16384)
+    while (Random_Generator(seed).next() < 16384)
         ++seed;
     std::error_code ec;
     fs::remove(data_file(), ec);

@@ -10,7 +10,7 @@
 
 #include "base/Data_Archive.h"
 #include "settings/Player_Profile.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Log_Capture.h"
 #include "tests/Sound_Fixture.h"
 #include "tests/Test_Files.h"
@@ -241,7 +241,7 @@ TEST(Playlists, RandomSongIndex)
         // The seed whose first draw is the case's.
         uint32_t seed = 0;
         for (;; ++seed) {
-            platform::Random_Generator g(seed);
+            Random_Generator g(seed);
             if (g.next() == c.draw)
                 break;
         }

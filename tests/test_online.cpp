@@ -84,7 +84,7 @@ class Online : public testing::Test {
 protected:
     Temp_Dir dir;
     std::unique_ptr<Profiles_And_Settings> settings = std::make_unique<Profiles_And_Settings>();
-    platform::Random_Generator jingle_random; // no jingle player: never drawn from
+    Random_Generator jingle_random; // no jingle player: never drawn from
     std::unique_ptr<Highscore_List> list;
 
     void SetUp() override

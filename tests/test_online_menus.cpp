@@ -264,7 +264,7 @@ protected:
 
     Temp_Dir dir;
     std::unique_ptr<Profiles_And_Settings> settings;
-    platform::Random_Generator jingle_random; // no jingle player: never drawn from
+    Random_Generator jingle_random; // no jingle player: never drawn from
     std::unique_ptr<Highscore_List> list;
     Fixed_Font font;
     Gl_Strings popups;

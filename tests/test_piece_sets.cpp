@@ -10,7 +10,7 @@
 #include "base/Data_Archive.h"
 #include "game/Letter_Font.h"
 #include "game/Piece_Queue.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Log_Capture.h"
 #include "tests/Set_Fixture.h"
 #include "tests/Test_Files.h"
@@ -58,9 +58,9 @@ bool connected(const Piece_Base& piece)
 }
 
 // How far the generator moved since it was seeded with `seed`.
-int draws_since(uint32_t seed, const platform::Random_Generator& random)
+int draws_since(uint32_t seed, const Random_Generator& random)
 {
-    platform::Random_Generator g(seed);
+    Random_Generator g(seed);
     for (int n = 0; n < 1000000; ++n) {
         if (g.state() == random.state())
             return n;
@@ -73,7 +73,7 @@ int draws_since(uint32_t seed, const platform::Random_Generator& random)
 
 TEST(Piece_Sets, TemplatesOfTheNumberedSets)
 {
-    platform::Random_Generator random(3);
+    Random_Generator random(3);
     Piece_Queue queue(0, 0, rules_for(piece_set_six), nullptr, random);
     ASSERT_EQ(queue.templates.size(), 63u);
     EXPECT_EQ(queue.template_counts[0], 7);
@@ -105,7 +105,7 @@ TEST(Piece_Sets, TemplatesOfTheNumberedSets)
 
 TEST(Piece_Sets, RotationSystemChoosesWhereTheFlatSideIs)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     struct Case {
         uint32_t rotation_system;
         std::vector<int> t_rows; // cubes per row of the T, top first
@@ -122,7 +122,7 @@ TEST(Piece_Sets, RotationSystemChoosesWhereTheFlatSideIs)
 
 TEST(Piece_Sets, TheSquarePieceTurnsInPlace)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
     Piece o = queue.templates[1];
     const auto before = cube_offsets(o);
@@ -139,7 +139,7 @@ TEST(Piece_Sets, CubeFlagsAndColoursFollowTheRules)
     rules.stride_length = 4;
     rules.colors = 3;
     rules.delete_lines = 0;
-    platform::Random_Generator random(11);
+    Random_Generator random(11);
     Piece_Queue queue(0, 0, rules, nullptr, random);
     std::set<uint32_t> colours;
     for (const Piece& p : queue.templates)
@@ -152,7 +152,7 @@ TEST(Piece_Sets, CubeFlagsAndColoursFollowTheRules)
 
 TEST(Piece_Sets, BagOfTwelveDealsTheFourCubeSet)
 {
-    platform::Random_Generator random(5);
+    Random_Generator random(5);
     Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
     int32_t letter_position = 0;
     for (int bag = 0; bag < 3; ++bag) {
@@ -176,7 +176,7 @@ TEST(Piece_Sets, BagSizesAndDraws)
     const Case cases[] = {{piece_set_four, 12}, {piece_set_five, 46}, {piece_set_six, 124}, {piece_set_letters, 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
-        platform::Random_Generator random;
+        Random_Generator random;
         Piece_Queue queue(0, 0, rules_for(c.set), nullptr, random);
         int32_t letter_position = 0;
         random.seed(21);
@@ -185,7 +185,7 @@ TEST(Piece_Sets, BagSizesAndDraws)
         // Filling and shuffling draws once per value; a copied template draws nothing more.
         EXPECT_EQ(draws_since(21, random), static_cast<int>(c.bag));
     }
-    platform::Random_Generator random;
+    Random_Generator random;
     Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
     random.seed(1);
     std::vector<int32_t> values;
@@ -202,7 +202,7 @@ TEST(Piece_Sets, GrowingPieces)
         uint32_t cubes;
     };
     const Case cases[] = {{1, 1}, {5, 5}, {10, 10}, {11, 10}, {13, 12}, {16, 15}};
-    platform::Random_Generator random(17);
+    Random_Generator random(17);
     for (const Case& c : cases) {
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(c.request);
@@ -241,7 +241,7 @@ TEST(Piece_Sets, GrowingPieceSizesFollowTheLevel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        platform::Random_Generator random(2);
+        Random_Generator random(2);
         Game_Profile rules = rules_for(piece_set_growing);
         rules.stride_length = 3;
         rules.colors = 4;
@@ -283,7 +283,7 @@ TEST(Piece_Sets, LetterPiecesFromAFixtureSheet)
     font.glyphs['F'] = {14, 10, 4, 2};
     std::vector<Piece> letters;
     Log_Capture log;
-    platform::Random_Generator random(9);
+    Random_Generator random(9);
     make_font_pieces(&font, letters, cube_flag_lines, 5, random);
     ASSERT_EQ(letters.size(), 256u);
 
@@ -319,7 +319,7 @@ TEST(Piece_Sets, LetterPiecesFromAFixtureSheet)
 
 TEST(Piece_Sets, NoLetterFontGivesEmptyLettersAndTheGameGoesOn)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     std::vector<Piece> letters;
     make_font_pieces(nullptr, letters, 0, 4, random);
     ASSERT_EQ(letters.size(), 256u);
@@ -343,7 +343,7 @@ TEST(Piece_Sets, TheLetterMessage)
 
 TEST(Piece_Sets, LettersSpellTheMessageFromTheGameFont)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     Scoped_Cwd cwd(QM_SOURCE_DIR);
     Data_Archive loose;
     Letter_Font font;
@@ -372,7 +372,7 @@ TEST(Piece_Sets, LettersSpellTheMessageFromTheGameFont)
 
 TEST(Piece_Sets, LetterPiecesAreHandedOutInMessageOrder)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     Scoped_Cwd cwd(QM_SOURCE_DIR);
     Data_Archive loose;
     Letter_Font font;
@@ -392,7 +392,7 @@ TEST(Piece_Sets, LetterPiecesAreHandedOutInMessageOrder)
 
 TEST(Piece_Sets, NextPieceRefillsSevenAndNamesWhatItHandsOut)
 {
-    platform::Random_Generator random;
+    Random_Generator random;
     Piece_Queue queue(0, 0, rules_for(piece_set_four), nullptr, random);
     queue.preview_position = Vec3(12, 15, 0);
     int32_t letter_position = 0;

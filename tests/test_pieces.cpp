@@ -1,7 +1,7 @@
 // Pieces: reset, bounds, dead cubes, recentring and rotation.
 #include <gtest/gtest.h>
 
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Well_Fixture.h"
 
 namespace {
@@ -164,10 +164,10 @@ TEST(Piece, RecentreRoundsHalfUpAndKeepsCubesInPlace)
 
 TEST(Piece, ResetDrawsOneColourThatIsNeverZero)
 {
-    platform::Random_Generator random(7);
+    Random_Generator random(7);
     int seen[9] = {};
     for (int i = 0; i < 2000; ++i) {
-        platform::Random_Generator expected = random;
+        Random_Generator expected = random;
         Piece_Base p;
         p.reset(random);
         const double r = expected.unit();
@@ -186,7 +186,7 @@ TEST(Piece, BuildingOrCopyingAPieceTakesNoDraw)
 {
     // Pieces built for drawing or planning must leave the game's draws alone: they take no
     // generator and draw no colour; only draw_color draws, from the generator handed in.
-    platform::Random_Generator random(11);
+    Random_Generator random(11);
     const uint32_t before = random.state();
     Piece_Base base;
     Piece piece;

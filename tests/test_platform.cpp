@@ -20,13 +20,13 @@
 #include "base/Data_Archive.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "platform/System.h"
 #include "tests/Test_Files.h"
 
 TEST(Random, ReferenceSequenceAfterSeedOne)
 {
-    platform::Random_Generator g;
+    Random_Generator g;
     g.seed(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169};
     for (int e : expected)
@@ -37,19 +37,19 @@ TEST(Random, InstancesShareNoState)
 {
     // The game's generator and the music's are two instances: drawing from one never moves
     // the other.
-    platform::Random_Generator game(1);
-    platform::Random_Generator music(99);
+    Random_Generator game(1);
+    Random_Generator music(99);
     music.next();
     EXPECT_EQ(game.next(), 41);
 }
 
 TEST(Random, ValuesStayInRange)
 {
-    platform::Random_Generator g(12345);
+    Random_Generator g(12345);
     for (int i = 0; i < 100000; ++i) {
         const int v = g.next();
         ASSERT_GE(v, 0);
-        ASSERT_LE(v, platform::random_max);
+        ASSERT_LE(v, random_max);
     }
 }
 

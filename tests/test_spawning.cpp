@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/Data_Archive.h"
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "tests/Set_Fixture.h"
 #include "tests/Test_Files.h"
 
@@ -330,7 +330,7 @@ TEST(Spawning, PlayedGamesKeepTheGridConsistent)
             for (Piece& t : queue.templates)
                 t = queue.templates[1];
         f.random.seed(77);
-        platform::Random_Generator choices(5);
+        Random_Generator choices(5);
         Playfield& field = f.field;
         ASSERT_TRUE(field.spawn_piece(0));
         int pieces = 1;

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-namespace platform {
-
 constexpr int random_max = 32767;
 
 class Random_Generator {
@@ -29,5 +27,3 @@ public:
 private:
     uint32_t state_;
 };
-
-} // namespace platform
