@@ -9,9 +9,7 @@
 
 #include "gui/Flow_Menus.h"
 #include "gui/Menu_Host.h"
-#include "platform/Clock.h"
 
-class Game_Driver;
 struct Player_Profile;
 struct Profiles_And_Settings;
 
@@ -21,8 +19,7 @@ class Menu_Flow {
 public:
     // Pushes the profile menu, active, onto the Gui's stack. The controls, about and highscore
     // menus are built by others; the flow pushes them from its items.
-    Menu_Flow(Gui& gui, Menu_Host& host, Game_Driver& game, Menu_base& controls_menu, Menu_base& about_menu,
-              Menu_base& highscore_menu);
+    Menu_Flow(Gui& gui, Menu_Host& host, Menu_base& controls_menu, Menu_base& about_menu, Menu_base& highscore_menu);
     Menu_Flow(const Menu_Flow&) = delete;
     Menu_Flow& operator=(const Menu_Flow&) = delete;
 
@@ -51,7 +48,6 @@ public:
 
     Gui& gui;
     Menu_Host& host;
-    Game_Driver& game;
 
     Select_profile_menu profile_menu;
     Startmenu start_menu;
@@ -65,8 +61,6 @@ public:
     Menu_base& highscore_menu;
     // Selects the stored scores of the current game variant before the highscore menu opens.
     std::function<void()> select_variant_scores;
-    // The time a resumed game goes on from: the window's game clock.
-    platform::Ms_Clock clock = platform::clock_ms;
 
 private:
     Profiles_And_Settings* settings_;

@@ -41,6 +41,9 @@ public:
         demo = demo_game;
         game_.start_game(demo_game ? 1 : 0, now_);
     }
+    void resume_game() override { game_.resume(now_); }
+    void stop_game() override { game_.stop_game(); }
+    bool game_pending() const override { return game_.result_pending != 0; }
     void quit() override { quit_requested = true; }
     void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
     void grab_input(bool on) override { grabs.push_back(on); }
@@ -86,9 +89,8 @@ struct Stand_In_Menu : imgui::Menu_vertical_base {};
 struct Flow {
     Flow()
         : settings(fresh_settings()), game(settings, &events, &files, 1u, now), host(game, now),
-          flow(gui, host, game, controls_menu, about_menu, highscore_menu)
+          flow(gui, host, controls_menu, about_menu, highscore_menu)
     {
-        flow.clock = [this] { return now; };
         events.flow = &flow;
         settings.menu_x = 40;
         settings.menu_y = 728;
