@@ -54,7 +54,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
       game(profiles_and_settings(), &game_events, nullptr, game_seed, clock()), menu_host(*this),
       gui(menu_font, gl_gui_draw(), menu_sounds, menu_host),
       highscore_screen(highscores, [this] { menus.start_players_game(); }),
-      menus(gui, menu_host, game, controls_menu, about_menu, highscore_screen)
+      menus(gui, menu_host, controls_menu, about_menu, highscore_screen)
 {
     menu_gui = &gui;
     // Every run opens with another song and plays them in another order.
@@ -77,7 +77,6 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
         });
     };
     game.ranked_among = &stored_scores;
-    menus.clock = [this] { return clock(); };
     about_menu.wait_for_server = [this](std::function<void()> requests) { server_wait.hold(std::move(requests)); };
     picking.window = this;
     picking.world = this;
@@ -253,9 +252,10 @@ void WORLD::draw()
         menu_font.begin();
         if (profile.performance_preset != 0) {
             Stats_Panel_View panel{width, height, &menu_font, &big_font, &current_profile().colors, &stored_scores};
-            draw_game_stats_panel(game.field.stats, panel);
+            stats_panel.draw(game.field.stats, panel);
         }
-        gui.set_window_size(width, height);
+        Profiles_And_Settings& settings = profiles_and_settings();
+        gui.set_window(width, height, settings.menu_x, settings.menu_y, settings.current_profile().current_binding_set());
         gui.run();
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes())

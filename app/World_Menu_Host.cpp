@@ -10,6 +10,22 @@ void World_Menu_Host::start_game(bool demo)
     ::start_game(world_, demo);
 }
 
+void World_Menu_Host::resume_game()
+{
+    // Moves the game clock past the pause when paused; grabs the input as the profile asks.
+    world_.game.resume(world_.clock());
+}
+
+void World_Menu_Host::stop_game()
+{
+    world_.game.stop_game();
+}
+
+bool World_Menu_Host::game_pending() const
+{
+    return world_.game.result_pending != 0;
+}
+
 void World_Menu_Host::quit()
 {
     world_.quit_requested = true;

@@ -12,6 +12,9 @@ public:
     explicit World_Menu_Host(WORLD& world) : world_(world) {}
 
     void start_game(bool demo) override;
+    void resume_game() override;
+    void stop_game() override;
+    bool game_pending() const override;
     void quit() override;
     void set_key_repeat(int delay_ms, int interval_ms) override;
     void grab_input(bool on) override;

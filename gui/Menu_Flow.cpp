@@ -7,24 +7,23 @@
 #include "base/Log.h"
 #include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
-#include "game/Game_Driver.h"
 
 namespace imgui {
 
-Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_, Menu_base& controls, Menu_base& about,
-                     Menu_base& highscores)
-    : gui(gui_), host(host_), game(game_), profile_menu(*this), start_menu(*this), game_profile_menu(*this),
+Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Menu_base& controls, Menu_base& about, Menu_base& highscores)
+    : gui(gui_), host(host_), profile_menu(*this), start_menu(*this), game_profile_menu(*this),
       player_menu(*this), start_game_menu(*this), controls_menu(controls), about_menu(about),
-      highscore_menu(highscores)
+      highscore_menu(highscores), settings_(&profiles_and_settings())
 {
     gui.push(&profile_menu);
-    profile_menu.active = 1;
 }
+
+Player_Profile& Menu_Flow::profile() const { return settings_->current_profile(); }
 
 void Menu_Flow::start_players_game()
 {
     // Players who would share one binding set get sets of their own (their rows show them).
-    separate_player_layouts(profiles_and_settings());
+    separate_player_layouts(settings());
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;
@@ -36,19 +35,18 @@ void Menu_Flow::resume_game()
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;
-    // Moves the game clock past the pause when paused; grabs the input as the profile asks.
-    game.resume(clock());
+    host.resume_game();
 }
 
 void Menu_Flow::stop_game()
 {
     start_game_menu.game_active = 0;
-    game.stop_game();
+    host.stop_game();
 }
 
 void Menu_Flow::restart_demo()
 {
-    if (game.result_pending) {
+    if (host.game_pending()) {
         log_info("\na player's game is not over: the demonstration waits.");
         return;
     }

@@ -9,9 +9,9 @@
 
 #include "gui/Flow_Menus.h"
 #include "gui/Menu_Host.h"
-#include "platform/Clock.h"
 
-class Game_Driver;
+struct Player_Profile;
+struct Profiles_And_Settings;
 
 namespace imgui {
 
@@ -19,8 +19,7 @@ class Menu_Flow {
 public:
     // Pushes the profile menu, active, onto the Gui's stack. The controls, about and highscore
     // menus are built by others; the flow pushes them from its items.
-    Menu_Flow(Gui& gui, Menu_Host& host, Game_Driver& game, Menu_base& controls_menu, Menu_base& about_menu,
-              Menu_base& highscore_menu);
+    Menu_Flow(Gui& gui, Menu_Host& host, Menu_base& controls_menu, Menu_base& about_menu, Menu_base& highscore_menu);
     Menu_Flow(const Menu_Flow&) = delete;
     Menu_Flow& operator=(const Menu_Flow&) = delete;
 
@@ -43,9 +42,12 @@ public:
     // started the game on top. The highscore screen, once there, is pushed from here.
     void return_from_game();
 
+    // The settings block the menus read and write, and its current profile.
+    Profiles_And_Settings& settings() const { return *settings_; }
+    Player_Profile& profile() const;
+
     Gui& gui;
     Menu_Host& host;
-    Game_Driver& game;
 
     Select_profile_menu profile_menu;
     Startmenu start_menu;
@@ -59,8 +61,9 @@ public:
     Menu_base& highscore_menu;
     // Selects the stored scores of the current game variant before the highscore menu opens.
     std::function<void()> select_variant_scores;
-    // The time a resumed game goes on from: the window's game clock.
-    platform::Ms_Clock clock = platform::clock_ms;
+
+private:
+    Profiles_And_Settings* settings_;
 };
 
 // The profile's name field from the entered text: at most 15 characters, the rest zeros.
