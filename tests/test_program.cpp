@@ -486,6 +486,55 @@ TEST_F(Program, ASignalEndsItWithEverythingSavedAndNoQuestion)
     }
 }
 
+// Two copies of the program on the same files: the second is told that the first uses them and
+// saves neither the settings nor the highscores. What the first saves after it started (here
+// written by the test while both run, as the first's setup windows or a finished game would)
+// is still there when the second ends.
+TEST_F(Program, ASecondCopyOnTheSameFilesSavesNoneOfThem)
+{
+    auto stored = std::make_unique<Profiles_And_Settings>();
+    stored->shortcut_answer = 0;
+    ASSERT_TRUE(stored->save(settings_path()));
+    auto first = start();
+    const unsigned long first_window = window_;
+    auto second = start();
+    const unsigned long second_window = window_;
+    ASSERT_NE(second_window, 0u);
+    for (const std::string& file : {settings_path(), std::string("highscore.dat"), std::string("highscore.html")})
+        EXPECT_NE(second->err().find("\nanother copy of Quillmarn uses " + file + ": this copy does not save it"),
+                  std::string::npos)
+            << second->err();
+    EXPECT_EQ(first->err().find("another copy"), std::string::npos) << first->err();
+
+    window_ = first_window;
+    close(*first);
+    EXPECT_EQ(first->exit_status(), 0);
+    std::vector<uint8_t> settings = read_bytes(settings_path());
+    ASSERT_EQ(settings.size(), 383500u);
+    set_field<uint8_t>(settings, profile0 + offsetof(Player_Profile, show_console), 1);
+    write_bytes(settings_path(), settings);
+    Score_Record record;
+    record.score = 4321;
+    record.set_name("Ann");
+    const std::vector<uint8_t> scores = highscore_file_image({record});
+    write_bytes(dir_.file("highscore.dat"), scores);
+
+    window_ = second_window;
+    close(*second);
+    EXPECT_EQ(second->exit_status(), 0) << second->err();
+    EXPECT_EQ(read_bytes(settings_path()), settings);
+    EXPECT_EQ(read_bytes(dir_.file("highscore.dat")), scores);
+    EXPECT_NE(second->err().find("\nprofiles not saved to " + settings_path() + ": another copy of Quillmarn uses it"),
+              std::string::npos)
+        << second->err();
+
+    // Alone again, a copy saves as usual.
+    auto third = start();
+    close(*third);
+    EXPECT_EQ(third->err().find("another copy"), std::string::npos) << third->err();
+    EXPECT_NE(third->out().find("\nprofiles saved to " + settings_path()), std::string::npos) << third->out();
+}
+
 TEST_F(Program, TheConsoleShowsTheLog)
 {
     auto settings = std::make_unique<Profiles_And_Settings>();
@@ -531,7 +580,8 @@ TEST(Checkout, WhatTheProgramWritesIntoItsWorkingFolderIsIgnored)
     ASSERT_EQ(init.exit_status, 0) << init.err;
     const std::vector<const char*> names = {"highscore.dat", "highscore.html", "replay_last.dat",
                                             "qm_last_replay.replay", "output0.avi", "quillmarn.dat",
-                                            "highscore.dat.bad", "highscore.dat.bad1"};
+                                            "highscore.dat.bad", "highscore.dat.bad1", "highscore.dat.lock",
+                                            "quillmarn.dat.lock"};
     std::vector<std::string> args = {"/usr/bin/env", "git", "check-ignore", "--no-index"};
     args.insert(args.end(), names.begin(), names.end());
     const Run_Result r = run_program(args, dir.path(), environment);
