@@ -88,7 +88,6 @@ uint8_t colour_channel(float value);
 // size, full screen, anti-aliasing).
 bool display_settings_differ(const Player_Profile& a, const Player_Profile& b);
 
-constexpr int32_t max_screen_side = 16384; // larger sizes are not kept (see the settings load)
 // A typed screen side: a decimal number (leading blanks and sign allowed, text after the digits
 // ignored), brought into 0 .. max_screen_side; 0 when there is no number.
 int32_t typed_screen_side(const std::string& text);

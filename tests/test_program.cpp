@@ -486,6 +486,28 @@ TEST_F(Program, ASignalEndsItWithEverythingSavedAndNoQuestion)
     }
 }
 
+// A stored screen size that no window can have (what a typed 99999 x 99999 used to store): the
+// program starts all the same, in the window of the default size, and keeps the player's other
+// settings.
+TEST_F(Program, AStoredSizeThatNoWindowCanHaveStartsAtTheDefaultSize)
+{
+    auto stored = std::make_unique<Profiles_And_Settings>();
+    stored->shortcut_answer = 0;
+    stored->current_profile().screen_width = 16384;
+    stored->current_profile().screen_height = 16384;
+    stored->current_profile().sleep_ms = 7.0f;
+    ASSERT_TRUE(stored->save(settings_path()));
+    auto program = start();
+    ASSERT_NE(window_, 0u) << program->err();
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+    const std::vector<uint8_t> settings = read_bytes(settings_path());
+    ASSERT_EQ(settings.size(), 383500u);
+    EXPECT_EQ(field_at<float>(settings, profile0 + offsetof(Player_Profile, sleep_ms)), 7.0f);
+    const int32_t width = field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width));
+    EXPECT_TRUE(width >= 0 && width <= 16383) << width;
+}
+
 // Two copies of the program on the same files: the second is told that the first uses them and
 // saves neither the settings nor the highscores. What the first saves after it started (here
 // written by the test while both run, as the first's setup windows or a finished game would)

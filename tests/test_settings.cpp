@@ -337,7 +337,7 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
         p.antialiasing = 99;
         p.guide_lines = 7;
         p.screen_width = -5;
-        p.screen_height = 100000;
+        p.screen_height = 16384; // the least side that no window can have
         Game_Profile& g = p.game_profiles[2];
         g.width = 100000;
         g.depth = 0;
@@ -359,6 +359,7 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
         e.echoes = 50;
         std::memset(e.wav_name, 'z', sizeof e.wav_name);
         b.profiles[3].current_game_profile_index = 12;
+        b.profiles[1].screen_width = 16383;
     });
 
     auto block = new_block();
@@ -423,6 +424,7 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
     EXPECT_EQ(g.height, 20);
     EXPECT_EQ(p.binding_sets[1].auto_shift_repeat, 0.02f);
     EXPECT_STREQ(p.sounds[4].wav_name, "data/wav/jump1_jap.wav");
+    EXPECT_EQ(block->profiles[1].screen_width, 16383);
 }
 
 // A settings file that is there but that this run cannot read: left root-owned, mode 0600, by

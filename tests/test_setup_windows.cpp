@@ -167,7 +167,7 @@ const Widget_Case widget_cases[] = {
     {"width in exponent form", [](Setup_UI& ui) { type_text(ui.game_settings.width, "1e12"); },
      {i32_at(width_at, 1), i32_at(height_at, 480)}, 1},
     {"width too large", [](Setup_UI& ui) { type_text(ui.game_settings.width, "99999999999999999999999"); },
-     {i32_at(width_at, 16384), i32_at(height_at, 480)}, 1},
+     {i32_at(width_at, 16383), i32_at(height_at, 480)}, 1},
     {"width negative", [](Setup_UI& ui) { type_text(ui.game_settings.width, "-640"); },
      {i32_at(width_at, 0), i32_at(height_at, 480)}, 1},
     {"width with blanks and a unit", [](Setup_UI& ui) { type_text(ui.game_settings.width, " 1024px"); },
@@ -273,7 +273,7 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
         {"height", widgets().height, "1200", FL_Enter, "1920x1200"},
         {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200"},
         {"width cleared", widgets().width, "", FL_Enter, "0x1200"},
-        {"height too large", widgets().height, "99999", FL_Tab, "0x16384"},
+        {"height too large", widgets().height, "99999", FL_Tab, "0x16383"},
     };
     for (const auto& t : typings) {
         SCOPED_TRACE(t.name);
