@@ -73,7 +73,7 @@ void Setup_UI::launch_with_profile(int32_t index)
     if (profile_changed)
         restart_flag_ = 1;
     profile_changed = 0;
-    setup_window->hide();
+    hide_profile_editor();
     Fl::check();
 }
 
@@ -82,7 +82,7 @@ void Setup_UI::save_and_close_profile_editor()
     if (!save())
         return;
     refresh(world_);
-    setup_window->hide();
+    hide_profile_editor();
 }
 
 void Setup_UI::confirm_reset_profile()

@@ -815,6 +815,42 @@ TEST_F(Profile_Editor, ACaptureIsRetargetedOrLeftWithoutAKey)
                                {{set_at(set_edited, 31 * 44), record_bytes(InputEvent::from_key(SDLK_q))}});
 }
 
+// The keyboard of a capture goes once the editor is closed (by its buttons, by the game starting
+// or by the title bar) or another profile is current: a key clicked afterwards changes no
+// profile's bindings.
+TEST_F(Profile_Editor, TheKeyboardGoesWithTheEditorAndWithItsProfile)
+{
+    const struct {
+        const char* name;
+        std::function<void(Setup_UI&)> act;
+    } cases[] = {
+        {"editor closed by its title bar", [](Setup_UI& ui) { ui.setup_window->hide(); }},
+        {"editor closed by its \"Close\"", [](Setup_UI& ui) { ui.profile_editor.close->do_callback(); }},
+        {"a game started", [](Setup_UI& ui) { ui.hide_profile_editor(); }},
+        {"another profile current, the editor open", [this](Setup_UI&) { settings_->current_profile_index = 2; }},
+    };
+    Fl_Button* f5 = key_at(e(), 235, 10);
+    ASSERT_NE(f5, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_->current_profile_index = edited;
+        ui_->refresh(nullptr);
+        ui_->setup_window->show();
+        e().binding_buttons[0]->do_callback();
+        ASSERT_TRUE(ui_->keyboard_window->shown());
+        c.act(*ui_);
+        ui_->handle_events();
+        EXPECT_FALSE(ui_->keyboard_window->shown());
+
+        // The profile menu makes another profile current; a key clicked now binds nothing.
+        settings_->current_profile_index = 2;
+        const std::vector<uint8_t> before = bytes_of_block(*settings_);
+        f5->do_callback();
+        EXPECT_TRUE(bytes_of_block(*settings_) == before) << "a key went into a profile";
+        ui_->setup_window->hide();
+    }
+}
+
 TEST_F(Profile_Editor, CapturingAnArrowMarksItsKey)
 {
     profile().binding_sets[set_edited].bindings[0] = InputEvent::from_key(SDLK_LEFT);
