@@ -30,6 +30,7 @@
 
 #include "settings/Default_Settings.h"
 #include "settings/Profiles_And_Settings.h"
+#include "platform/Files.h"
 #include "setup/Fill_Menu_Items.h"
 #include "setup/Message_Box.h"
 #include "setup/Setup_UI.h"
@@ -445,6 +446,56 @@ TEST_F(Setup_Windows, SettingsOkSavesHidesAndRestartsOnlyForDisplayChanges)
         }
     }
     EXPECT_TRUE(messages_.empty());
+}
+
+// Set in a slot that is no player's profile yet (the first start), the settings window's values
+// go to every such slot: they stay whichever slot the player then names. A player's profile
+// keeps its own.
+TEST_F(Setup_Windows, SettingsOfASlotNotYetAProfileGoToEveryEmptySlot)
+{
+    std::strcpy(settings_->profiles[0].online.name, "Ann");
+    settings_->profiles[0].online.creation_seconds = 5;
+    const Player_Profile named = settings_->profiles[0];
+    ui_->refresh(nullptr);
+    set_checked(widgets().show_console, true);
+    set_value(widgets().sleep, 20);
+    pick_item(widgets().standard_resolution, 1); // 640 x 480
+    widgets().ok->do_callback();
+    for (int slot : {1, 3}) {
+        SCOPED_TRACE(slot);
+        const Player_Profile& p = settings_->profiles[slot];
+        EXPECT_EQ(p.show_console, 1);
+        EXPECT_EQ(p.sleep_ms, 20.0f);
+        EXPECT_EQ(p.screen_width, 640);
+        EXPECT_EQ(p.screen_height, 480);
+    }
+    EXPECT_EQ(std::memcmp(&settings_->profiles[0], &named, sizeof named), 0) << "Ann's profile is hers";
+    EXPECT_EQ(read_bytes(settings_file_), bytes_of_block(*settings_));
+
+    // From a player's profile, nothing goes elsewhere.
+    profile().online.creation_seconds = 7;
+    const Player_Profile empty = settings_->profiles[1];
+    set_value(widgets().sleep, 30);
+    widgets().ok->do_callback();
+    EXPECT_EQ(std::memcmp(&settings_->profiles[1], &empty, sizeof empty), 0);
+}
+
+// A settings file that this run leaves as it is (another copy of the program uses it): "OK"
+// writes nothing, tells nothing more than the start did, and closes the window.
+TEST_F(Setup_Windows, OkOnAFileLeftAsItIsClosesTheWindow)
+{
+    write_text(settings_file_, "the other copy's");
+    platform::keep_unwritten(settings_file_, "another copy of Quillmarn uses it");
+    ui_->open_settings_window();
+    set_value(widgets().sleep, 20);
+    Log_Capture log;
+    widgets().ok->do_callback();
+    EXPECT_FALSE(ui_->settings_window->visible());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(read_bytes(settings_file_), bytes_of("the other copy's"));
+    EXPECT_NE(log.err.find("\nprofiles not saved to " + settings_file_ + ": another copy of Quillmarn uses it"),
+              std::string::npos)
+        << log.err;
 }
 
 TEST_F(Setup_Windows, AFailedSaveIsToldAndNothingIsLaunched)
