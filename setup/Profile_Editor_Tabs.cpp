@@ -22,6 +22,7 @@
 #include "base/Value_Ranges.h"
 #include "settings/Option_Tables.h"
 #include "setup/Fill_Menu_Items.h"
+#include "setup/Setup_Fields.h"
 #include "setup/Widget_Builders.h"
 
 const char* const avatar_site_host = "mugsmith.example";
@@ -85,6 +86,35 @@ void action_box(int x, int y, int w, const char* label)
     Fl_Box* box = new Fl_Box(x, y, w, 18, label);
     box->align(FL_ALIGN_INSIDE | FL_ALIGN_RIGHT);
 }
+
+// A number input that reads what is typed as decimal: the toolkit's own reads it C-style
+// ("012" as octal 10, "0x10" as 16) while the input still shows what was typed. Otherwise it
+// behaves as the toolkit's.
+class Decimal_Input : public Fl_Value_Input {
+public:
+    Decimal_Input(int x, int y, int w, int h, const char* label) : Fl_Value_Input(x, y, w, h, label)
+    {
+        input.callback(read_typed, this);
+    }
+
+private:
+    static void read_typed(Fl_Widget*, void* data)
+    {
+        Decimal_Input& v = *static_cast<Decimal_Input*>(data);
+        constexpr int64_t limit = 1000000000;
+        const double typed = static_cast<double>(typed_decimal(v.input.value(), limit));
+        if (typed != v.value() || (v.when() & FL_WHEN_NOT_CHANGED)) {
+            v.set_value(typed);
+            v.set_changed();
+            if (v.when())
+                v.do_callback();
+        }
+        // The input shows the number taken ("12" for "012").
+        char shown[128];
+        v.format(shown);
+        v.input.value(shown);
+    }
+};
 
 struct Value_Input_Row {
     Game_Profile_Input input;
@@ -364,7 +394,7 @@ void build_gameplay_tab(Profile_Editor_Widgets& e)
     framed_group(240, 250, 200, 85, "playfield:");
     Fl_Group::current()->end();
     for (const Value_Input_Row& row : value_input_rows) {
-        Fl_Value_Input* input = new Fl_Value_Input(row.x, row.y, 30, 20, row.label);
+        Fl_Value_Input* input = new Decimal_Input(row.x, row.y, 30, 20, row.label);
         input->align(FL_ALIGN_RIGHT);
         if (row.tooltip)
             input->tooltip(row.tooltip);

@@ -99,7 +99,7 @@ bool display_settings_differ(const Player_Profile& a, const Player_Profile& b)
            a.antialiasing != b.antialiasing;
 }
 
-int32_t typed_screen_side(const std::string& text)
+int64_t typed_decimal(const std::string& text, int64_t limit)
 {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
@@ -107,12 +107,17 @@ int32_t typed_screen_side(const std::string& text)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    // Read as decimal (a leading zero is no octal mark); stop counting once past the range.
+    // A leading zero is no octal mark; counting stops once past the limit.
     int64_t value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        if (value <= max_screen_side)
+        if (value <= limit)
             value = value * 10 + (text[i] - '0');
-    if (negative)
-        return 0;
-    return static_cast<int32_t>(value > max_screen_side ? max_screen_side : value);
+    value = value > limit ? limit : value;
+    return negative ? -value : value;
+}
+
+int32_t typed_screen_side(const std::string& text)
+{
+    const int64_t side = typed_decimal(text, max_screen_side);
+    return static_cast<int32_t>(side < 0 ? 0 : side);
 }

@@ -88,8 +88,11 @@ uint8_t colour_channel(float value);
 // size, full screen, anti-aliasing).
 bool display_settings_differ(const Player_Profile& a, const Player_Profile& b);
 
-// A typed screen side: a decimal number (leading blanks and sign allowed, text after the digits
-// ignored), brought into 0 .. max_screen_side; 0 when there is no number.
+// A typed whole number read as decimal: leading blanks and a sign allowed, text after the digits
+// ignored ("012" is 12, "0x10" is 0, "1e12" is 1), brought into -limit .. limit; 0 when there
+// is no number.
+int64_t typed_decimal(const std::string& text, int64_t limit);
+// A typed screen side: typed_decimal brought into 0 .. max_screen_side.
 int32_t typed_screen_side(const std::string& text);
 
 // ---- making fields ----------------------------------------------------------------------------

@@ -465,6 +465,10 @@ TEST_F(Profile_Editor, GameProfileNumbersAreTypedKeyByKeyAndTakenWhenTypedOut)
         {"depth beyond the well's limit", gp_depth, 2, "99", Commit::enter, 50, "50"},
         {"width 0 is below the least", gp_width, 0, "0", Commit::tab, 1, "1"},
         {"colours typed out but not taken", gp_colors, 9, "3", Commit::none, 6, "3"},
+        // Read as decimal: a leading zero is no octal mark, "0x" no hexadecimal one.
+        {"height 012", gp_height, 1, "012", Commit::enter, 12, "12"},
+        {"width 09", gp_width, 0, "09", Commit::tab, 9, "9"},
+        {"fuse 0x10", gp_fuse, 12, "0x10", Commit::enter, 0, "0"},
     };
     Fl_Window* window = ui_->setup_window;
     for (const Typing_Case& c : cases) {
