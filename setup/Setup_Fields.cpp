@@ -69,6 +69,11 @@ void store_text(char* field, size_t size, const char* utf8)
     set_text_field(field, size, platform::utf8_to_latin1(utf8 ? utf8 : "", size - 1, true).c_str());
 }
 
+bool latin1_holds(const std::string& utf8)
+{
+    return latin1_to_utf8(platform::utf8_to_latin1(utf8, utf8.size(), true)) == utf8;
+}
+
 std::string shown_text(const char* field, size_t size)
 {
     return latin1_to_utf8(std::string(field, strnlen(field, size)));

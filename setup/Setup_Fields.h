@@ -73,6 +73,9 @@ struct Text_Field {
 std::string latin1_to_utf8(const std::string& latin1);
 // A widget's text into a zero-terminated Latin-1 field, cut to the field's size (line breaks kept).
 void store_text(char* field, size_t size, const char* utf8);
+// True when the Latin-1 field can hold every character of the widget's text (line breaks kept):
+// no character beyond Latin-1, no control character, no broken UTF-8.
+bool latin1_holds(const std::string& utf8);
 // A zero-terminated Latin-1 field as the widget shows it.
 std::string shown_text(const char* field, size_t size);
 // The password field: the digest of the whole text as typed; an empty text means no password

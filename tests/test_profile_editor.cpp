@@ -138,9 +138,8 @@ const Widget_Case widget_cases[] = {
      {text_at(in_profile(43), 16, "ABCDEFGHIJKLMNO")}},
     {"name in Latin-1", [](Profile_Editor_Widgets& e) { type_text(e.name, "J\xC3\xBCrgen"); },
      {text_at(in_profile(43), 16, "J\xFCrgen")}},
-    {"name cut before a character beyond Latin-1",
-     [](Profile_Editor_Widgets& e) { type_text(e.name, "\xE2\x82\xAC" "abc"); },
-     {text_at(in_profile(43), 16, "abc")}},
+    {"name with a character beyond Latin-1 refused",
+     [](Profile_Editor_Widgets& e) { type_text(e.name, "\xE2\x82\xAC" "abc"); }, {}},
     {"e-mail cut to 150", [](Profile_Editor_Widgets& e) { type_text(e.email, std::string(200, 'e')); },
      {text_at(in_profile(59), 151, std::string(150, 'e'))}},
     {"website", [](Profile_Editor_Widgets& e) { type_text(e.website, "http://ann.example/"); },
@@ -414,6 +413,45 @@ TEST_F(Profile_Editor, TheNameShowsTheHintAndStampsTheProfileOnce)
     // The label outlives the call (the toolkit keeps its pointer).
     ui_->refresh(nullptr);
     EXPECT_STREQ(e().name_box->label(), "Bob");
+}
+
+// A name that Latin-1 cannot hold is refused, typed key by key or pasted whole: the stored name
+// stays, in the file and in the input, and a message says why.
+TEST_F(Profile_Editor, ANameBeyondLatin1IsRefusedAndTheStoredNameKept)
+{
+    const struct {
+        const char* name;
+        std::function<void(Setup_UI&)> type;
+    } cases[] = {
+        {"typed key by key",
+         [](Setup_UI& ui) {
+             ui.profile_editor.name->take_focus();
+             ui.profile_editor.name->position(3);
+             press_key(ui.setup_window, 0x6b6, "\xD0\x96"); // Cyrillic Zhe
+         }},
+        {"pasted whole", [](Setup_UI& ui) { type_text(ui.profile_editor.name, "\xD0\x96\xD1\x83\xD0\xBA"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(profile().online.name, "Ann");
+        ui_->refresh(nullptr);
+        messages_.clear();
+        const std::vector<uint8_t> before = bytes_of_block(*settings_);
+        Log_Capture log;
+        c.type(*ui_);
+        EXPECT_TRUE(bytes_of_block(*settings_) == before) << "the stored name changed";
+        EXPECT_STREQ(e().name->value(), "Ann");
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("cannot be stored: it may hold only the letters of Latin-1"), std::string::npos)
+            << messages_[0];
+        EXPECT_NE(messages_[0].find("The stored name is kept."), std::string::npos);
+        EXPECT_NE(log.err.find("\na name with a character beyond Latin-1 was refused"), std::string::npos);
+        Fl::focus(nullptr);
+    }
+    // The profile keeps its name: "OK" launches it.
+    e().ok->do_callback();
+    EXPECT_FALSE(ui_->setup_window->shown());
+    EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(Profile_Editor, TheGameProfileShownIsTheOneEdited)
