@@ -668,6 +668,12 @@ TEST_F(Profile_Editor, MusicArchiveAndPlaylist)
     EXPECT_STREQ(e().music_archive->value(), pak.c_str());
     ASSERT_EQ(world.archives.size(), 1u);
 
+    // A name typed that names no file: the input shows the archive kept again.
+    type_text(e().music_archive, dir_.file("typo.pak"));
+    EXPECT_EQ(messages_.back(), "music archive file not found!");
+    EXPECT_STREQ(e().music_archive->value(), pak.c_str());
+    EXPECT_EQ(world.archives.size(), 1u);
+
     // A name longer than the field is loaded but not kept cut short; the playlist field after
     // it is untouched.
     std::string deep = dir_.path();

@@ -270,11 +270,14 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
         const char* keys;
         int commit; // the key that ends the typing
         const char* stored;
+        int standard; // the row the list shows; -1 none
     } typings[] = {
-        {"height", widgets().height, "1200", FL_Enter, "1920x1200"},
-        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200"},
-        {"width cleared", widgets().width, "", FL_Enter, "0x1200"},
-        {"height too large", widgets().height, "99999", FL_Tab, "0x16383"},
+        {"height", widgets().height, "1200", FL_Enter, "1920x1200", -1},
+        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200", -1},
+        {"width cleared", widgets().width, "", FL_Enter, "0x1200", -1},
+        {"height too large", widgets().height, "99999", FL_Tab, "0x16383", -1},
+        {"width of a listed size", widgets().width, "800", FL_Enter, "800x16383", -1},
+        {"height of a listed size", widgets().height, "600", FL_Enter, "800x600", 4},
     };
     for (const auto& t : typings) {
         SCOPED_TRACE(t.name);
@@ -290,6 +293,7 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
         press_key(window, t.commit, t.commit == FL_Enter ? "\r" : "\t");
         EXPECT_EQ(stored(), t.stored);
         EXPECT_EQ(shown(), std::string(t.stored) + " " + t.stored);
+        EXPECT_EQ(widgets().standard_resolution->value(), t.standard);
         EXPECT_EQ(ui_->profile_changed, 1);
         Fl::focus(nullptr);
     }
