@@ -156,6 +156,7 @@ struct Profile_Editor_Widgets {
     Fl_Value_Input* gp_inputs[gp_input_count] = {};
     Fl_Choice* gp_choices[gp_choice_count] = {};
     Fl_Button* game_profile_reset = nullptr;
+    Fl_Box* game_profile_note = nullptr; // "please note: ..."
     // "Controls"
     Fl_Group* controls_tab = nullptr;
     Fl_Choice* binding_set = nullptr;
