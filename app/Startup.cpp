@@ -1,6 +1,6 @@
-// Start-up and shut-down: version, own path, data archive, leftovers of killed saves, settings,
-// sound, SDL, the full-screen question, the HTTP layer, the runs of the game, and at the end the
-// desktop-shortcut question.
+// Start-up and shut-down: version, own path, data archive, the locks of the files it saves,
+// leftovers of killed saves, settings, sound, SDL, the full-screen question, the HTTP layer, the
+// runs of the game, and at the end the desktop-shortcut question.
 #include "app/Startup.h"
 
 #include <SDL.h>
