@@ -519,9 +519,21 @@ TEST_F(Program, ASecondCopyOnTheSameFilesSavesNoneOfThem)
     ASSERT_TRUE(stored->save(settings_path()));
     auto first = start();
     const unsigned long first_window = window_;
-    auto second = start();
-    const unsigned long second_window = window_;
+    // Not scripted: before its window opens, the second copy says so in a box, which waits.
+    auto second = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
+                                                   std::vector<std::string>{"XDG_DESKTOP_DIR=" + desktop()});
+    const unsigned long box = x11_.wait_for_window(second->pid(), start_timeout);
+    ASSERT_NE(box, 0u) << second->err();
+    EXPECT_FALSE(second->wait_for_output("\n entering vantomel...", 1.0)) << "no box waited";
+    x11_.send_key(box, "Return");
+    ASSERT_TRUE(second->wait_for_output("\n entering vantomel...", start_timeout)) << second->err();
+    unsigned long second_window = 0;
+    for (int i = 0; i < 500 && (second_window == 0 || second_window == box); ++i) {
+        short_pause();
+        second_window = x11_.window_of_process(second->pid());
+    }
     ASSERT_NE(second_window, 0u);
+    ASSERT_NE(second_window, box);
     for (const std::string& file : {settings_path(), std::string("highscore.dat"), std::string("highscore.html")})
         EXPECT_NE(second->err().find("\nanother copy of Quillmarn uses " + file + ": this copy does not save it"),
                   std::string::npos)
