@@ -232,7 +232,12 @@ bool write_file_atomic(const std::string& path, const void* data, size_t size, u
         const int fd = mkstemp(temp_name.data()); // created with mode 0600
         if (fd < 0)
             return false;
-        if (flock(fd, LOCK_EX) != 0 || !still_named(fd, temp_name.data())) {
+        if (flock(fd, LOCK_EX) != 0) {
+            unlink(temp_name.data());
+            ::close(fd);
+            return false;
+        }
+        if (!still_named(fd, temp_name.data())) {
             ::close(fd);
             continue;
         }
