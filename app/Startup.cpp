@@ -1,9 +1,12 @@
-// Start-up and shut-down: version, own path, data archive, leftovers of killed saves, settings,
-// sound, SDL, the full-screen question, the HTTP layer, the runs of the game, and at the end the
-// desktop-shortcut question.
+// Start-up and shut-down: version, own path, data archive, the locks of the files it saves,
+// leftovers of killed saves, settings, sound, SDL, the full-screen question, the HTTP layer, the
+// runs of the game, and at the end the desktop-shortcut question.
 #include "app/Startup.h"
 
 #include <SDL.h>
+
+#include <string>
+#include <vector>
 
 #include "base/Data_Archive.h"
 #include "base/Log.h"
@@ -35,14 +38,67 @@ void remove_stale_temporaries()
     }
 }
 
-// The question at the start or at the end of the program: scripted runs answer it from
-// QM_QUESTION_ANSWER (0 "No", 1 "Yes") without showing it; otherwise the box asks.
-int ask_start_or_end_question(const std::string& text)
+// Scripted runs (QM_QUESTION_ANSWER 0 "No" or 1 "Yes") answer the questions at the start and the
+// end without a box, and see no message box there either (the log has what it says).
+bool scripted_run()
 {
     const std::string scripted = platform::environment_value("QM_QUESTION_ANSWER");
-    if (scripted == "0" || scripted == "1")
-        return scripted == "1" ? 1 : 0;
+    return scripted == "0" || scripted == "1";
+}
+
+int ask_start_or_end_question(const std::string& text)
+{
+    if (scripted_run())
+        return platform::environment_value("QM_QUESTION_ANSWER") == "1" ? 1 : 0;
     return ask_question(text, "No", "Yes");
+}
+
+// The files that a copy of the program owns while it runs, each group with the lock file that
+// stands for it.
+struct Owned_Files {
+    std::string lock_file;
+    std::vector<std::string> files;
+};
+
+std::vector<Owned_Files> owned_files()
+{
+    return {{settings_file_name() + ".lock", {settings_file_name()}},
+            {std::string(highscore_data_file) + ".lock", {highscore_data_file, highscore_page_file}}};
+}
+
+// One copy of the program at a time saves the settings and the highscores: otherwise whichever
+// copy ends last writes over what the other saved. A copy that finds a group's lock held by
+// another leaves those files as they are for its whole run.
+void lock_owned_files(std::vector<platform::File_Lock>& locks)
+{
+    const std::vector<Owned_Files> groups = owned_files();
+    locks = std::vector<platform::File_Lock>(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const platform::File_Lock::Result result = locks[i].take(groups[i].lock_file);
+        if (result == platform::File_Lock::Result::failed)
+            log_error("\ncould not lock " + groups[i].lock_file + "; saving as usual");
+        if (result != platform::File_Lock::Result::held_elsewhere)
+            continue;
+        for (const std::string& file : groups[i].files) {
+            platform::keep_unwritten(file, "another copy of Quillmarn uses it");
+            log_error("\nanother copy of Quillmarn uses " + file + ": this copy does not save it");
+        }
+    }
+}
+
+// Tells the player once, at the start, which files this run leaves as they are, and why.
+void tell_about_unwritten_files()
+{
+    std::string list;
+    for (const std::string& file : {settings_file_name(), std::string(highscore_data_file)}) {
+        const std::string why = platform::why_kept_unwritten(file);
+        if (!why.empty())
+            list += "\n" + file + ": " + why;
+    }
+    if (list.empty() || scripted_run())
+        return;
+    show_message("This run of Quillmarn does not save these files:" + list +
+                 "\n\nWhat they hold stays as it is; changes made in this run are not kept.");
 }
 
 } // namespace
@@ -108,8 +164,11 @@ int startup(int argc, char** argv)
     log_info("\nstartup of " + exe_path());
     executable_archive().open(exe_path());
 
+    std::vector<platform::File_Lock> locks;
+    lock_owned_files(locks);
     remove_stale_temporaries();
     settings.load(settings_file_name());
+    tell_about_unwritten_files();
 
     start_sound_libraries(&argc, argv);
 

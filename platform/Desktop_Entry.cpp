@@ -1,10 +1,7 @@
 // Desktop Entry files (the freedesktop.org format) for the desktop shortcut.
 #include "platform/Desktop_Entry.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-
+#include "platform/Files.h"
 #include "platform/System.h"
 
 namespace platform {
@@ -60,12 +57,9 @@ bool write_desktop_entry(const std::string& file_name, const std::string& name, 
                              "Name=" + desktop_string_value(name) + "\n"
                              "Exec=" + desktop_exec_argument(program) + "\n"
                              "Path=" + desktop_string_value(working_folder) + "\n";
-    std::FILE* file = std::fopen(file_name.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed && chmod(file_name.c_str(), 0755) == 0;
+    // Like every other file: a temporary file renamed over the entry, so a link planted at the
+    // entry's path is replaced, never written through (nor its target made executable).
+    return write_file_atomic(file_name, text.data(), text.size(), 0755);
 }
 
 } // namespace platform

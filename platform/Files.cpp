@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -175,25 +176,96 @@ bool remove_unlocked_own_file(int folder, const std::string& name)
     return removed;
 }
 
+// True when `name` still is the file open as `fd` (a clean-up may have removed it).
+bool still_named(int fd, const char* name)
+{
+    struct stat opened {}, entry {};
+    return fstat(fd, &opened) == 0 && lstat(name, &entry) == 0 && opened.st_dev == entry.st_dev &&
+           opened.st_ino == entry.st_ino;
+}
+
+// The files this run leaves as they are, with the reason.
+std::map<std::string, std::string>& unwritten_files()
+{
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
 } // namespace
+
+void keep_unwritten(const std::string& path, const std::string& reason)
+{
+    unwritten_files().emplace(path, reason);
+}
+
+std::string why_kept_unwritten(const std::string& path)
+{
+    const auto found = unwritten_files().find(path);
+    return found == unwritten_files().end() ? "" : found->second;
+}
+
+bool kept_unwritten(const std::string& path)
+{
+    return unwritten_files().count(path) != 0;
+}
 
 bool write_file_atomic(const std::string& path, const void* data, size_t size, unsigned mode)
 {
-    std::vector<char> temp_name(path.begin(), path.end());
-    const std::string suffix = temp_marker + std::string(temp_letters, 'X');
-    temp_name.insert(temp_name.end(), suffix.begin(), suffix.end());
-    temp_name.push_back('\0');
-    const int fd = mkstemp(temp_name.data()); // created with mode 0600
-    if (fd < 0)
+    if (kept_unwritten(path)) {
+        errno = EPERM;
         return false;
-    // Held until the file is closed: a program starting meanwhile does not take it for stale.
-    flock(fd, LOCK_EX);
-    bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp_name.data(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temp_name.data());
-    return ok;
+    }
+    const std::string suffix = temp_marker + std::string(temp_letters, 'X');
+    // The temporary file is locked from its creation until it has its final name: the clean-up
+    // of a copy of the program starting meanwhile removes only unlocked temporaries. One may
+    // come between the creation and the lock; the file is then made anew.
+    constexpr int attempts = 4;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::vector<char> temp_name(path.begin(), path.end());
+        temp_name.insert(temp_name.end(), suffix.begin(), suffix.end());
+        temp_name.push_back('\0');
+        const int fd = mkstemp(temp_name.data()); // created with mode 0600
+        if (fd < 0)
+            return false;
+        if (flock(fd, LOCK_EX) != 0) {
+            unlink(temp_name.data());
+            ::close(fd);
+            return false;
+        }
+        if (!still_named(fd, temp_name.data())) {
+            ::close(fd);
+            continue;
+        }
+        bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
+        ok = ok && ::rename(temp_name.data(), path.c_str()) == 0;
+        if (!ok)
+            unlink(temp_name.data());
+        ::close(fd); // the lock goes with it, after the rename
+        return ok;
+    }
+    return false;
+}
+
+File_Lock::~File_Lock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+File_Lock::Result File_Lock::take(const std::string& path)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    // Read-only: a lock file that another user's run made is still locked by this one.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        return Result::failed;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        return Result::taken;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+    return held ? Result::held_elsewhere : Result::failed;
 }
 
 int remove_stale_temporaries(const std::string& path)

@@ -48,10 +48,37 @@ bool file_size(const std::string& path, uint64_t& size);
 bool file_mode(const std::string& path, unsigned& mode);
 
 // Writes the bytes to a new temporary file beside `path` with the permission bits `mode`,
-// flushes it to disk and renames it over `path`. On any failure the old file stays as it was,
-// the temporary file is removed and the result is false. The temporary file is named `path`,
-// ".tmp" and six letters or digits; it is locked (flock) while the save lasts.
+// flushes it to disk and renames it over `path` (a link at `path` is replaced, never followed).
+// On any failure the old file stays as it was, the temporary file is removed and the result is
+// false. The temporary file is named `path`, ".tmp" and six letters or digits; it is locked
+// (flock) from its creation until after the rename. A path kept unwritten is refused (EPERM).
 bool write_file_atomic(const std::string& path, const void* data, size_t size, unsigned mode);
+
+// Files this run leaves as they are, because another copy of the program uses them or because
+// they exist and could not be read (what the player stored may be in them): write_file_atomic
+// refuses them. The path is compared as spelt; the first reason given is kept.
+void keep_unwritten(const std::string& path, const std::string& reason);
+bool kept_unwritten(const std::string& path);
+// The reason given for a file kept unwritten; "" for any other.
+std::string why_kept_unwritten(const std::string& path);
+
+// An advisory lock (flock) on a file, held while the object lives: the copy of the program
+// that holds it owns the files it stands for.
+class File_Lock {
+public:
+    enum class Result { taken, held_elsewhere, failed };
+    File_Lock() = default;
+    ~File_Lock();
+    File_Lock(const File_Lock&) = delete;
+    File_Lock& operator=(const File_Lock&) = delete;
+
+    // Opens the lock file (made empty when missing; a link is not followed) and
+    // takes the lock without waiting. failed: the file cannot be opened or locked.
+    Result take(const std::string& path);
+
+private:
+    int fd_ = -1;
+};
 
 // Removes the temporary files of write_file_atomic for `path` that a save killed midway left
 // behind. Removed is only what is exactly such a file: named `path`, ".tmp" and six letters or

@@ -105,6 +105,22 @@ Sdl_Gl_Window::Sdl_Gl_Window(int32_t x, int32_t y, int32_t w, int32_t h, const s
         surface = SDL_SetVideoMode(width, height, 0, video_flags);
         antialiasing_checked = true;
     }
+    int32_t default_width = 0;
+    int32_t default_height = 0;
+    window_size_for_desktop(0, 0, desktop_width, desktop_height, default_width, default_height);
+    if (!surface && (width != default_width || height != default_height || fullscreen)) {
+        // A stored size that cannot be had would end every start, and the setup windows are
+        // reached only from inside the game: the window opens once more, windowed at the
+        // default size. The profile keeps what the player stored.
+        log_error("\nthe window could not open at " + to_string(width) + "x" + to_string(height) +
+                  (fullscreen ? " full screen: " : ": ") + SDL_GetError() + "; opening it windowed at " +
+                  to_string(default_width) + "x" + to_string(default_height));
+        width = default_width;
+        height = default_height;
+        fullscreen = false;
+        video_flags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
+        surface = SDL_SetVideoMode(width, height, 0, video_flags);
+    }
     if (!surface) {
         log_error(std::string("\nsetting Video mode failed:") + SDL_GetError());
         SDL_Quit();

@@ -197,9 +197,9 @@ int Player_Profile::bring_into_range()
     r.index(guide_lines, 3, 2);
     r.clamp(bevel, 0.0f, 1.0f, 0.15f);
     // A size the window cannot open would end every start; 0 lets the window choose.
-    if (screen_width < 0 || screen_width > 16384)
+    if (screen_width < 0 || screen_width > max_screen_side)
         r.set(screen_width, 0);
-    if (screen_height < 0 || screen_height > 16384)
+    if (screen_height < 0 || screen_height > max_screen_side)
         r.set(screen_height, 0);
     return changes + r.changes();
 }

@@ -56,6 +56,10 @@ struct Auto_Repeat_Slot {
     float timer;
 };
 
+// The largest screen side kept: a window line of 16384 pixels or more cannot be opened (its
+// four-byte pixels pass the 65535-byte line limit of the video layer).
+constexpr int32_t max_screen_side = 16383;
+
 struct Player_Profile {
     Profile_online online;           // 0
     uint8_t show_console;            // 50725

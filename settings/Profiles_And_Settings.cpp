@@ -60,11 +60,17 @@ bool Profiles_And_Settings::load(const std::string& file_name)
     if (!platform::file_exists(file_name))
         return false;
 
-    uint64_t size = 0;
-    if (!platform::file_size(file_name, size)) {
-        log_error("\ncould not open and load " + file_name);
+    // A file that is there but cannot be read may hold every profile the player made: this run
+    // goes on with defaults and never writes over it.
+    const auto unreadable = [&file_name](const std::string& why) {
+        log_error("\ncould not open and load " + file_name + why);
+        platform::keep_unwritten(file_name, "it could not be read");
+        log_error("\n" + file_name + " is left as it is: this run does not save the settings");
         return false;
-    }
+    };
+    uint64_t size = 0;
+    if (!platform::file_size(file_name, size))
+        return unreadable("");
     auto defaults = [this, &file_name] {
         keep_as_bad(file_name);
         // A fresh block, not only set_defaults: nothing of the unusable file may remain.
@@ -79,14 +85,10 @@ bool Profiles_And_Settings::load(const std::string& file_name)
     }
 
     std::vector<uint8_t> bytes;
-    if (!read_file_to_vector(file_name, bytes)) {
-        log_error("\ncould not open and load " + file_name);
-        return false;
-    }
-    if (bytes.size() != block_size) {
-        log_error("\nfilesize of " + file_name + " changed while it was read.");
-        return false;
-    }
+    if (!read_file_to_vector(file_name, bytes))
+        return unreadable("");
+    if (bytes.size() != block_size)
+        return unreadable(": its size changed while it was read");
     log_info("\nProfiles and Settings loaded from " + file_name);
 
     uint32_t stored_version = 0;
@@ -110,6 +112,11 @@ bool Profiles_And_Settings::load(const std::string& file_name)
 bool Profiles_And_Settings::save(const std::string& file_name) const
 {
     log_info("\nsize of profiles:" + to_string(block_size));
+    const std::string kept = platform::why_kept_unwritten(file_name);
+    if (!kept.empty()) {
+        log_error("\nprofiles not saved to " + file_name + ": " + kept);
+        return false;
+    }
     if (!platform::write_file_atomic(file_name, this, sizeof *this, settings_file_mode)) {
         log_error("\ncould NOT save profiles to " + file_name);
         return false;

@@ -408,8 +408,13 @@ void Setup_UI::choose_playlist()
 void Setup_UI::open_music_archive(const std::string& name)
 {
     const Music_Source taken = take_music_archive(name, profile(), world_);
-    if (taken == Music_Source::not_found)
+    if (taken == Music_Source::not_found) {
+        // The input shows the archive that is kept, not the name that failed.
+        const Player_Profile& p = profile();
+        profile_editor.music_archive->value(
+            std::string(p.music_archive, strnlen(p.music_archive, sizeof p.music_archive)).c_str());
         show_message("music archive file not found!");
+    }
     if (taken != Music_Source::opened)
         return;
     profile_editor.playlist->value("");

@@ -83,6 +83,7 @@ void Setup_UI::select_key_for_camera(int index)
 
 void Setup_UI::start_capture(int record, const char* action)
 {
+    binding_slot_.profile = settings_.current_profile_index;
     binding_slot_.set = profile().current_binding_set_index;
     binding_slot_.record = record;
     capture_caption_ = latin1_to_utf8(std::string("select key for ") + action);
@@ -93,10 +94,17 @@ void Setup_UI::start_capture(int record, const char* action)
 
 void Setup_UI::inject_key(int32_t sym)
 {
-    if (binding_slot_.set >= 0) {
+    // Only into the profile the capture began in.
+    if (binding_slot_.set >= 0 && binding_slot_.profile == settings_.current_profile_index) {
         InputEvent& record = profile().binding_sets[binding_slot_.set].bindings[binding_slot_.record];
         record = InputEvent::from_key(sym);
     }
-    keyboard_window->hide();
+    close_key_capture();
     refresh_binding_labels();
+}
+
+void Setup_UI::close_key_capture()
+{
+    binding_slot_ = InputEvent_Slot();
+    keyboard_window->hide();
 }

@@ -18,10 +18,12 @@
 #include <FL/Fl_Tabs.H>
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Value_Slider.H>
+#include <FL/fl_draw.H>
 
 #include "base/Value_Ranges.h"
 #include "settings/Option_Tables.h"
 #include "setup/Fill_Menu_Items.h"
+#include "setup/Setup_Fields.h"
 #include "setup/Widget_Builders.h"
 
 const char* const avatar_site_host = "mugsmith.example";
@@ -86,23 +88,76 @@ void action_box(int x, int y, int w, const char* label)
     box->align(FL_ALIGN_INSIDE | FL_ALIGN_RIGHT);
 }
 
+// A box whose one-line label is drawn smaller, down to a readable size, when it is wider than
+// the box (the name above the avatar: fifteen wide letters in bold).
+class Fitted_Label_Box : public Fl_Box {
+public:
+    using Fl_Box::Fl_Box;
+
+    void draw() override
+    {
+        constexpr Fl_Fontsize smallest = 8;
+        Fl_Fontsize size = FL_NORMAL_SIZE;
+        fl_font(labelfont(), size);
+        const double room = w() - 4;
+        while (size > smallest && label() && fl_width(label()) > room)
+            fl_font(labelfont(), --size);
+        labelsize(size);
+        Fl_Box::draw();
+    }
+};
+
+// A number input that reads what is typed as decimal: the toolkit's own reads it C-style
+// ("012" as octal 10, "0x10" as 16) while the input still shows what was typed. Otherwise it
+// behaves as the toolkit's.
+class Decimal_Input : public Fl_Value_Input {
+public:
+    Decimal_Input(int x, int y, int w, int h, const char* label) : Fl_Value_Input(x, y, w, h, label)
+    {
+        input.callback(read_typed, this);
+    }
+
+private:
+    static void read_typed(Fl_Widget*, void* data)
+    {
+        Decimal_Input& v = *static_cast<Decimal_Input*>(data);
+        constexpr int64_t limit = 1000000000;
+        const double typed = static_cast<double>(typed_decimal(v.input.value(), limit));
+        if (typed != v.value() || (v.when() & FL_WHEN_NOT_CHANGED)) {
+            v.set_value(typed);
+            v.set_changed();
+            if (v.when())
+                v.do_callback();
+        }
+        // The input shows the number taken ("12" for "012").
+        char shown[128];
+        v.format(shown);
+        v.input.value(shown);
+    }
+};
+
+// The inputs beside the choices take up to six digits (squares and fused pieces count the
+// cubes of a whole well); those of the playfield two.
+constexpr int side_input_w = 30;
+constexpr int count_input_w = 65;
+
 struct Value_Input_Row {
     Game_Profile_Input input;
-    int x, y;
+    int x, y, w;
     const char* label;
     const char* tooltip;
 };
 const Value_Input_Row value_input_rows[] = {
-    {gp_width, 250, 260, "width", nullptr},
-    {gp_height, 250, 280, "height", nullptr},
-    {gp_depth, 250, 300, "depth", nullptr},
-    {gp_colors, 490, 125, "number of piece colors", "number of colors in a coloured piece"},
-    {gp_stride, 490, 145, "length  of color stride",
+    {gp_width, 250, 260, side_input_w, "width", nullptr},
+    {gp_height, 250, 280, side_input_w, "height", nullptr},
+    {gp_depth, 250, 300, side_input_w, "depth", nullptr},
+    {gp_colors, 490, 125, count_input_w, "number of piece colors", "number of colors in a coloured piece"},
+    {gp_stride, 490, 145, count_input_w, "length  of color stride",
      "number of colors needed in a row/ diagonal to delete a color stride"},
-    {gp_squares, 490, 185, "build squares",
+    {gp_squares, 490, 185, count_input_w, "build squares",
      "if greater zero, build squares. delete those squares if they are equal or bigger than this value (in blocks)"},
-    {gp_delete_lines, 490, 105, "delete lines", "number of lines that must be deleted at once"},
-    {gp_fuse, 490, 165, "fuse pieces",
+    {gp_delete_lines, 490, 105, count_input_w, "delete lines", "number of lines that must be deleted at once"},
+    {gp_fuse, 490, 165, count_input_w, "fuse pieces",
      "if greater zero, pieces of the same color are fused together and deleted, if number of blocks per fused piece "
      "is greater or equal than this value."},
 };
@@ -244,7 +299,7 @@ void build_profile_tab(Profile_Editor_Widgets& e)
     e.select_photo = new Fl_Button(25, 204, 130, 25, "select a photo");
     e.select_photo->tooltip("click here to load an image file from your harddisk. only jpeg and targa files are "
                             "supported at the moment.");
-    e.name_box = new Fl_Box(20, 45, 150, 20, "empty");
+    e.name_box = new Fitted_Label_Box(20, 45, 150, 20, "empty");
     e.name_box->labelfont(FL_HELVETICA_BOLD);
     e.name_box->align(FL_ALIGN_INSIDE);
     e.avatar_box = new Fl_Box(25, 64, 130, 130);
@@ -364,7 +419,7 @@ void build_gameplay_tab(Profile_Editor_Widgets& e)
     framed_group(240, 250, 200, 85, "playfield:");
     Fl_Group::current()->end();
     for (const Value_Input_Row& row : value_input_rows) {
-        Fl_Value_Input* input = new Fl_Value_Input(row.x, row.y, 30, 20, row.label);
+        Fl_Value_Input* input = new Decimal_Input(row.x, row.y, row.w, 20, row.label);
         input->align(FL_ALIGN_RIGHT);
         if (row.tooltip)
             input->tooltip(row.tooltip);
@@ -376,7 +431,7 @@ void build_gameplay_tab(Profile_Editor_Widgets& e)
     e.gp_choices[gp_gravity_style] = choice(240, 200, 150, 25, "gravity style");
     e.gp_choices[gp_overall_style] = choice(240, 100, 150, 25, "overall style");
     fill_game_profile_menus(e);
-    Fl_Box* note = new Fl_Box(490, 249, 185, 116,
+    Fl_Box* note = e.game_profile_note = new Fl_Box(490, 249, 245, 116,
                               "please note: if you change the predefined game profiles, your online highscores might "
                               "not end up in the default highscore lists. press \"reset\" to revert to default values. ");
     note->box(FL_BORDER_BOX);

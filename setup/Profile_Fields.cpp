@@ -40,7 +40,8 @@ std::vector<Widget_Row> profile_and_online_rows(Profile_Editor_Widgets& e)
 {
     return {
         text_row(e.name, text_of<&Profile_online::name>(), Apply::on_change)
-            .with_hook([](Setup_UI& ui) { ui.show_name_changed(); }),
+            .with_hook([](Setup_UI& ui) { ui.show_name_changed(); })
+            .taken_whole("name"),
         text_row(e.website, text_of<&Profile_online::website>()),
         text_row(e.picture_link, text_of<&Profile_online::picture_link>()),
         text_row(e.greetings, text_of<&Profile_online::greetings>()),

@@ -69,6 +69,11 @@ void store_text(char* field, size_t size, const char* utf8)
     set_text_field(field, size, platform::utf8_to_latin1(utf8 ? utf8 : "", size - 1, true).c_str());
 }
 
+bool latin1_holds(const std::string& utf8)
+{
+    return latin1_to_utf8(platform::utf8_to_latin1(utf8, utf8.size(), true)) == utf8;
+}
+
 std::string shown_text(const char* field, size_t size)
 {
     return latin1_to_utf8(std::string(field, strnlen(field, size)));
@@ -99,7 +104,7 @@ bool display_settings_differ(const Player_Profile& a, const Player_Profile& b)
            a.antialiasing != b.antialiasing;
 }
 
-int32_t typed_screen_side(const std::string& text)
+int64_t typed_decimal(const std::string& text, int64_t limit)
 {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
@@ -107,12 +112,17 @@ int32_t typed_screen_side(const std::string& text)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    // Read as decimal (a leading zero is no octal mark); stop counting once past the range.
+    // A leading zero is no octal mark; counting stops once past the limit.
     int64_t value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        if (value <= max_screen_side)
+        if (value <= limit)
             value = value * 10 + (text[i] - '0');
-    if (negative)
-        return 0;
-    return static_cast<int32_t>(value > max_screen_side ? max_screen_side : value);
+    value = value > limit ? limit : value;
+    return negative ? -value : value;
+}
+
+int32_t typed_screen_side(const std::string& text)
+{
+    const int64_t side = typed_decimal(text, max_screen_side);
+    return static_cast<int32_t>(side < 0 ? 0 : side);
 }

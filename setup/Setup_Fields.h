@@ -73,6 +73,9 @@ struct Text_Field {
 std::string latin1_to_utf8(const std::string& latin1);
 // A widget's text into a zero-terminated Latin-1 field, cut to the field's size (line breaks kept).
 void store_text(char* field, size_t size, const char* utf8);
+// True when the Latin-1 field can hold every character of the widget's text (line breaks kept):
+// no character beyond Latin-1, no control character, no broken UTF-8.
+bool latin1_holds(const std::string& utf8);
 // A zero-terminated Latin-1 field as the widget shows it.
 std::string shown_text(const char* field, size_t size);
 // The password field: the digest of the whole text as typed; an empty text means no password
@@ -88,9 +91,11 @@ uint8_t colour_channel(float value);
 // size, full screen, anti-aliasing).
 bool display_settings_differ(const Player_Profile& a, const Player_Profile& b);
 
-constexpr int32_t max_screen_side = 16384; // larger sizes are not kept (see the settings load)
-// A typed screen side: a decimal number (leading blanks and sign allowed, text after the digits
-// ignored), brought into 0 .. max_screen_side; 0 when there is no number.
+// A typed whole number read as decimal: leading blanks and a sign allowed, text after the digits
+// ignored ("012" is 12, "0x10" is 0, "1e12" is 1), brought into -limit .. limit; 0 when there
+// is no number.
+int64_t typed_decimal(const std::string& text, int64_t limit);
+// A typed screen side: typed_decimal brought into 0 .. max_screen_side.
 int32_t typed_screen_side(const std::string& text);
 
 // ---- making fields ----------------------------------------------------------------------------

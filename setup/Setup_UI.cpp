@@ -112,6 +112,9 @@ void Setup_UI::refresh(Setup_World* world)
 
 void Setup_UI::handle_events()
 {
+    if (keyboard_window->shown() &&
+        (!setup_window->shown() || binding_slot_.profile != settings_.current_profile_index))
+        close_key_capture();
     const bool open = setup_window->shown() || settings_window->shown();
     if (open && settings_.current_profile_index != shown_profile_)
         refresh(world_); // handles the waiting events too
@@ -159,6 +162,8 @@ void Setup_UI::hide_profile_editor()
 {
     if (setup_window)
         setup_window->hide();
+    if (keyboard_window)
+        close_key_capture();
 }
 
 void centred_in_work_area(const Work_Area& area, int w, int h, int& x, int& y)

@@ -156,6 +156,7 @@ struct Profile_Editor_Widgets {
     Fl_Value_Input* gp_inputs[gp_input_count] = {};
     Fl_Choice* gp_choices[gp_choice_count] = {};
     Fl_Button* game_profile_reset = nullptr;
+    Fl_Box* game_profile_note = nullptr; // "please note: ..."
     // "Controls"
     Fl_Group* controls_tab = nullptr;
     Fl_Choice* binding_set = nullptr;
@@ -229,9 +230,11 @@ extern const char* const avatar_site_host;
 extern const char* const avatar_site_page;
 extern const char* const game_web_domain;
 
-// The record of a capture: binding set and record index (kept as indices, so that a change of
-// the current binding set cannot leave it pointing elsewhere); set < 0 while none.
+// The record of a capture: profile, binding set and record index (kept as indices, so that a
+// change of the current profile or binding set cannot leave it pointing elsewhere); set < 0
+// while none.
 struct InputEvent_Slot {
+    int profile = -1;
     int set = -1;
     int record = 0;
 };
@@ -255,7 +258,8 @@ public:
     // The windows handle their pending events, between two passes of the game's main loop.
     // Open windows that show another profile than the current one (the profile menu makes the
     // slot under its highlight current) are filled from the current one first: what they show
-    // is what they edit.
+    // is what they edit. The on-screen keyboard closes, its capture dropped, once the profile
+    // editor is closed or another profile is current.
     void handle_events();
 
     // The "Setup" entry of the profile menu: the settings window, centred and refreshed.
@@ -350,6 +354,7 @@ private:
     void select_key_for_camera(int index);
     void start_capture(int record, const char* action);
     void inject_key(int32_t sym);
+    void close_key_capture();
 
     // The choosers (Choosers.cpp).
     void set_country(const char* code);

@@ -153,6 +153,13 @@ void Setup_UI::show_resolution()
     s.width->value(width.c_str());
     s.height->value(height.c_str());
     s.selected_resolution->value((width + "x" + height).c_str());
+    // The list shows the stored size's row, or none when no row has it.
+    int item = -1;
+    for (int i = 0; i < static_cast<int>(std::size(standard_resolutions)); ++i)
+        if (standard_resolutions[i].width == profile().screen_width &&
+            standard_resolutions[i].height == profile().screen_height)
+            item = i;
+    s.standard_resolution->value(item);
 }
 
 void Setup_UI::read_typed_resolution()

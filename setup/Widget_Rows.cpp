@@ -2,6 +2,7 @@
 #include "setup/Widget_Rows.h"
 
 #include <algorithm>
+#include <string>
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
@@ -9,6 +10,8 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Valuator.H>
 
+#include "base/Log.h"
+#include "setup/Message_Box.h"
 #include "setup/Setup_UI.h"
 
 namespace {
@@ -49,7 +52,17 @@ bool store(const Widget_Row& row, Fl_Widget& widget, Edit_Target& target)
 {
     if (row.kind == Widget_Row::Kind::text) {
         Player_Profile& profile = target.settings.current_profile();
-        store_text(row.text.place(profile), row.text.size, static_cast<Fl_Input&>(widget).value());
+        Fl_Input& input = static_cast<Fl_Input&>(widget);
+        const std::string typed = input.value();
+        if (row.whole_latin1 && !latin1_holds(typed)) {
+            const std::string what = row.whole_latin1;
+            input.value(shown_text(row.text.place(profile), row.text.size).c_str());
+            log_error("\na " + what + " with a character beyond Latin-1 was refused; the stored " + what + " is kept");
+            show_message("The " + what + " \"" + typed + "\" cannot be stored: it may hold only the letters of " +
+                         "Latin-1 (those of Western European languages). The stored " + what + " is kept.");
+            return false;
+        }
+        store_text(row.text.place(profile), row.text.size, typed.c_str());
         return true;
     }
     if (!field_present(row.field, target))
@@ -98,6 +111,13 @@ Widget_Row Widget_Row::with_hook(Row_Hook hook) const
 {
     Widget_Row row = *this;
     row.then = hook;
+    return row;
+}
+
+Widget_Row Widget_Row::taken_whole(const char* what) const
+{
+    Widget_Row row = *this;
+    row.whole_latin1 = what;
     return row;
 }
 

@@ -36,11 +36,16 @@ struct Widget_Row {
     Number_Spec spec;                // number
     std::vector<int32_t> values;     // one_of: the stored value of each item (none: its index)
     Text_Field text;                 // text
+    // text: what the field is called, for a field that takes a text whole or not at all: a text
+    // with a character its Latin-1 cannot hold is refused with a message, the stored one kept.
+    const char* whole_latin1 = nullptr;
     Apply when = Apply::on_release;
     Row_Hook then = nullptr;
 
     // The same row with a hook that runs after each store.
     Widget_Row with_hook(Row_Hook hook) const;
+    // The same text row, refusing a text its Latin-1 field cannot hold (see whole_latin1).
+    Widget_Row taken_whole(const char* what) const;
 };
 
 Widget_Row number_row(Fl_Valuator* widget, Stored_Field field, Number_Spec spec, Apply when = Apply::on_change);

@@ -7,12 +7,17 @@
 
 #include "base/Log.h"
 #include "settings/Profiles_And_Settings.h"
+#include "platform/Files.h"
 #include "setup/Message_Box.h"
 
 bool Setup_UI::save()
 {
     const std::string file = settings_file_();
     if (settings_.save(file))
+        return true;
+    // A file this run leaves as it is (another copy of the program uses it, or it could not be
+    // read): the player was told at the start and the log has the reason; the window closes.
+    if (platform::kept_unwritten(file))
         return true;
     // The window stays open, so the user does not take the settings for saved.
     show_message("could NOT save profiles to " + file);
@@ -21,6 +26,13 @@ bool Setup_UI::save()
 
 void Setup_UI::save_and_close_settings()
 {
+    // Set in a slot that is no player's profile yet, these are the machine's settings rather
+    // than a player's: every such slot takes them, so that they stay whichever one the player
+    // names (the profile menu makes the slot under its highlight current).
+    if (profile().online.creation_seconds == 0)
+        for (Player_Profile& slot : settings_.profiles)
+            if (&slot != &profile() && slot.online.creation_seconds == 0)
+                copy_machine_settings(profile(), slot);
     if (!save())
         return;
     // The display settings live in this window only: a change of them takes effect now, with
@@ -73,7 +85,7 @@ void Setup_UI::launch_with_profile(int32_t index)
     if (profile_changed)
         restart_flag_ = 1;
     profile_changed = 0;
-    setup_window->hide();
+    hide_profile_editor();
     Fl::check();
 }
 
@@ -82,7 +94,7 @@ void Setup_UI::save_and_close_profile_editor()
     if (!save())
         return;
     refresh(world_);
-    setup_window->hide();
+    hide_profile_editor();
 }
 
 void Setup_UI::confirm_reset_profile()

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -410,6 +411,31 @@ TEST(DesktopShortcut, WritesAnEntryIntoTheDesktopFolder)
     write_text(entry, "old");
     EXPECT_TRUE(desktop_shortcut("/opt/q m/quillmarn", "Quillmarn - 3D Brenix v.20090305"));
     EXPECT_EQ(read_bytes(entry), bytes);
+}
+
+// A link planted at the entry's path is replaced by the entry; its target stays as it was, with
+// its own permission bits.
+TEST(DesktopShortcut, ALinkAtTheEntrysPathIsReplacedNotFollowed)
+{
+    Temp_Dir desktop;
+    Temp_Dir elsewhere;
+    Scoped_Environment folder("XDG_DESKTOP_DIR", desktop.path());
+    const std::string target = elsewhere.file("notes.txt");
+    write_text(target, "mine");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    const std::string entry = desktop.file("item.desktop");
+    std::filesystem::create_symlink(target, entry);
+
+    ASSERT_TRUE(desktop_shortcut("/opt/q", "item"));
+    EXPECT_EQ(read_bytes(target), bytes_of("mine"));
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(lstat(entry.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the entry is a file of its own now";
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    const std::vector<uint8_t> bytes = read_bytes(entry);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).rfind("[Desktop Entry]\n", 0), 0u);
 }
 
 TEST(DesktopShortcut, Failures)

@@ -264,6 +264,30 @@ TEST(Files, ATemporaryFileIsNotStaleWhileItsSaveRuns)
     EXPECT_FALSE(platform::file_exists(path));
 }
 
+// The lock of a run: held by one holder at a time (each holder opens the file anew, as another
+// copy of the program does), free again once its holder is gone; a link at its path is not
+// followed, so nothing is made or locked where it points.
+TEST(Files, ARunLockHasOneHolderAndFollowsNoLink)
+{
+    using Result = platform::File_Lock::Result;
+    Temp_Dir dir;
+    const std::string path = dir.file("quillmarn.dat.lock");
+    {
+        platform::File_Lock first;
+        EXPECT_EQ(first.take(path), Result::taken);
+        platform::File_Lock second;
+        EXPECT_EQ(second.take(path), Result::held_elsewhere);
+    }
+    platform::File_Lock again;
+    EXPECT_EQ(again.take(path), Result::taken);
+
+    const std::string planted = dir.file("highscore.dat.lock");
+    std::filesystem::create_symlink(dir.file("elsewhere"), planted);
+    platform::File_Lock linked;
+    EXPECT_EQ(linked.take(planted), Result::failed);
+    EXPECT_FALSE(platform::file_exists(dir.file("elsewhere")));
+}
+
 TEST(Files, MoveAsideTakesTheFirstFreeBadName)
 {
     Temp_Dir dir;

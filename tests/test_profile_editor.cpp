@@ -138,9 +138,8 @@ const Widget_Case widget_cases[] = {
      {text_at(in_profile(43), 16, "ABCDEFGHIJKLMNO")}},
     {"name in Latin-1", [](Profile_Editor_Widgets& e) { type_text(e.name, "J\xC3\xBCrgen"); },
      {text_at(in_profile(43), 16, "J\xFCrgen")}},
-    {"name cut before a character beyond Latin-1",
-     [](Profile_Editor_Widgets& e) { type_text(e.name, "\xE2\x82\xAC" "abc"); },
-     {text_at(in_profile(43), 16, "abc")}},
+    {"name with a character beyond Latin-1 refused",
+     [](Profile_Editor_Widgets& e) { type_text(e.name, "\xE2\x82\xAC" "abc"); }, {}},
     {"e-mail cut to 150", [](Profile_Editor_Widgets& e) { type_text(e.email, std::string(200, 'e')); },
      {text_at(in_profile(59), 151, std::string(150, 'e'))}},
     {"website", [](Profile_Editor_Widgets& e) { type_text(e.website, "http://ann.example/"); },
@@ -416,6 +415,45 @@ TEST_F(Profile_Editor, TheNameShowsTheHintAndStampsTheProfileOnce)
     EXPECT_STREQ(e().name_box->label(), "Bob");
 }
 
+// A name that Latin-1 cannot hold is refused, typed key by key or pasted whole: the stored name
+// stays, in the file and in the input, and a message says why.
+TEST_F(Profile_Editor, ANameBeyondLatin1IsRefusedAndTheStoredNameKept)
+{
+    const struct {
+        const char* name;
+        std::function<void(Setup_UI&)> type;
+    } cases[] = {
+        {"typed key by key",
+         [](Setup_UI& ui) {
+             ui.profile_editor.name->take_focus();
+             ui.profile_editor.name->position(3);
+             press_key(ui.setup_window, 0x6b6, "\xD0\x96"); // Cyrillic Zhe
+         }},
+        {"pasted whole", [](Setup_UI& ui) { type_text(ui.profile_editor.name, "\xD0\x96\xD1\x83\xD0\xBA"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(profile().online.name, "Ann");
+        ui_->refresh(nullptr);
+        messages_.clear();
+        const std::vector<uint8_t> before = bytes_of_block(*settings_);
+        Log_Capture log;
+        c.type(*ui_);
+        EXPECT_TRUE(bytes_of_block(*settings_) == before) << "the stored name changed";
+        EXPECT_STREQ(e().name->value(), "Ann");
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("cannot be stored: it may hold only the letters of Latin-1"), std::string::npos)
+            << messages_[0];
+        EXPECT_NE(messages_[0].find("The stored name is kept."), std::string::npos);
+        EXPECT_NE(log.err.find("\na name with a character beyond Latin-1 was refused"), std::string::npos);
+        Fl::focus(nullptr);
+    }
+    // The profile keeps its name: "OK" launches it.
+    e().ok->do_callback();
+    EXPECT_FALSE(ui_->setup_window->shown());
+    EXPECT_EQ(messages_.size(), 1u);
+}
+
 TEST_F(Profile_Editor, TheGameProfileShownIsTheOneEdited)
 {
     profile().game_profiles[gp_edited].width = 13;
@@ -465,6 +503,10 @@ TEST_F(Profile_Editor, GameProfileNumbersAreTypedKeyByKeyAndTakenWhenTypedOut)
         {"depth beyond the well's limit", gp_depth, 2, "99", Commit::enter, 50, "50"},
         {"width 0 is below the least", gp_width, 0, "0", Commit::tab, 1, "1"},
         {"colours typed out but not taken", gp_colors, 9, "3", Commit::none, 6, "3"},
+        // Read as decimal: a leading zero is no octal mark, "0x" no hexadecimal one.
+        {"height 012", gp_height, 1, "012", Commit::enter, 12, "12"},
+        {"width 09", gp_width, 0, "09", Commit::tab, 9, "9"},
+        {"fuse 0x10", gp_fuse, 12, "0x10", Commit::enter, 0, "0"},
     };
     Fl_Window* window = ui_->setup_window;
     for (const Typing_Case& c : cases) {
@@ -625,6 +667,12 @@ TEST_F(Profile_Editor, MusicArchiveAndPlaylist)
     EXPECT_STREQ(e().playlist->value(), "");
     EXPECT_STREQ(e().music_archive->value(), pak.c_str());
     ASSERT_EQ(world.archives.size(), 1u);
+
+    // A name typed that names no file: the input shows the archive kept again.
+    type_text(e().music_archive, dir_.file("typo.pak"));
+    EXPECT_EQ(messages_.back(), "music archive file not found!");
+    EXPECT_STREQ(e().music_archive->value(), pak.c_str());
+    EXPECT_EQ(world.archives.size(), 1u);
 
     // A name longer than the field is loaded but not kept cut short; the playlist field after
     // it is untouched.
@@ -813,6 +861,42 @@ TEST_F(Profile_Editor, ACaptureIsRetargetedOrLeftWithoutAKey)
     key_at(e(), 60, 80)->do_callback(); // "Q"
     expect_only_fields_changed(before, bytes_of_block(*settings_),
                                {{set_at(set_edited, 31 * 44), record_bytes(InputEvent::from_key(SDLK_q))}});
+}
+
+// The keyboard of a capture goes once the editor is closed (by its buttons, by the game starting
+// or by the title bar) or another profile is current: a key clicked afterwards changes no
+// profile's bindings.
+TEST_F(Profile_Editor, TheKeyboardGoesWithTheEditorAndWithItsProfile)
+{
+    const struct {
+        const char* name;
+        std::function<void(Setup_UI&)> act;
+    } cases[] = {
+        {"editor closed by its title bar", [](Setup_UI& ui) { ui.setup_window->hide(); }},
+        {"editor closed by its \"Close\"", [](Setup_UI& ui) { ui.profile_editor.close->do_callback(); }},
+        {"a game started", [](Setup_UI& ui) { ui.hide_profile_editor(); }},
+        {"another profile current, the editor open", [this](Setup_UI&) { settings_->current_profile_index = 2; }},
+    };
+    Fl_Button* f5 = key_at(e(), 235, 10);
+    ASSERT_NE(f5, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_->current_profile_index = edited;
+        ui_->refresh(nullptr);
+        ui_->setup_window->show();
+        e().binding_buttons[0]->do_callback();
+        ASSERT_TRUE(ui_->keyboard_window->shown());
+        c.act(*ui_);
+        ui_->handle_events();
+        EXPECT_FALSE(ui_->keyboard_window->shown());
+
+        // The profile menu makes another profile current; a key clicked now binds nothing.
+        settings_->current_profile_index = 2;
+        const std::vector<uint8_t> before = bytes_of_block(*settings_);
+        f5->do_callback();
+        EXPECT_TRUE(bytes_of_block(*settings_) == before) << "a key went into a profile";
+        ui_->setup_window->hide();
+    }
 }
 
 TEST_F(Profile_Editor, CapturingAnArrowMarksItsKey)

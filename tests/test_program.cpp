@@ -486,6 +486,89 @@ TEST_F(Program, ASignalEndsItWithEverythingSavedAndNoQuestion)
     }
 }
 
+// A stored screen size that no window can have (what a typed 99999 x 99999 used to store): the
+// program starts all the same, in the window of the default size, and keeps the player's other
+// settings.
+TEST_F(Program, AStoredSizeThatNoWindowCanHaveStartsAtTheDefaultSize)
+{
+    auto stored = std::make_unique<Profiles_And_Settings>();
+    stored->shortcut_answer = 0;
+    stored->current_profile().screen_width = 16384;
+    stored->current_profile().screen_height = 16384;
+    stored->current_profile().sleep_ms = 7.0f;
+    ASSERT_TRUE(stored->save(settings_path()));
+    auto program = start();
+    ASSERT_NE(window_, 0u) << program->err();
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+    const std::vector<uint8_t> settings = read_bytes(settings_path());
+    ASSERT_EQ(settings.size(), 383500u);
+    EXPECT_EQ(field_at<float>(settings, profile0 + offsetof(Player_Profile, sleep_ms)), 7.0f);
+    const int32_t width = field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width));
+    EXPECT_TRUE(width >= 0 && width <= 16383) << width;
+}
+
+// Two copies of the program on the same files: the second is told that the first uses them and
+// saves neither the settings nor the highscores. What the first saves after it started (here
+// written by the test while both run, as the first's setup windows or a finished game would)
+// is still there when the second ends.
+TEST_F(Program, ASecondCopyOnTheSameFilesSavesNoneOfThem)
+{
+    auto stored = std::make_unique<Profiles_And_Settings>();
+    stored->shortcut_answer = 0;
+    ASSERT_TRUE(stored->save(settings_path()));
+    auto first = start();
+    const unsigned long first_window = window_;
+    // Not scripted: before its window opens, the second copy says so in a box, which waits.
+    auto second = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
+                                                   std::vector<std::string>{"XDG_DESKTOP_DIR=" + desktop()});
+    const unsigned long box = x11_.wait_for_window(second->pid(), start_timeout);
+    ASSERT_NE(box, 0u) << second->err();
+    EXPECT_FALSE(second->wait_for_output("\n entering vantomel...", 1.0)) << "no box waited";
+    x11_.send_key(box, "Return");
+    ASSERT_TRUE(second->wait_for_output("\n entering vantomel...", start_timeout)) << second->err();
+    unsigned long second_window = 0;
+    for (int i = 0; i < 500 && (second_window == 0 || second_window == box); ++i) {
+        short_pause();
+        second_window = x11_.window_of_process(second->pid());
+    }
+    ASSERT_NE(second_window, 0u);
+    ASSERT_NE(second_window, box);
+    for (const std::string& file : {settings_path(), std::string("highscore.dat"), std::string("highscore.html")})
+        EXPECT_NE(second->err().find("\nanother copy of Quillmarn uses " + file + ": this copy does not save it"),
+                  std::string::npos)
+            << second->err();
+    EXPECT_EQ(first->err().find("another copy"), std::string::npos) << first->err();
+
+    window_ = first_window;
+    close(*first);
+    EXPECT_EQ(first->exit_status(), 0);
+    std::vector<uint8_t> settings = read_bytes(settings_path());
+    ASSERT_EQ(settings.size(), 383500u);
+    set_field<uint8_t>(settings, profile0 + offsetof(Player_Profile, show_console), 1);
+    write_bytes(settings_path(), settings);
+    Score_Record record;
+    record.score = 4321;
+    record.set_name("Ann");
+    const std::vector<uint8_t> scores = highscore_file_image({record});
+    write_bytes(dir_.file("highscore.dat"), scores);
+
+    window_ = second_window;
+    close(*second);
+    EXPECT_EQ(second->exit_status(), 0) << second->err();
+    EXPECT_EQ(read_bytes(settings_path()), settings);
+    EXPECT_EQ(read_bytes(dir_.file("highscore.dat")), scores);
+    EXPECT_NE(second->err().find("\nprofiles not saved to " + settings_path() + ": another copy of Quillmarn uses it"),
+              std::string::npos)
+        << second->err();
+
+    // Alone again, a copy saves as usual.
+    auto third = start();
+    close(*third);
+    EXPECT_EQ(third->err().find("another copy"), std::string::npos) << third->err();
+    EXPECT_NE(third->out().find("\nprofiles saved to " + settings_path()), std::string::npos) << third->out();
+}
+
 TEST_F(Program, TheConsoleShowsTheLog)
 {
     auto settings = std::make_unique<Profiles_And_Settings>();
@@ -531,7 +614,8 @@ TEST(Checkout, WhatTheProgramWritesIntoItsWorkingFolderIsIgnored)
     ASSERT_EQ(init.exit_status, 0) << init.err;
     const std::vector<const char*> names = {"highscore.dat", "highscore.html", "replay_last.dat",
                                             "qm_last_replay.replay", "output0.avi", "quillmarn.dat",
-                                            "highscore.dat.bad", "highscore.dat.bad1"};
+                                            "highscore.dat.bad", "highscore.dat.bad1", "highscore.dat.lock",
+                                            "quillmarn.dat.lock"};
     std::vector<std::string> args = {"/usr/bin/env", "git", "check-ignore", "--no-index"};
     args.insert(args.end(), names.begin(), names.end());
     const Run_Result r = run_program(args, dir.path(), environment);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -336,7 +337,7 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
         p.antialiasing = 99;
         p.guide_lines = 7;
         p.screen_width = -5;
-        p.screen_height = 100000;
+        p.screen_height = 16384; // the least side that no window can have
         Game_Profile& g = p.game_profiles[2];
         g.width = 100000;
         g.depth = 0;
@@ -358,6 +359,7 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
         e.echoes = 50;
         std::memset(e.wav_name, 'z', sizeof e.wav_name);
         b.profiles[3].current_game_profile_index = 12;
+        b.profiles[1].screen_width = 16383;
     });
 
     auto block = new_block();
@@ -422,6 +424,61 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
     EXPECT_EQ(g.height, 20);
     EXPECT_EQ(p.binding_sets[1].auto_shift_repeat, 0.02f);
     EXPECT_STREQ(p.sounds[4].wav_name, "data/wav/jump1_jap.wav");
+    EXPECT_EQ(block->profiles[1].screen_width, 16383);
+}
+
+// A settings file that is there but that this run cannot read: left root-owned, mode 0600, by
+// a run under sudo. A test run as root takes a plain user's identity meanwhile (root reads any
+// file); run as a plain user, it takes the reading right from its own file.
+class Unreadable_For_This_Run {
+public:
+    Unreadable_For_This_Run(const std::string& folder, const std::string& file)
+    {
+        chmod(folder.c_str(), 0777); // the plain user may make files in the folder
+        if (geteuid() == 0) {
+            chmod(file.c_str(), 0600);
+            user_changed_ = seteuid(65534) == 0;
+        } else {
+            chmod(file.c_str(), 0);
+        }
+    }
+    ~Unreadable_For_This_Run()
+    {
+        if (user_changed_) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+private:
+    bool user_changed_ = false;
+};
+
+// The run goes on with defaults and no save writes over the file: every profile in it stays.
+TEST(Settings, AnUnreadableFileIsNeverWrittenOver)
+{
+    Temp_Dir dir;
+    const std::string path = dir.file("quillmarn.dat");
+    write_block(path, [](Profiles_And_Settings& b) { b.profiles[2].sleep_ms = 33.0f; });
+    const std::vector<uint8_t> original = read_bytes(path);
+    {
+        Unreadable_For_This_Run unreadable(dir.path(), path);
+        ASSERT_FALSE(platform::file_readable(path)) << "the file can be read: the test shows nothing";
+        auto block = new_block();
+        Log_Capture log;
+        EXPECT_FALSE(block->load(path));
+        EXPECT_EQ(block->profiles[2].sleep_ms, new_block()->profiles[2].sleep_ms) << "defaults";
+        block->profiles[0].sleep_ms = 5.0f; // an edit of this run
+        EXPECT_FALSE(block->save(path));
+        EXPECT_FALSE(block->save(path)) << "nor at a later save";
+        EXPECT_NE(log.err.find("\ncould not open and load " + path), std::string::npos) << log.err;
+        EXPECT_NE(log.err.find("\n" + path + " is left as it is: this run does not save the settings"),
+                  std::string::npos)
+            << log.err;
+        EXPECT_NE(log.err.find("\nprofiles not saved to " + path + ": it could not be read"), std::string::npos)
+            << log.err;
+        EXPECT_EQ(log.out.find("profiles saved"), std::string::npos);
+    }
+    EXPECT_EQ(read_bytes(path), original);
+    EXPECT_FALSE(platform::file_exists(path + ".bad")) << "nothing was moved aside";
 }
 
 TEST(Settings, SaveIsAtomicAndPrivate)

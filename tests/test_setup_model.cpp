@@ -262,7 +262,7 @@ TEST(Setup_Fields, Rules)
     const struct {
         const char* text;
         int32_t side;
-    } sides[] = {{"", 0},       {"abc", 0},  {"010", 10},  {"1e12", 1}, {"99999999999999999999999", 16384},
+    } sides[] = {{"", 0},       {"abc", 0},  {"010", 10},  {"1e12", 1}, {"99999999999999999999999", 16383},
                  {"-640", 0},   {"+800", 800}, {" 1024px", 1024}};
     for (const auto& c : sides)
         EXPECT_EQ(typed_screen_side(c.text), c.side) << c.text;

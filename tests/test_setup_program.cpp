@@ -2,7 +2,7 @@
 // (xdotool): the settings window opened from the profile menu with key presses, then clicks and
 // typing sent to the windows themselves so that other windows on the same X server cannot take
 // them. Typed sizes and the full-screen flag are saved by "OK", and the game's window opens again
-// at the new size; that setup, done at the first start, stays when the first profile is named;
+// at the new size; that setup, done at the first start, stays whichever slot is then named;
 // the open settings window follows the profile menu's highlight to another profile; a name, a
 // country, an avatar picture and a key binding edited in the profile editor are saved by its
 // "OK", and the game reacts to the new key.
@@ -268,39 +268,57 @@ TEST_F(Setup_Program, TypedSizeAndFullScreenAreSavedAndTheWindowOpensAgain)
 }
 
 // The first start: no profile exists yet. What the settings window stores (here the size and the
-// console) stays when the player then names the first slot.
-TEST_F(Setup_Program, SetupAtTheFirstStartStaysWhenTheFirstProfileIsNamed)
+// console) stays when the player then names a slot: the one current during the setup, or another.
+TEST_F(Setup_Program, SetupAtTheFirstStartStaysWhicheverSlotIsNamed)
 {
-    constexpr size_t console_at = profile0 + 50725;
-    constexpr size_t name_at = profile0 + 43;
-    Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out() << program.err();
-    std::string game_id;
-    const std::string window = open_settings_window(program, game_id);
-    ASSERT_FALSE(window.empty()) << "the settings window is shown";
-    click(window, 33, 105); // "show console"
-    click(window, 100, 12); // the "Display" tab
-    type_into(window, 60, 168, "640");
-    type_into(window, 165, 168, "400");
-    click(window, 370, 447); // "OK"
-    const unsigned long game_window =
-        new_game_window(program, "\nWindow successfully created. Resolution: 640x400");
-    ASSERT_NE(game_window, 0u) << program.out() << program.err();
+    constexpr size_t profile_size = 95868;
+    constexpr size_t console_at = 50725;
+    constexpr size_t name_at = 43;
+    const struct {
+        const char* name;
+        size_t slot;
+        std::initializer_list<const char*> keys; // in the profile menu, from the first slot
+    } cases[] = {{"the first slot", 0, {"Return", "type:Ann", "Return"}},
+                 {"the second slot", 1, {"Down", "Return", "type:Ann", "Return"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto settings = std::make_unique<Profiles_And_Settings>();
+            settings->shortcut_answer = 0;
+            ASSERT_TRUE(settings->save(settings_path()));
+        }
+        Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.out()
+                                                                                        << program.err();
+        std::string game_id;
+        const std::string window = open_settings_window(program, game_id);
+        ASSERT_FALSE(window.empty()) << "the settings window is shown";
+        click(window, 33, 105); // "show console"
+        click(window, 100, 12); // the "Display" tab
+        type_into(window, 60, 168, "640");
+        type_into(window, 165, 168, "400");
+        click(window, 370, 447); // "OK"
+        const unsigned long game_window =
+            new_game_window(program, "\nWindow successfully created. Resolution: 640x400");
+        ASSERT_NE(game_window, 0u) << program.out() << program.err();
 
-    // The first slot, named through the box.
-    game_id = std::to_string(game_window);
-    xdotool({"mousemove", "--window", game_id, "5", "5"});
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    in_game_window(game_id, {"Return", "type:Ann", "Return"});
-    close_game(program, game_window);
+        // The slot, named through the box.
+        game_id = std::to_string(game_window);
+        xdotool({"mousemove", "--window", game_id, "5", "5"});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        in_game_window(game_id, c.keys);
+        close_game(program, game_window);
 
-    const std::vector<uint8_t> saved = read_bytes(settings_path());
-    ASSERT_EQ(saved.size(), 383500u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&saved[name_at])), "Ann");
-    EXPECT_NE(field_at<uint32_t>(saved, profile0 + 24), 0u) << "the profile is made";
-    EXPECT_EQ(field_at<uint8_t>(saved, console_at), 1);
-    EXPECT_EQ(field_at<int32_t>(saved, width_at), 640);
-    EXPECT_EQ(field_at<int32_t>(saved, height_at), 400);
+        const std::vector<uint8_t> saved = read_bytes(settings_path());
+        ASSERT_EQ(saved.size(), 383500u);
+        const size_t named = profile0 + c.slot * profile_size;
+        EXPECT_EQ(field_at<int32_t>(saved, 383484), int32_t(c.slot)) << "the named slot is current";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&saved[named + name_at])), "Ann");
+        EXPECT_NE(field_at<uint32_t>(saved, named + 24), 0u) << "the profile is made";
+        EXPECT_EQ(field_at<uint8_t>(saved, named + console_at), 1);
+        EXPECT_EQ(field_at<int32_t>(saved, named + (width_at - profile0)), 640);
+        EXPECT_EQ(field_at<int32_t>(saved, named + (height_at - profile0)), 400);
+    }
 }
 
 // The settings window stays open while the profile menu's highlight moves over another slot,

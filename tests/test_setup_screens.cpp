@@ -9,10 +9,12 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Image_Surface.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Tabs.H>
+#include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Group.H>
 #include <FL/fl_draw.H>
 #include <SDL.h>
@@ -226,6 +228,42 @@ TEST_F(Setup_Screens, EveryProfileEditorTabIsDrawn)
         save(rgb, width, height, page.name, "setup_profile_");
         EXPECT_GT(dark_pixels(rgb, width, 5, 40, 745, 400), 100);
     }
+}
+
+// Texts fit where they are drawn: the longest name (15 wide letters) above the avatar, the
+// largest number each game-profile input takes, and every line of the note beside them.
+TEST_F(Setup_Screens, TextsFitTheirBoxes)
+{
+    Profile_Editor_Widgets& e = ui_->profile_editor;
+    std::strcpy(settings_->current_profile().online.name, "WWWWWWWWWWWWWWW");
+    ui_->refresh(&world_);
+    e.tabs->value(e.profile_tab);
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = pixels_of(*ui_->setup_window, width, height); // draws the box
+    save(rgb, width, height, "long_name", "setup_profile_");
+    fl_font(e.name_box->labelfont(), e.name_box->labelsize());
+    EXPECT_LE(fl_width(e.name_box->label()), e.name_box->w() - 4) << "the name at size " << e.name_box->labelsize();
+    EXPECT_GE(e.name_box->labelsize(), 8) << "still readable";
+
+    for (int i = 0; i < gp_input_count; ++i) {
+        Fl_Value_Input* input = e.gp_inputs[i];
+        SCOPED_TRACE(input->label());
+        char widest[128];
+        const double shown = input->value();
+        input->value(input->maximum());
+        input->format(widest);
+        input->value(shown);
+        fl_font(input->textfont(), input->textsize());
+        EXPECT_LE(fl_width(widest) + 6, input->w() - Fl::box_dw(input->input.box())) << widest;
+    }
+
+    Fl_Box* note = e.game_profile_note;
+    fl_font(note->labelfont(), note->labelsize());
+    int text_w = note->w() - Fl::box_dw(note->box());
+    int text_h = 0;
+    fl_measure(note->label(), text_w, text_h);
+    EXPECT_LE(text_h, note->h() - Fl::box_dh(note->box())) << "the note's last line";
+    EXPECT_LE(note->x() + note->w(), e.gameplay_tab->x() + e.gameplay_tab->w());
 }
 
 TEST_F(Setup_Screens, TheKeyboardIsDrawn)

@@ -30,6 +30,7 @@
 
 #include "settings/Default_Settings.h"
 #include "settings/Profiles_And_Settings.h"
+#include "platform/Files.h"
 #include "setup/Fill_Menu_Items.h"
 #include "setup/Message_Box.h"
 #include "setup/Setup_UI.h"
@@ -167,7 +168,7 @@ const Widget_Case widget_cases[] = {
     {"width in exponent form", [](Setup_UI& ui) { type_text(ui.game_settings.width, "1e12"); },
      {i32_at(width_at, 1), i32_at(height_at, 480)}, 1},
     {"width too large", [](Setup_UI& ui) { type_text(ui.game_settings.width, "99999999999999999999999"); },
-     {i32_at(width_at, 16384), i32_at(height_at, 480)}, 1},
+     {i32_at(width_at, 16383), i32_at(height_at, 480)}, 1},
     {"width negative", [](Setup_UI& ui) { type_text(ui.game_settings.width, "-640"); },
      {i32_at(width_at, 0), i32_at(height_at, 480)}, 1},
     {"width with blanks and a unit", [](Setup_UI& ui) { type_text(ui.game_settings.width, " 1024px"); },
@@ -269,11 +270,14 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
         const char* keys;
         int commit; // the key that ends the typing
         const char* stored;
+        int standard; // the row the list shows; -1 none
     } typings[] = {
-        {"height", widgets().height, "1200", FL_Enter, "1920x1200"},
-        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200"},
-        {"width cleared", widgets().width, "", FL_Enter, "0x1200"},
-        {"height too large", widgets().height, "99999", FL_Tab, "0x16384"},
+        {"height", widgets().height, "1200", FL_Enter, "1920x1200", -1},
+        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200", -1},
+        {"width cleared", widgets().width, "", FL_Enter, "0x1200", -1},
+        {"height too large", widgets().height, "99999", FL_Tab, "0x16383", -1},
+        {"width of a listed size", widgets().width, "800", FL_Enter, "800x16383", -1},
+        {"height of a listed size", widgets().height, "600", FL_Enter, "800x600", 4},
     };
     for (const auto& t : typings) {
         SCOPED_TRACE(t.name);
@@ -289,6 +293,7 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
         press_key(window, t.commit, t.commit == FL_Enter ? "\r" : "\t");
         EXPECT_EQ(stored(), t.stored);
         EXPECT_EQ(shown(), std::string(t.stored) + " " + t.stored);
+        EXPECT_EQ(widgets().standard_resolution->value(), t.standard);
         EXPECT_EQ(ui_->profile_changed, 1);
         Fl::focus(nullptr);
     }
@@ -445,6 +450,56 @@ TEST_F(Setup_Windows, SettingsOkSavesHidesAndRestartsOnlyForDisplayChanges)
         }
     }
     EXPECT_TRUE(messages_.empty());
+}
+
+// Set in a slot that is no player's profile yet (the first start), the settings window's values
+// go to every such slot: they stay whichever slot the player then names. A player's profile
+// keeps its own.
+TEST_F(Setup_Windows, SettingsOfASlotNotYetAProfileGoToEveryEmptySlot)
+{
+    std::strcpy(settings_->profiles[0].online.name, "Ann");
+    settings_->profiles[0].online.creation_seconds = 5;
+    const Player_Profile named = settings_->profiles[0];
+    ui_->refresh(nullptr);
+    set_checked(widgets().show_console, true);
+    set_value(widgets().sleep, 20);
+    pick_item(widgets().standard_resolution, 1); // 640 x 480
+    widgets().ok->do_callback();
+    for (int slot : {1, 3}) {
+        SCOPED_TRACE(slot);
+        const Player_Profile& p = settings_->profiles[slot];
+        EXPECT_EQ(p.show_console, 1);
+        EXPECT_EQ(p.sleep_ms, 20.0f);
+        EXPECT_EQ(p.screen_width, 640);
+        EXPECT_EQ(p.screen_height, 480);
+    }
+    EXPECT_EQ(std::memcmp(&settings_->profiles[0], &named, sizeof named), 0) << "Ann's profile is hers";
+    EXPECT_EQ(read_bytes(settings_file_), bytes_of_block(*settings_));
+
+    // From a player's profile, nothing goes elsewhere.
+    profile().online.creation_seconds = 7;
+    const Player_Profile empty = settings_->profiles[1];
+    set_value(widgets().sleep, 30);
+    widgets().ok->do_callback();
+    EXPECT_EQ(std::memcmp(&settings_->profiles[1], &empty, sizeof empty), 0);
+}
+
+// A settings file that this run leaves as it is (another copy of the program uses it): "OK"
+// writes nothing, tells nothing more than the start did, and closes the window.
+TEST_F(Setup_Windows, OkOnAFileLeftAsItIsClosesTheWindow)
+{
+    write_text(settings_file_, "the other copy's");
+    platform::keep_unwritten(settings_file_, "another copy of Quillmarn uses it");
+    ui_->open_settings_window();
+    set_value(widgets().sleep, 20);
+    Log_Capture log;
+    widgets().ok->do_callback();
+    EXPECT_FALSE(ui_->settings_window->visible());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(read_bytes(settings_file_), bytes_of("the other copy's"));
+    EXPECT_NE(log.err.find("\nprofiles not saved to " + settings_file_ + ": another copy of Quillmarn uses it"),
+              std::string::npos)
+        << log.err;
 }
 
 TEST_F(Setup_Windows, AFailedSaveIsToldAndNothingIsLaunched)

@@ -107,6 +107,37 @@ TEST_F(Window, AntialiasingThatCannotBeHadOpensTheWindowWithout)
     EXPECT_EQ(buffers, 0);
 }
 
+// A stored size that no window can have (a line of 20000 four-byte pixels passes the video
+// layer's limit) opens the window windowed at the default size, with a log line, instead of
+// ending the program.
+TEST_F(Window, ASizeThatCannotBeHadOpensTheDefaultSize)
+{
+    const struct {
+        const char* name;
+        int32_t width, height;
+        bool full_screen;
+    } cases[] = {{"windowed", 20000, 300, false}, {"full screen", 20000, 20000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log_Capture log;
+        Sdl_Gl_Window window(0, 0, c.width, c.height, "", c.full_screen, 0);
+        ASSERT_TRUE(window.has_surface()) << log.err;
+        int32_t w = 0, h = 0;
+        window_size_for_desktop(0, 0, window.desktop_width, window.desktop_height, w, h);
+        EXPECT_EQ(window.surface->w, w);
+        EXPECT_EQ(window.surface->h, h);
+        EXPECT_EQ(window.width, w);
+        EXPECT_FALSE(window.fullscreen);
+        EXPECT_NE(log.err.find("\nthe window could not open at " + std::to_string(c.width) + "x" +
+                               std::to_string(c.height)),
+                  std::string::npos)
+            << log.err;
+        EXPECT_NE(log.err.find("; opening it windowed at " + std::to_string(w) + "x" + std::to_string(h)),
+                  std::string::npos)
+            << log.err;
+    }
+}
+
 // Mesa's software driver leaks a little in its multisample set-up and is unloaded before the
 // leak check runs, so the leak cannot be told apart from ours: not run in the sanitizer build.
 #if !defined(__SANITIZE_ADDRESS__)
