@@ -2,8 +2,9 @@
 // The judge of the nesting scan (xml_nesting_depth): the XML library itself parses the text, and
 // neither the depth of the elements it built, the most attributes of one of them nor the depths
 // of its nodes added up may pass the scan's counts; the first two must equal them when the
-// library met no error. Only texts the scan finds shallow and light are given to the library,
-// so a count that is far too low shows as a crash too.
+// library met no error. Only texts the scan finds within twice each limit are given to the
+// library (the others would hold it for seconds), so a count that is far too low shows as a
+// crash too.
 
 #include <tinyxml.h>
 
@@ -60,7 +61,7 @@ inline void check_xml_depth(const std::string& text, bool single_bytes = false)
     uint64_t counted_depths = 0;
     const size_t counted =
         xml_nesting_depth(text.data(), text.size(), single_bytes, shallow, &counted_attributes, &counted_depths);
-    if (counted > shallow || counted_depths > 2 * xml_node_depth_limit)
+    if (counted > shallow || counted_attributes > 2 * xml_attribute_limit || counted_depths > 2 * xml_node_depth_limit)
         return;
     std::vector<char> padded(text.begin(), text.end());
     padded.resize(text.size() + xml_text_padding, '\0');
