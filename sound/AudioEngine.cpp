@@ -30,10 +30,13 @@ const uint64_t max_music_file_bytes = 64ull * 1024 * 1024;
 // max_music_file_bytes, and a playlist may name thousands of files that are no songs.
 constexpr int songs_tried_per_step = 4;
 
-// The file whole, when it is a regular file of up to `limit` bytes whose first bytes are
-// `magic` (when given): a file that is not what it should be is not read.
+// Every Ogg file begins with a page, and every page with this mark.
+constexpr char ogg_page_mark[4] = {'O', 'g', 'g', 'S'};
+
+// The file whole, when it is a regular file of up to `limit` bytes and, for a song, begins with
+// an Ogg page: a song file that is none is not read.
 bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = max_music_file_bytes,
-                     const char* magic = nullptr)
+                     bool song = false)
 {
     bytes.clear();
     platform::Read_File file;
@@ -46,13 +49,10 @@ bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes, uint6
         log_error("\nmusic file too large: " + path);
         return false;
     }
-    if (magic) {
-        const uint32_t length = static_cast<uint32_t>(std::strlen(magic));
-        char first[8] = {};
-        if (length > sizeof first || !file.read_at(0, first, length) || std::memcmp(first, magic, length) != 0) {
-            log_error("\nnot an Ogg file: " + path);
-            return false;
-        }
+    char first[sizeof ogg_page_mark] = {};
+    if (song && (!file.read_at(0, first, sizeof first) || std::memcmp(first, ogg_page_mark, sizeof first) != 0)) {
+        log_error("\nnot an Ogg file: " + path);
+        return false;
     }
     bytes.resize(static_cast<size_t>(size));
     if (size > 0 && !file.read_at(0, bytes.data(), static_cast<uint32_t>(size))) {
@@ -411,9 +411,8 @@ bool AudioEngine::play_song(int index)
 
 bool AudioEngine::open_music_path(const std::string& path)
 {
-    // Every Ogg file begins with a page, and every page with "OggS".
     std::vector<uint8_t> image;
-    return read_music_file(path, image, max_music_file_bytes, "OggS") && open_music_file(image);
+    return read_music_file(path, image, max_music_file_bytes, true) && open_music_file(image);
 }
 
 void AudioEngine::update_music()
