@@ -45,8 +45,9 @@ public:
 
     // The record's data; a name the archive does not hold is read from the loose file
     // (lower-cased path first, then the path as given). False without a message when neither
-    // exists; false with a log line when the record is damaged or larger than `size_limit`
-    // (checked before anything is unpacked or read).
+    // exists; false with a log line when the record is damaged, larger than `size_limit` or
+    // states more packed bytes than bzip2 makes of its size (checked before anything is unpacked
+    // or read).
     bool read_entry(const std::string& name, std::vector<uint8_t>& bytes, uint32_t size_limit = archive_record_limit);
     // The same as a text; texts are read for XML, so their default limit is xml_text_limit.
     bool read_text(const std::string& name, std::string& text, uint32_t size_limit = xml_text_limit);
