@@ -18,6 +18,13 @@ uint32_t get_u32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// The most bytes bzip2 packs `size` bytes into (its guarantee: 1% more and 600 bytes); a larger
+// stated packed size is damage, refused before the packed bytes are read.
+uint64_t bzip2_packed_bound(uint32_t size)
+{
+    return uint64_t(size) + size / 100 + 600;
+}
+
 } // namespace
 
 Data_Archive::Data_Archive(const std::string& file_name)
@@ -28,8 +35,9 @@ Data_Archive::Data_Archive(const std::string& file_name)
 
 bool Data_Archive::open(const std::string& file_name)
 {
-    // The archive's own path keeps its case: Linux paths are case sensitive.
-    file_name_ = to_lower_ascii(file_name);
+    // The archive's own path keeps its case: Linux paths are case sensitive, and log lines name
+    // the file as it is.
+    file_name_ = file_name;
     file_.close();
     positions_.clear();
     names_.clear();
@@ -72,6 +80,10 @@ bool Data_Archive::read_directory()
     // Checked before the body is unpacked: a few hundred packed bytes can state 512 MiB.
     if (body_size > archive_directory_limit)
         return directory_fault("its directory states " + std::to_string(body_size) + " bytes.");
+    if (packed_size > bzip2_packed_bound(body_size)) {
+        return directory_fault("its directory states " + std::to_string(packed_size) + " packed bytes for " +
+                               std::to_string(body_size) + ".");
+    }
     std::vector<uint8_t> packed(packed_size);
     if (!file_.read_at(uint64_t(position) + 8, packed.data(), packed_size)) {
         return directory_fault("directory cut short.");
@@ -176,6 +188,12 @@ bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& byt
         bytes.clear();
         return false;
     }
+    if (entry.kind != 0 && entry.packed_size > bzip2_packed_bound(entry.size)) {
+        log_error("\ndamaged record " + name + " in " + file_name_ + ": " + std::to_string(entry.packed_size) +
+                  " packed bytes for " + std::to_string(entry.size));
+        bytes.clear();
+        return false;
+    }
     if (entry.kind == 0) {
         bytes.resize(entry.size);
         if (!file_.read_at(entry.data_position, bytes.data(), entry.size)) {
@@ -207,6 +225,13 @@ bool Data_Archive::read_text(const std::string& name, std::string& text, uint32_
         return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
+}
+
+std::string Data_Archive::where(const std::string& name) const
+{
+    if (file_.is_open() && positions_.count(to_lower_ascii(name)) != 0)
+        return name + " in " + file_name_;
+    return name;
 }
 
 bool Data_Archive::exists(const std::string& name)
@@ -263,10 +288,14 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
 std::string xml_refusal(const char* text, size_t size, bool single_bytes)
 {
     size_t most_attributes = 0;
-    if (xml_nesting_depth(text, size, single_bytes, xml_nesting_limit, &most_attributes) > xml_nesting_limit)
+    uint64_t node_depths = 0;
+    if (xml_nesting_depth(text, size, single_bytes, xml_nesting_limit, &most_attributes, &node_depths) > xml_nesting_limit)
         return "elements nested deeper than " + std::to_string(xml_nesting_limit);
     if (most_attributes > xml_attribute_limit)
         return "an element with more than " + std::to_string(xml_attribute_limit) + " attributes";
+    if (node_depths > xml_node_depth_limit)
+        return "nodes nested " + std::to_string(node_depths) + " levels deep in all, more than " +
+               std::to_string(xml_node_depth_limit);
     return "";
 }
 
@@ -303,5 +332,8 @@ bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const
     std::vector<uint8_t> bytes;
     if (!archive.read_entry(name, bytes, xml_text_limit))
         return false;
+    // Its refusal or parse error names the text (unless the caller named the document).
+    if (document.ValueStr().empty())
+        document.SetValue(archive.where(name));
     return parse_xml_bytes(document, bytes);
 }

@@ -45,12 +45,15 @@ public:
 
     // The record's data; a name the archive does not hold is read from the loose file
     // (lower-cased path first, then the path as given). False without a message when neither
-    // exists; false with a log line when the record is damaged or larger than `size_limit`
-    // (checked before anything is unpacked or read).
+    // exists; false with a log line when the record is damaged, larger than `size_limit` or
+    // states more packed bytes than bzip2 makes of its size (checked before anything is unpacked
+    // or read).
     bool read_entry(const std::string& name, std::vector<uint8_t>& bytes, uint32_t size_limit = archive_record_limit);
     // The same as a text; texts are read for XML, so their default limit is xml_text_limit.
     bool read_text(const std::string& name, std::string& text, uint32_t size_limit = xml_text_limit);
     bool exists(const std::string& name);
+    // The name as log lines give it: "NAME in FILE" for a record of the archive, else the name.
+    std::string where(const std::string& name) const;
 
     bool is_open() const { return file_.is_open(); }
     const std::string& file_name() const { return file_name_; }
@@ -63,7 +66,7 @@ private:
     bool locate(uint32_t position, Archive_Entry& entry);
     bool read_loose(const std::string& name, std::vector<uint8_t>& bytes, uint32_t size_limit) const;
 
-    std::string file_name_; // lower case
+    std::string file_name_; // as given
     platform::Read_File file_;
     uint64_t file_size_ = 0;
     uint32_t directory_position_ = 0;
@@ -84,15 +87,23 @@ bool bzip2_compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
 // A text with elements nested deeper than xml_nesting_limit, or an element of more than
 // xml_attribute_limit attributes, is refused before the library sees it (xml_nesting_depth): the
 // library parses nesting by recursion, and deep enough nesting overflows the stack; it compares
-// every attribute with those before it in the tag, so that time grows with their square.
+// every attribute with those before it in the tag, so that time grows with their square. So is
+// a text whose nodes' depths add up to more than xml_node_depth_limit: each node's parse walks
+// up to the document, so that time grows with the nodes times their depth (a text of half a
+// megabyte holds a quarter of a million nodes, 1000 deep they take seconds). The game's texts
+// stay far below (a playlist of ten thousand songs: 20000), and a flat text of the largest size
+// cannot reach it.
 constexpr size_t xml_text_padding = 8;
 constexpr size_t xml_nesting_limit = 1000;
 constexpr size_t xml_attribute_limit = 100;
+constexpr uint64_t xml_node_depth_limit = 4u * 1024u * 1024u;
 bool parse_xml_text(TiXmlDocument& document, const std::string& text, bool single_bytes = false);
 // The same, parsed in place: the padding is appended to `bytes` (not when the text is refused).
 bool parse_xml_bytes(TiXmlDocument& document, std::vector<uint8_t>& bytes, bool single_bytes = false);
 // Why the text is refused before the library sees it ("elements nested deeper than 1000", "an
-// element with more than 100 attributes"); empty when it is not.
+// element with more than 100 attributes", "nodes nested 258001000 levels deep in all, more
+// than 4194304"); empty when it is not.
 std::string xml_refusal(const char* text, size_t size, bool single_bytes = false);
-// Parses an archive entry of at most xml_text_limit bytes as XML (parse_xml_bytes).
+// Parses an archive entry of at most xml_text_limit bytes as XML (parse_xml_bytes). A document
+// without a name is named after the entry (Data_Archive::where), so that the error line names it.
 bool load_xml_from_archive(TiXmlDocument& document, Data_Archive& archive, const std::string& name);

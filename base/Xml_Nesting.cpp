@@ -27,6 +27,7 @@ public:
 
     size_t run();
     size_t most_attributes() const { return most_attributes_; }
+    uint64_t node_depths() const { return node_depths_; }
 
 private:
     // The byte at i; the library's copy of the text ends in zero bytes.
@@ -66,6 +67,9 @@ private:
     bool utf8_ = false;
     size_t deepest_ = 0;
     size_t most_attributes_ = 0;
+    // The depth of every node the library makes, added up: each node's parse walks from the
+    // node up to the document.
+    uint64_t node_depths_ = 0;
     std::vector<std::pair<size_t, size_t>> open_; // names (start, length) of the open elements
 };
 
@@ -313,6 +317,7 @@ size_t Nesting_Scan::parse_element(size_t p)
     for (;;) {
         if (in_start_tag) {
             deepest_ = std::max(deepest_, open_.size() + 1);
+            node_depths_ += open_.size() + 1;
             if (open_.size() + 1 > stop_above_)
                 return none; // ends the scan: the text is refused anyway
             const size_t name = skip_white_space(p + 1);
@@ -355,6 +360,7 @@ size_t Nesting_Scan::parse_element(size_t p)
         if (p == none || at(p) == 0)
             return none;
         if (at(p) != '<') {
+            node_depths_ += open_.size() + 1;
             p = read_text(p, true, "<");
             if (p == none)
                 return none;
@@ -378,6 +384,7 @@ size_t Nesting_Scan::parse_element(size_t p)
                 in_start_tag = true;
                 continue;
             }
+            node_depths_ += open_.size() + 1;
             p = parse_node(node, p);
         }
         p = skip_white_space(p);
@@ -396,6 +403,8 @@ size_t Nesting_Scan::run()
         const Node node = identify(p);
         if (node == Node::none)
             break;
+        if (node != Node::element)
+            ++node_depths_;
         if (node == Node::declaration && encoding_unknown) {
             bool utf8 = true;
             p = parse_declaration(p, &utf8);
@@ -412,11 +421,13 @@ size_t Nesting_Scan::run()
 } // namespace
 
 size_t xml_nesting_depth(const char* text, size_t size, bool single_bytes, size_t stop_above,
-                         size_t* most_attributes)
+                         size_t* most_attributes, uint64_t* node_depths)
 {
     Nesting_Scan scan(text, size, single_bytes, stop_above);
     const size_t depth = scan.run();
     if (most_attributes)
         *most_attributes = scan.most_attributes();
+    if (node_depths)
+        *node_depths = scan.node_depths();
     return depth;
 }

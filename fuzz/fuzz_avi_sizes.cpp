@@ -1,5 +1,5 @@
 // The video writer's frame sizes (a width and a height, then pixel bytes): a size it accepts
-// keeps one padded frame with the headers and its index within the file limit, so that every
+// keeps one padded frame with the headers and its index below the file limit, so that every
 // row fits the frame's chunk and every 32-bit field; small accepted frames are written.
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // Rows of 3 bytes per pixel padded to 4, counted here in 64 bits.
     const uint64_t frame_bytes = (uint64_t(uint32_t(width)) * 3 + 3) / 4 * 4 * uint64_t(uint32_t(height));
-    if (width <= 0 || height <= 0 || frame_bytes + 224 + 8 + 8 + 16 > Avi_Writer::size_limit)
+    if (width <= 0 || height <= 0 || frame_bytes + 224 + 8 + 8 + 16 >= Avi_Writer::size_limit)
         __builtin_trap();
     const size_t pixel_bytes = size_t(width) * size_t(height) * 3;
     if (pixel_bytes > (1u << 16) || bytes.empty())

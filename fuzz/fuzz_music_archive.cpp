@@ -1,13 +1,15 @@
 // A music archive as the game reads it when it starts: the directory, then the playlist record
-// ("data/music/music.xml", else "music/music.xml") and its songs. Every stated size is checked
-// before anything is unpacked; a refused list keeps no songs, a read one at most its limit, each
-// with a file name.
+// ("data/music/music.xml", else "music/music.xml") and its songs. Every stated size, packed and
+// unpacked, is checked before anything is read or unpacked; a refused list keeps no songs, a
+// read one at most its limit, each with a file name. The nesting and work counts of the
+// playlist are checked against the library.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/Data_Archive.h"
 #include "fuzz/Fuzz_Input.h"
+#include "fuzz/Xml_Depth_Check.h"
 #include "sound/Song.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -21,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* name : music_archive_playlist_names) {
         if (!archive.exists(name))
             continue;
+        std::string text;
+        if (archive.read_text(name, text))
+            check_xml_depth(text);
         std::vector<Song> songs;
         const bool read = read_archive_playlist(archive, name, songs);
         if ((!read && !songs.empty()) || songs.size() > playlist_song_limit)

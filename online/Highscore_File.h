@@ -14,6 +14,9 @@ constexpr uint32_t highscore_header_size = 12;
 constexpr float highscore_file_version = static_cast<float>(20090305);
 // The oldest file version whose records have today's layout.
 constexpr float highscore_oldest_version = 20081026.0f;
+// The largest file the list reads: 65536 records (162 MB; a record is a finished game, a
+// downloaded online list adds a hundred). A larger file is kept aside before it is read.
+constexpr uint64_t highscore_file_size_limit = highscore_header_size + (uint64_t{1} << 16) * sizeof(Score_Record);
 
 // The CRC-32 of the records' bytes (0 for none).
 uint32_t highscore_records_crc(const std::vector<Score_Record>& records);

@@ -59,6 +59,12 @@ void Highscore_List::load_scores()
     uint64_t size = 0;
     if (!platform::file_size(data_file_, size) || size == 0)
         return;
+    // Larger than the largest list it reads: kept aside without being read into memory.
+    if (size > highscore_file_size_limit) {
+        log_error("\nhighscore file too large: " + data_file_ + " (" + to_string(size) + " bytes)");
+        keep_file_ = !keep_as_bad();
+        return;
+    }
 
     std::vector<uint8_t> bytes;
     if (!platform::read_file(data_file_, bytes) || bytes.empty()) {

@@ -40,6 +40,24 @@ const char* chunk_id(Avi_Codec codec)
     return codec == Avi_Codec::uncompressed ? "00db" : "00dc";
 }
 
+// Files stay below the limit, as the header says.
+bool avi_file_fits(uint64_t bytes)
+{
+    return bytes < Avi_Writer::size_limit;
+}
+
+// The main header's microseconds per frame: at least 1 (0 would put no time between frames).
+uint32_t avi_frame_microseconds(int32_t rate)
+{
+    return rate >= 1000000 ? 1u : static_cast<uint32_t>(1000000 / std::max(rate, 1));
+}
+
+// A width or height as the stream header's frame rectangle holds it: signed 16 bits.
+uint16_t avi_rectangle_edge(int32_t size)
+{
+    return static_cast<uint16_t>(std::clamp<int32_t>(size, 0, 32767));
+}
+
 } // namespace
 
 uint64_t avi_row_stride(int32_t width)
@@ -51,7 +69,7 @@ bool avi_frame_fits(int32_t width, int32_t height)
 {
     // In 64 bits: a 32-bit stride wraps for widths from 1431655765 on.
     return width > 0 && height > 0 &&
-           headers_size + 8 + avi_row_stride(width) * static_cast<uint64_t>(height) + 8 + 16 <= Avi_Writer::size_limit;
+           avi_file_fits(headers_size + 8 + avi_row_stride(width) * static_cast<uint64_t>(height) + 8 + 16);
 }
 
 bool Avi_Writer::open(const std::string& path, int32_t width, int32_t height, int32_t rate, Avi_Codec codec)
@@ -84,7 +102,7 @@ bool Avi_Writer::write_headers(bool has_index)
     b.fourcc("RIFF"); b.u32(0); b.fourcc("AVI ");
     b.fourcc("LIST"); b.u32(192); b.fourcc("hdrl");
     b.fourcc("avih"); b.u32(56);
-    b.u32(static_cast<uint32_t>(1000000 / rate_)); // microseconds per frame
+    b.u32(avi_frame_microseconds(rate_));
     b.u32(static_cast<uint32_t>(std::min<uint64_t>(bytes_per_second, 0xFFFFFFFFu))); // maximum bytes per second
     b.u32(0); // padding granularity
     b.u32(has_index ? avif_has_index | avif_is_interleaved : 0);
@@ -109,7 +127,7 @@ bool Avi_Writer::write_headers(bool has_index)
     b.u32(buffer);
     b.u32(0xFFFFFFFFu); // quality: the codec's default
     b.u32(0); // sample size: varies
-    b.u16(0); b.u16(0); b.u16(static_cast<uint16_t>(width_)); b.u16(static_cast<uint16_t>(height_));
+    b.u16(0); b.u16(0); b.u16(avi_rectangle_edge(width_)); b.u16(avi_rectangle_edge(height_));
     b.fourcc("strf"); b.u32(40);
     b.u32(40);
     b.u32(static_cast<uint32_t>(width_));
@@ -160,7 +178,7 @@ bool Avi_Writer::write_frame(const uint8_t* data, size_t size)
     const uint64_t start = file_.size();
     const uint64_t padded = 8 + chunk_size + (chunk_size & 1);
     const uint64_t index_bytes = 8 + 16 * (index_.size() + 1);
-    if (start + padded + index_bytes > size_limit)
+    if (!avi_file_fits(start + padded + index_bytes))
         return false;
 
     chunk_.assign(8, 0);

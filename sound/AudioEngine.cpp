@@ -5,6 +5,7 @@
 
 #include <AL/alut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -25,18 +26,37 @@ namespace {
 // /dev/zero named by a playlist) is not read into memory.
 const uint64_t max_music_file_bytes = 64ull * 1024 * 1024;
 
-bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = max_music_file_bytes)
+// Songs tried in one step before the search gives up: each may take a read of up to
+// max_music_file_bytes, and a playlist may name thousands of files that are no songs.
+constexpr int songs_tried_per_step = 4;
+
+// Every Ogg file begins with a page, and every page with this mark.
+constexpr char ogg_page_mark[4] = {'O', 'g', 'g', 'S'};
+
+// The file whole, when it is a regular file of up to `limit` bytes and, for a song, begins with
+// an Ogg page: a song file that is none is not read.
+bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = max_music_file_bytes,
+                     bool song = false)
 {
-    uint64_t size = 0;
-    if (!platform::file_size(path, size)) {
+    bytes.clear();
+    platform::Read_File file;
+    if (!file.open(path)) {
         log_error("\ncould not open music file: " + path);
         return false;
     }
+    const uint64_t size = file.size();
     if (size > limit) {
         log_error("\nmusic file too large: " + path);
         return false;
     }
-    if (!read_file_to_vector(path, bytes)) {
+    char first[sizeof ogg_page_mark] = {};
+    if (song && (!file.read_at(0, first, sizeof first) || std::memcmp(first, ogg_page_mark, sizeof first) != 0)) {
+        log_error("\nnot an Ogg file: " + path);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && !file.read_at(0, bytes.data(), static_cast<uint32_t>(size))) {
+        bytes.clear();
         log_error("\ncould not read music file: " + path);
         return false;
     }
@@ -320,7 +340,7 @@ bool AudioEngine::load_playlist_file(const std::string& path)
     if (!read_music_file(path, bytes, xml_text_limit))
         return false;
     failed_starts_ = 0;
-    return parse_playlist_bytes(bytes, songs) && play_random_song();
+    return parse_playlist_bytes(bytes, songs, path) && play_random_song();
 }
 
 bool AudioEngine::load_music_archive(const std::string& path)
@@ -361,13 +381,19 @@ bool AudioEngine::play_random_song()
     int index = static_cast<int>(std::floor(draw + 0.5f));
     index = index < 0 ? 0 : (index >= count ? count - 1 : index);
     // A song that cannot be played gives way to the next one, so one bad entry does not end
-    // the music and no song is tried twice in one step.
-    for (int k = 0; k < count; ++k)
+    // the music; no song is tried twice in one step, and a few at most.
+    const int tries = std::min(count, songs_tried_per_step);
+    for (int k = 0; k < tries; ++k)
         if (open_music_path(songs[(index + k) % count].fname)) {
             log_info("\nmusic: " + songs[(index + k) % count].fname);
             return true;
         }
-    log_error("\nno song of the playlist can be played: the music stops.");
+    if (tries == count) {
+        log_error("\nno song of the playlist can be played: the music stops.");
+    } else {
+        log_error("\nnone of " + std::to_string(tries) + " songs tried of the playlist's " + std::to_string(count) +
+                  " can be played: the music stops.");
+    }
     // A song still sounding plays to its end; a finished one is closed, so that the next
     // steps do not try the list again.
     if (!music.playing())
@@ -386,7 +412,7 @@ bool AudioEngine::play_song(int index)
 bool AudioEngine::open_music_path(const std::string& path)
 {
     std::vector<uint8_t> image;
-    return read_music_file(path, image) && open_music_file(image);
+    return read_music_file(path, image, max_music_file_bytes, true) && open_music_file(image);
 }
 
 void AudioEngine::update_music()

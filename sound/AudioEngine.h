@@ -66,10 +66,12 @@ public:
     void start_first_music_source(const Player_Profile& profile, Data_Archive& program_archive,
                                   const std::string& program_path);
     // Opens a random song (music_random); a song that does not open gives way to the next in
-    // the list. False when none opens: the music then stops.
+    // the list, four songs at most in one call. False when none opens: the music then stops
+    // (one log line says so).
     bool play_random_song();
     bool play_song(int index);
-    // A song file from disk: regular files of up to 64 MiB only.
+    // A song file from disk: a regular file of up to 64 MiB that begins as an Ogg file ("OggS");
+    // nothing else is read.
     bool open_music_path(const std::string& path);
     void update_music();
 

@@ -16,19 +16,20 @@ bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs)
     return parse_playlist_bytes(bytes, songs);
 }
 
-bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs)
+bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs, const std::string& name)
 {
     songs.clear();
+    const std::string playlist = name.empty() ? "playlist" : "playlist " + name;
     if (bytes.size() > xml_text_limit) {
-        log_error("\nplaylist too large: " + std::to_string(bytes.size()) + " bytes");
+        log_error("\n" + playlist + " too large: " + std::to_string(bytes.size()) + " bytes");
         log_error("\n - playlist file defect.");
         return false;
     }
-    TiXmlDocument document;
+    TiXmlDocument document(name.c_str());
     if (!parse_xml_bytes(document, bytes)) {
         const std::string reason = document.Error() ? document.ErrorDesc()
                                                     : xml_refusal(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        log_error("\nplaylist: " + reason);
+        log_error("\n" + playlist + ": " + reason);
         log_error("\n - playlist file defect.");
         return false;
     }
@@ -43,7 +44,7 @@ bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs)
         if (!fname || !*fname)
             continue;
         if (songs.size() == playlist_song_limit) {
-            log_error("\nplaylist: more than " + std::to_string(playlist_song_limit) + " songs, the rest is left out.");
+            log_error("\n" + playlist + ": more than " + std::to_string(playlist_song_limit) + " songs, the rest is left out.");
             break;
         }
         Song song;
@@ -67,5 +68,5 @@ bool read_archive_playlist(Data_Archive& archive, const std::string& name, std::
         log_error("\n - playlist file defect.");
         return false;
     }
-    return parse_playlist_bytes(bytes, songs);
+    return parse_playlist_bytes(bytes, songs, archive.where(name));
 }

@@ -24,8 +24,9 @@ constexpr size_t playlist_song_limit = 10000;
 // False, with a log line and no songs, when the text is too long, is not XML or holds no song
 // under a root "music".
 bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs);
-// The same, parsed in place (the XML padding is appended to `bytes`).
-bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs);
+// The same, parsed in place (the XML padding is appended to `bytes`); the log lines name the
+// playlist when `name` is given.
+bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs, const std::string& name = "");
 // Where a music archive keeps its playlist, in the order they are looked for.
 extern const char* const music_archive_playlist_names[2];
 // The playlist record `name` of a music archive, its stated size checked before it is unpacked.

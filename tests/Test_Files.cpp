@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "base/Data_Archive.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +38,59 @@ Scoped_Cwd::~Scoped_Cwd()
 {
     std::error_code ec;
     fs::current_path(previous_, ec);
+}
+
+void write_sparse_file(const std::string& path, const std::vector<uint8_t>& first, uint64_t size)
+{
+    write_bytes(path, first);
+    fs::resize_file(path, size);
+}
+
+uint64_t write_sparse_archive(const std::string& path, const std::string& name, const std::vector<uint8_t>& data,
+                              uint64_t record_packed, uint64_t directory_packed)
+{
+    const auto u32 = [](std::vector<uint8_t>& b, uint64_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    std::vector<uint8_t> record_stream;
+    if (!bzip2_compress(data, record_stream))
+        throw std::runtime_error("bzip2 failed");
+    record_packed = std::max<uint64_t>(record_packed, record_stream.size());
+    std::vector<uint8_t> record{1};
+    u32(record, data.size());
+    u32(record, record_packed);
+    record.insert(record.end(), record_stream.begin(), record_stream.end());
+
+    std::vector<uint8_t> body;
+    u32(body, 1);
+    u32(body, name.size() + 1);
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    u32(body, 0);
+    std::vector<uint8_t> directory_stream;
+    if (!bzip2_compress(body, directory_stream))
+        throw std::runtime_error("bzip2 failed");
+    directory_packed = std::max<uint64_t>(directory_packed, directory_stream.size());
+    const uint64_t directory_at = 9 + record_packed;
+    std::vector<uint8_t> directory;
+    u32(directory, body.size());
+    u32(directory, directory_packed);
+    directory.insert(directory.end(), directory_stream.begin(), directory_stream.end());
+    std::vector<uint8_t> trailer;
+    u32(trailer, directory_at);
+    const uint64_t size = directory_at + 8 + directory_packed + 4;
+
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+                         pwrite(fd, record.data(), record.size(), 0) == ssize_t(record.size()) &&
+                         pwrite(fd, directory.data(), directory.size(), off_t(directory_at)) == ssize_t(directory.size()) &&
+                         pwrite(fd, trailer.data(), 4, off_t(size - 4)) == 4;
+    if (fd >= 0)
+        ::close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path);
+    return size;
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -38,6 +38,16 @@ void write_text(const std::string& path, const std::string& text);
 std::vector<uint8_t> read_bytes(const std::string& path);
 std::vector<uint8_t> bytes_of(const std::string& text);
 
+// A sparse file of `size` bytes that begins with `first`; the rest is a hole of zero bytes.
+void write_sparse_file(const std::string& path, const std::vector<uint8_t>& first, uint64_t size);
+
+// A data archive of one bzip2 record, `name` holding `data`, in a sparse file: the record states
+// `record_packed` packed bytes and the directory `directory_packed` (0: their streams' own
+// sizes). Beyond a stream, the stated bytes are a hole of zero bytes that takes no disk space.
+// The file's size is returned.
+uint64_t write_sparse_archive(const std::string& path, const std::string& name, const std::vector<uint8_t>& data,
+                              uint64_t record_packed, uint64_t directory_packed);
+
 // A little-endian field of a byte image; zero when it lies past the end.
 template <class T>
 T field_at(const std::vector<uint8_t>& bytes, size_t offset)

@@ -259,6 +259,13 @@ TEST(Archive, XmlFromArchive)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("Error in data/bad.xml: ", 0), 0u) << out;
 
+    // A document without a name takes the record's and the archive's, as given.
+    TiXmlDocument unnamed;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(load_xml_from_archive(unnamed, archive, "data/bad.xml"));
+    const std::string unnamed_out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(unnamed_out.rfind("Error in data/bad.xml in " + dir.file("game") + ": ", 0), 0u) << unnamed_out;
+
     TiXmlDocument missing("data/none.xml");
     Scoped_Cwd cwd(dir.path());
     EXPECT_FALSE(load_xml_from_archive(missing, archive, "data/none.xml"));
@@ -310,6 +317,61 @@ TEST(Archive, XmlTextsAndDirectoriesAreCheckedAgainstTheirLimitsBeforeTheyAreRea
         Data_Archive padded;
         EXPECT_EQ(padded.open(dir.file("padded")), size <= archive_directory_limit);
         EXPECT_EQ(log.err.find("its directory states") != std::string::npos, size > archive_directory_limit);
+    }
+}
+
+// A packed size is checked against what bzip2 can make of the stated unpacked size (1% more and
+// 600 bytes) before the packed bytes are read: a sparse file of 1 GiB that states 1 GiB of packed
+// bytes for a few hundred is refused, and the process's memory does not grow by that much.
+TEST(Archive, StatedPackedSizesAreCheckedBeforeThePackedBytesAreRead)
+{
+    const std::string name = "data/music/music.xml";
+    const std::vector<uint8_t> text = bytes_of("<music><song fname='a.ogg'/></music>");
+    const uint64_t body_size = 4 + 4 + name.size() + 1 + 4;
+    const uint64_t record_bound = text.size() + 600;
+    const uint64_t directory_bound = body_size + 600;
+    const uint64_t gib = uint64_t(1) << 30;
+    struct Case {
+        const char* name;
+        uint64_t record_packed;
+        uint64_t directory_packed;
+        bool opens;
+        bool reads;
+        std::string log; // the refusal's line, naming the file and the record
+    };
+    Temp_Dir dir;
+    const std::string path = dir.file("music.pak");
+    const Case cases[] = {
+        {"both at their bounds", record_bound, directory_bound, true, true, ""},
+        {"the record one byte over", record_bound + 1, 0, true, false,
+         "\ndamaged record " + name + " in " + path + ": " + std::to_string(record_bound + 1) + " packed bytes for " +
+             std::to_string(text.size())},
+        {"the record states 1 GiB", gib, 0, true, false,
+         "\ndamaged record " + name + " in " + path + ": 1073741824 packed bytes for " + std::to_string(text.size())},
+        {"the directory one byte over", 0, directory_bound + 1, false, false,
+         "\ndamaged data archive " + path + ": its directory states " + std::to_string(directory_bound + 1) +
+             " packed bytes for " + std::to_string(body_size) + "."},
+        {"the directory states 1 GiB", 0, gib, false, false,
+         "\ndamaged data archive " + path + ": its directory states 1073741824 packed bytes for " +
+             std::to_string(body_size) + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_sparse_archive(path, name, text, c.record_packed, c.directory_packed);
+        ASSERT_TRUE(reset_peak_memory());
+        const long peak_before = peak_memory_kib();
+        Scoped_Cwd cwd(dir.path()); // no loose file to fall back on
+        Log_Capture log;
+        Data_Archive archive;
+        EXPECT_EQ(archive.open(path), c.opens);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(archive.read_entry(name, bytes), c.reads);
+        EXPECT_EQ(bytes, c.reads ? text : std::vector<uint8_t>());
+        if (c.log.empty())
+            EXPECT_EQ(log.err, "");
+        else
+            EXPECT_EQ(log.err.rfind(c.log, 0), 0u) << log.err;
+        EXPECT_LT(peak_memory_kib() - peak_before, 64 * 1024);
     }
 }
 

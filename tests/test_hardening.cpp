@@ -677,6 +677,75 @@ TEST(Xml_Text, AnElementOfMoreAttributesThanTheLimitIsRefused)
     EXPECT_TRUE(parse_xml_text(declared, "<?xml" + element_of(500).substr(2, 500 * 10) + "?><r/>"));
 }
 
+TEST(Xml_Text, TheNodeCountWeighsEachNodeByItsDepthAsTheLibraryWalksIt)
+{
+    // Every node the library makes (element, text, comment, CDATA, declaration, unknown tag)
+    // counts with its depth: the library's parse of a node walks from it up to the document.
+    struct Case {
+        const char* name;
+        std::string text;
+        uint64_t depths;
+    };
+    const Case cases[] = {
+        {"one element", "<a/>", 1},
+        {"three levels", "<a><b><c/></b></a>", 1 + 2 + 3},
+        {"text inside", "<a>x<b>y</b></a>", 1 + 2 + 2 + 3},
+        {"comment, CDATA and unknown tag inside", "<a><b><!--c--><![CDATA[d]]><!e></b></a>", 1 + 2 + 3 * 3},
+        {"nodes at the top", "<?xml version='1.0'?><!--c--><a><b/></a>", 1 + 1 + 1 + 2},
+        {"empty unknown tags", "<a><b><><><></b></a>", 1 + 2 + 3 * 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint64_t counted = 0;
+        xml_nesting_depth(c.text.data(), c.text.size(), false, 100, nullptr, &counted);
+        EXPECT_EQ(counted, c.depths);
+        std::vector<char> padded(c.text.begin(), c.text.end());
+        padded.resize(c.text.size() + xml_text_padding, '\0');
+        TiXmlDocument document;
+        document.Parse(padded.data());
+        ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+        uint64_t library = 0;
+        element_depth(document, nullptr, &library);
+        EXPECT_EQ(library, c.depths);
+    }
+}
+
+TEST(Xml_Text, ManyNodesDeepDownAreRefusedBeforeTheLibraryWalksThem)
+{
+    // 999 nested elements hold n empty unknown tags ("<>"), two bytes each: the elements weigh
+    // 1 + 2 + ... + 999, each tag 1000. A quarter of a million of them held the library for
+    // seconds; as many in the root element take it a moment.
+    const auto repeated = [](size_t n, const char* piece) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += piece;
+        return text;
+    };
+    const auto deep_tags = [&repeated](size_t n) { return nested(999, "<a>", "</a>").insert(999 * 3, repeated(n, "<>")); };
+    const uint64_t elements = 999 * 1000 / 2;
+    const uint64_t at_limit = (xml_node_depth_limit - elements) / 1000;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"up to the limit", deep_tags(at_limit), true},
+        {"one tag more", deep_tags(at_limit + 1), false},
+        {"258000 tags 1000 deep", deep_tags(258000), false},
+        {"as many tags as the text limit holds, in the root", "<r>" + repeated((xml_text_limit - 7) / 2, "<>") + "</r>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.text.size(), xml_text_limit);
+        TiXmlDocument document("list.xml");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(parse_xml_text(document, c.text), c.read);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("Error in list.xml: nodes nested ") != std::string::npos, !c.read) << out.substr(0, 200);
+    }
+}
+
 TEST(Xml_Text, DeepNestingIsRefusedBeforeItOverflowsTheStack)
 {
     const size_t limit = xml_nesting_limit;

@@ -485,6 +485,51 @@ TEST_F(Highscores, ADamagedFileIsKeptAsBadWithTheUsersScores)
     }
 }
 
+// A file larger than the largest list is kept aside without being read: a sparse file of 1 GiB
+// whose header states as many records as it holds does not make the process hold 1 GiB.
+TEST_F(Highscores, AFileLargerThanAnyListIsKeptAsideUnread)
+{
+    const uint64_t record = sizeof(Score_Record);
+    const uint64_t largest_count = (highscore_file_size_limit - 12) / record;
+    struct Case {
+        const char* name;
+        uint64_t count;
+    };
+    const Case cases[] = {
+        {"one record more than the largest list", largest_count + 1},
+        {"1 GiB of records", ((uint64_t(1) << 30) - 12) / record},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const std::string& f : files_starting(dir.path(), "highscore"))
+            fs::remove(dir.file(f), ec);
+        const uint64_t size = 12 + c.count * record;
+        std::vector<uint8_t> header(12, 0);
+        set_field<float>(header, 4, highscore_file_version);
+        set_field<uint32_t>(header, 8, static_cast<uint32_t>(c.count));
+        write_sparse_file(data_file(), header, size);
+        ASSERT_TRUE(reset_peak_memory());
+        const long peak_before = peak_memory_kib();
+        {
+            Log_Capture log;
+            auto list = open_list();
+            EXPECT_LT(peak_memory_kib() - peak_before, 64 * 1024);
+            EXPECT_NE(log.err.find("\nhighscore file too large: " + data_file() + " (" + std::to_string(size) + " bytes)"),
+                      std::string::npos) << log.err;
+            EXPECT_TRUE(list->stored.empty());
+            add(*list, 800, "after");
+        }
+        // The file is kept as it was, and a new list is written beside it.
+        EXPECT_EQ(fs::file_size(data_file() + ".bad"), size);
+        std::vector<Score_Record> now;
+        const std::vector<uint8_t> saved = read_bytes(data_file());
+        ASSERT_TRUE(read_highscore_file(saved.data(), saved.size(), now));
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(now[0].score, 800);
+    }
+}
+
 TEST_F(Highscores, ASecondDamagedFileDoesNotReplaceTheFirst)
 {
     const std::vector<uint8_t> good = user_file();

@@ -447,7 +447,7 @@ TEST(Damaged_Inputs, LogLineAndSilence)
     const Case cases[] = {
         {"Ogg cut inside its headers", playlist_of("cut_header.ogg"), "Could not read Ogg file from memory."},
         {"Ogg with corrupt headers", playlist_of("corrupt_header.ogg"), "Could not read Ogg file from memory."},
-        {"text as a song", playlist_of("text.ogg"), "Could not read Ogg file from memory."},
+        {"text as a song", playlist_of("text.ogg"), "\nnot an Ogg file: text.ogg"},
         {"empty song file", playlist_of("empty.ogg"), "no song of the playlist can be played"},
         {"playlist naming a missing file", playlist_of("missing.ogg"), "could not open music file: missing.ogg"},
         {"a device as a song", playlist_of("/dev/zero"), "could not open music file: /dev/zero"},
@@ -486,12 +486,15 @@ TEST(Damaged_Inputs, FoundMusicArchivesEndInALogLineWithinTheMemoryLimit)
         const char* log_line;
     };
     const Case cases[] = {
-        {"finding-processing-instruction-hides-nesting", "\nplaylist: elements nested deeper than 1000"},
+        {"finding-processing-instruction-hides-nesting",
+         "\nplaylist data/music/music.xml in music.pak: elements nested deeper than 1000"},
         {"finding-record-states-512mib", "\nrecord too large: data/music/music.xml in music.pak (536870912 bytes)"},
         {"finding-directory-states-512mib", "\ndamaged data archive music.pak: its directory states 536870912 bytes."},
         {"finding-playlist-of-3.9-million-songs", "\nrecord too large: data/music/music.xml in music.pak (67108864 bytes)"},
-        {"finding-30000-songs-within-half-a-megabyte", "\nplaylist: more than 10000 songs, the rest is left out."},
-        {"finding-66000-attributes-in-one-tag", "\nplaylist: an element with more than 100 attributes"},
+        {"finding-30000-songs-within-half-a-megabyte",
+         "\nplaylist data/music/music.xml in music.pak: more than 10000 songs, the rest is left out."},
+        {"finding-66000-attributes-in-one-tag",
+         "\nplaylist data/music/music.xml in music.pak: an element with more than 100 attributes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -514,6 +517,62 @@ TEST(Damaged_Inputs, FoundMusicArchivesEndInALogLineWithinTheMemoryLimit)
     }
 }
 
+namespace {
+
+// Bytes this process has read from files so far (the kernel's count, page cache included).
+uint64_t bytes_read_so_far()
+{
+    const std::vector<uint8_t> io = read_bytes("/proc/self/io");
+    const std::string text(io.begin(), io.end());
+    const size_t at = text.find("rchar: ");
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + 7));
+}
+
+} // namespace
+
+// A song is read whole only when its first bytes are an Ogg page's ("OggS"), and one step tries
+// four songs at most: a playlist of ten thousand entries naming files that are no songs reads a
+// few bytes of each of four, or four whole, and logs one line for each and one that the music
+// stops.
+TEST(Damaged_Inputs, SongsThatAreNoSongsAreNotReadWholeAndAFewAreTriedAtOnce)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    const uint64_t size = 8 << 20;
+    write_sparse_file(dir.file("program"), bytes_of("\x7F" "ELF"), size);
+    write_sparse_file(dir.file("pages.ogg"), bytes_of("OggS"), size);
+    struct Case {
+        const char* name;
+        std::vector<std::string> songs;
+        uint64_t most_read;   // bytes read from the song files in all
+        std::string log_line; // for each song tried
+        size_t lines;         // of the failure stream
+        std::string last_line;
+    };
+    const std::string stops = "\nnone of 4 songs tried of the playlist's 10000 can be played: the music stops.";
+    const Case cases[] = {
+        {"a program named once", {"program"}, 4096, "\nnot an Ogg file: program", 2,
+         "\nno song of the playlist can be played: the music stops."},
+        {"a program named 10000 times", std::vector<std::string>(10000, "program"), 4 * 4096,
+         "\nnot an Ogg file: program", 5, stops},
+        {"Ogg pages of nothing named 10000 times", std::vector<std::string>(10000, "pages.ogg"), 4 * size + 4 * 4096,
+         "Could not read Ogg file from memory.", 5, stops},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loopback_Engine loop;
+        Log_Capture log;
+        const uint64_t read_before = bytes_read_so_far();
+        EXPECT_FALSE(loop.engine.load_playlist(playlist_xml(c.songs)));
+        EXPECT_LE(bytes_read_so_far() - read_before, c.most_read);
+        EXPECT_EQ(loop.engine.songs.size(), c.songs.size());
+        EXPECT_EQ(count_of(log.err, "\n"), c.lines) << log.err.substr(0, 1000);
+        EXPECT_EQ(count_of(log.err, c.log_line), c.lines - 1);
+        EXPECT_EQ(log.err.substr(log.err.rfind('\n')), c.last_line);
+        EXPECT_FALSE(loop.engine.music.is_open());
+    }
+}
+
 TEST(Damaged_Inputs, ABadSongGivesWayToAGoodOne)
 {
     Temp_Dir dir;
@@ -526,6 +585,6 @@ TEST(Damaged_Inputs, ABadSongGivesWayToAGoodOne)
     loop.engine.load_playlist(playlist_xml({"bad.ogg", "missing.ogg", "good.ogg"}));
     const Heard heard = listen(loop, 10);
     EXPECT_GE(heard.rms[1], silent_rms);
-    EXPECT_NE(log.err.find("Could not read Ogg file from memory."), std::string::npos);
+    EXPECT_NE(log.err.find("\nnot an Ogg file: bad.ogg"), std::string::npos);
     EXPECT_NE(log.err.find("could not open music file: missing.ogg"), std::string::npos);
 }

@@ -12,11 +12,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
 
 #include "tests/Display_Check.h"
+#include "tests/Log_Text.h"
 #include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
 #include "tests/X11_Client.h"
@@ -214,48 +216,105 @@ TEST_F(Sound_Program, WithoutAnAudioDeviceTheGameRunsSilent)
     EXPECT_NE(program->out().find("\nworld free'd"), std::string::npos);
 }
 
-// The music archives that fuzzing found (kept in the fuzz corpus) and a named pipe, each as
-// music.pak in the working folder: the program starts, says why the music rests, plays on and
-// ends normally, and its peak memory stays within 64 MiB of a start without one.
+namespace {
+
+// A playlist text of `count` songs, each named `song`.
+std::vector<uint8_t> playlist_of(size_t count, const std::string& song)
+{
+    std::string text = "<music>";
+    for (size_t i = 0; i < count; ++i)
+        text += "<song fname='" + song + "'/>";
+    return bytes_of(text + "</music>");
+}
+
+} // namespace
+
+// Damaged music sources and score files in the working folder, each at the start: the music
+// archives that fuzzing found (kept in the fuzz corpus), a named pipe, archives and a highscore
+// file that state or take 1 GiB (sparse files), a playlist whose nodes lie 1000 deep and
+// playlists of thousands of songs that are no songs. The program starts as soon as without
+// them (within a second), says why in a log line, plays on and ends normally, and its peak
+// memory stays within 64 MiB of a start without them.
 TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysOn)
 {
     if (!display_for_test())
         return;
+    const std::string playlist = "data/music/music.xml";
+    const uint64_t gib = uint64_t(1) << 30;
+    const auto corpus_file = [](const char* name) {
+        return [name](const Temp_Dir& dir) {
+            write_bytes(dir.file("music.pak"), read_bytes(std::string(QM_SOURCE_DIR) + "/fuzz/corpus/music_archive/" + name));
+        };
+    };
+    const auto archive_of = [playlist](std::vector<uint8_t> text, uint64_t record_packed, uint64_t directory_packed) {
+        return [=](const Temp_Dir& dir) {
+            write_sparse_archive(dir.file("music.pak"), playlist, text, record_packed, directory_packed);
+        };
+    };
+    // 258000 empty unknown tags ("<>") in 999 nested elements, a few hundred bytes packed: the
+    // elements weigh 1 + 2 + ... + 999, the tags 1000 each.
+    std::string deep_text = "<music>";
+    for (int i = 0; i < 998; ++i)
+        deep_text += "<a>";
+    for (int i = 0; i < 258000; ++i)
+        deep_text += "<>";
+    for (int i = 0; i < 998; ++i)
+        deep_text += "</a>";
+    deep_text += "</music>";
+    const std::vector<uint8_t> one_song = playlist_of(1, "a.ogg");
     struct Case {
         const char* name;
-        const char* corpus_file; // nullptr: none; "": a named pipe
-        const char* log_line;
+        std::function<void(const Temp_Dir&)> prepare; // empty: nothing in the folder
+        std::string log_line;
+        size_t times = 1; // the line's count on the failure stream
     };
     const Case cases[] = {
-        {"no music archive", nullptr, "\nno song of the playlist can be played: the music stops."},
-        {"a processing instruction hides 60000 levels", "finding-processing-instruction-hides-nesting",
-         "\nplaylist: elements nested deeper than 1000"},
-        {"the playlist states 512 MiB", "finding-record-states-512mib",
+        {"no music archive", {}, "\nno song of the playlist can be played: the music stops."},
+        {"a processing instruction hides 60000 levels", corpus_file("finding-processing-instruction-hides-nesting"),
+         "\nplaylist data/music/music.xml in music.pak: elements nested deeper than 1000"},
+        {"the playlist states 512 MiB", corpus_file("finding-record-states-512mib"),
          "\nrecord too large: data/music/music.xml in music.pak (536870912 bytes)"},
-        {"the directory states 512 MiB", "finding-directory-states-512mib",
+        {"the directory states 512 MiB", corpus_file("finding-directory-states-512mib"),
          "\ndamaged data archive music.pak: its directory states 536870912 bytes."},
-        {"3.9 million songs in 7 KB", "finding-playlist-of-3.9-million-songs",
+        {"3.9 million songs in 7 KB", corpus_file("finding-playlist-of-3.9-million-songs"),
          "\nrecord too large: data/music/music.xml in music.pak (67108864 bytes)"},
-        {"30000 songs", "finding-30000-songs-within-half-a-megabyte",
-         "\nplaylist: more than 10000 songs, the rest is left out."},
-        {"66000 attributes in one tag", "finding-66000-attributes-in-one-tag",
-         "\nplaylist: an element with more than 100 attributes"},
-        {"a named pipe", "", "\nmusic source passed over, not a readable file: music.pak"},
+        {"30000 songs", corpus_file("finding-30000-songs-within-half-a-megabyte"),
+         "\nplaylist data/music/music.xml in music.pak: more than 10000 songs, the rest is left out."},
+        {"66000 attributes in one tag", corpus_file("finding-66000-attributes-in-one-tag"),
+         "\nplaylist data/music/music.xml in music.pak: an element with more than 100 attributes"},
+        {"a named pipe", [](const Temp_Dir& dir) { ASSERT_EQ(mkfifo(dir.file("music.pak").c_str(), 0644), 0); },
+         "\nmusic source passed over, not a readable file: music.pak"},
+        {"258000 nodes 1000 deep", archive_of(bytes_of(deep_text), 0, 0),
+         "\nplaylist data/music/music.xml in music.pak: nodes nested 258499500 levels deep in all, more than 4194304"},
+        {"a sparse archive states 1 GiB packed for its playlist", archive_of(one_song, gib, 0),
+         "\ndamaged record data/music/music.xml in music.pak: 1073741824 packed bytes for " +
+             std::to_string(one_song.size())},
+        {"a sparse archive states 1 GiB packed for its directory", archive_of(one_song, 0, gib),
+         "\ndamaged data archive music.pak: its directory states 1073741824 packed bytes for 33."},
+        {"8800 songs name a 25 MB library",
+         [&](const Temp_Dir& dir) {
+             write_sparse_file(dir.file("library.so"), bytes_of("\x7F" "ELF"), 25000000);
+             archive_of(playlist_of(8800, "library.so"), 0, 0)(dir);
+         },
+         "\nnot an Ogg file: library.so", 4},
+        {"10000 songs name the program itself",
+         [&](const Temp_Dir& dir) { archive_of(playlist_of(10000, "quillmarn"), 0, 0)(dir); },
+         "\nnone of 4 songs tried of the playlist's 10000 can be played: the music stops."},
+        {"a sparse highscore file of 1 GiB",
+         [](const Temp_Dir& dir) { write_sparse_file(dir.file("highscore.dat"), std::vector<uint8_t>(12, 0), gib); },
+         "\nhighscore file too large: highscore.dat (1073741824 bytes)"},
     };
     constexpr double timeout = 60.0;
     X11_Client x11;
     long normal_peak = 0;
+    double normal_start = 0.0;
     // One run; a failed assertion ends this case only.
     const auto run = [&](const Case& c) {
         Temp_Dir dir;
         std::filesystem::copy_file(QM_EXECUTABLE, dir.file("quillmarn"));
         std::filesystem::create_directory(dir.file("Desktop"));
-        if (c.corpus_file && *c.corpus_file) {
-            write_bytes(dir.file("music.pak"),
-                        read_bytes(std::string(QM_SOURCE_DIR) + "/fuzz/corpus/music_archive/" + c.corpus_file));
-        } else if (c.corpus_file) {
-            ASSERT_EQ(mkfifo(dir.file("music.pak").c_str(), 0644), 0);
-        }
+        if (c.prepare)
+            c.prepare(dir);
         // Under AddressSanitizer, freed blocks wait in a quarantine of up to 256 MiB that fills as
         // the program runs: kept small, the peak measures what the program holds, not how long
         // it has run by the time it is read.
@@ -263,10 +322,17 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
         Program_Runner program({dir.file("quillmarn")}, dir.path(),
                                {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir.file("Desktop"), "ALSOFT_DRIVERS=null",
                                 "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=8"});
+        // The main loop starts right after the music source is read.
+        const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", timeout)) << program.err();
+        const double start = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (normal_start == 0.0)
+            normal_start = start;
+        std::printf("\n%s: started in %.2f s, %+.2f s against a start without music\n", c.name, start, start - normal_start);
+        EXPECT_LT(start - normal_start, 1.0);
         const unsigned long window = x11.wait_for_window(program.pid(), timeout);
         ASSERT_NE(window, 0u);
-        EXPECT_NE(program.err().find(c.log_line), std::string::npos) << program.err().substr(0, 600);
+        EXPECT_EQ(count_of(program.err(), c.log_line), c.times) << program.err().substr(0, 600);
         // It plays on for a while.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_TRUE(program.running());

@@ -239,6 +239,8 @@ TEST_F(Video, SizesWhoseFrameCannotFitTheFileAreRefused)
         {"small", 8, 6, true},
         {"the largest frame of its width", 16384, 21845, true},
         {"one row more", 16384, 21846, false},
+        {"a frame that makes the file 1 GiB less a row", 256, 1398100, true},
+        {"a frame that makes the file exactly 1 GiB", 256, 1398101, false},
         {"a 32-bit row stride wraps to 4 bytes", 0x55555556, 1, false},
         {"the widest width", 0x7FFFFFFF, 1, false},
         {"the tallest height", 1, 0x7FFFFFFF, false},
@@ -254,6 +256,43 @@ TEST_F(Video, SizesWhoseFrameCannotFitTheFileAreRefused)
         EXPECT_EQ(recorder.open(name), c.opens);
         EXPECT_EQ(platform::file_exists(name), c.opens);
         EXPECT_EQ(log.err.find("does not fit an AVI file") != std::string::npos, !c.opens) << log.err;
+    }
+}
+
+// The headers' narrow fields at the edges of what they hold: the stream header's frame rectangle
+// is signed 16-bit, the main header's time between frames whole microseconds. They saturate.
+TEST_F(Video, HeaderFieldsSaturateAtTheEdgesOfTheirWidth)
+{
+    struct Case {
+        const char* name;
+        int32_t width, height, rate;
+        uint16_t right, bottom; // of the frame rectangle
+        uint32_t microseconds;
+    };
+    const Case cases[] = {
+        {"ordinary", 640, 480, 25, 640, 480, 40000},
+        {"the widest rectangle", 32767, 2, 25, 32767, 2, 40000},
+        {"32768 wide", 32768, 2, 25, 32767, 2, 40000},
+        {"65536 tall", 2, 65536, 25, 2, 32767, 40000},
+        {"a million frames a second", 4, 4, 1000000, 4, 4, 1},
+        {"two million frames a second", 4, 4, 2000000, 4, 4, 1},
+        {"the highest rate", 4, 4, 0x7FFFFFFF, 4, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".avi";
+        Avi_Writer writer;
+        ASSERT_TRUE(writer.open(name, c.width, c.height, c.rate, Avi_Codec::uncompressed));
+        writer.finish();
+        const std::vector<uint8_t> b = read_bytes(name);
+        ASSERT_GE(b.size(), 224u);
+        EXPECT_EQ(u32_at(b, 32), c.microseconds);
+        EXPECT_EQ(u32_at(b, 132), uint32_t(c.rate));
+        EXPECT_EQ(u32_at(b, 156), 0u) << "left and top";
+        EXPECT_EQ(field_at<uint16_t>(b, 160), c.right);
+        EXPECT_EQ(field_at<uint16_t>(b, 162), c.bottom);
+        EXPECT_EQ(u32_at(b, 64), uint32_t(c.width)) << "the main header's width is 32-bit";
+        EXPECT_EQ(u32_at(b, 68), uint32_t(c.height));
     }
 }
 
