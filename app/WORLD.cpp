@@ -13,6 +13,7 @@
 #include "game/Game_Input.h"
 #include "gui/Glm_Console.h"
 #include "gui/Online_Result.h"
+#include "gui/Menu_Input.h"
 #include "gui/Stats_Panel.h"
 #include "input/InputEvent.h"
 #include "input/Joysticks.h"
@@ -255,7 +256,7 @@ void WORLD::draw()
             stats_panel.draw(game.field.stats, panel);
         }
         Profiles_And_Settings& settings = profiles_and_settings();
-        gui.set_window(width, height, settings.menu_x, settings.menu_y, settings.current_profile().current_binding_set());
+        gui.set_window(width, height, settings.menu_x, settings.menu_y, menu_binding_set(settings.current_profile()));
         gui.run();
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes())

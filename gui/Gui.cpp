@@ -231,13 +231,6 @@ void Menu_base::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
     (void)gui, (void)gui_alpha, (void)x, (void)y, (void)event;
 }
 
-int Menu_base::begin_frame(const Gui& gui)
-{
-    const int lh = gui.font().line_height();
-    item_height = 2 * lh;
-    return lh;
-}
-
 int Menu_base::slid_in_from_right(const Gui& gui, int x) const
 {
     return x + static_cast<int>((1.0f - alpha) * static_cast<float>(gui.width()));

@@ -65,9 +65,6 @@ public:
 protected:
     ~Menu_base() = default;
 
-    // The start of a menu's frame: the item height becomes two lines of the menu font. Returns
-    // the line height.
-    int begin_frame(const Gui& gui);
     // The left edge of a menu that slides in from the right as it fades in (out as it fades out).
     int slid_in_from_right(const Gui& gui, int x) const;
     // The top of a menu that slides in from below as it fades in.

@@ -23,18 +23,6 @@ const char* const help_text = "Navigate the List with Cursor Keys,\n[PAGEUP|PAGE
 const char* const comment_prompt = "Please type a short comment or just press [Enter] to save.";
 const char* const discard_hint = "Press [Esc] twice to discard this Highscore.";
 
-struct Button {
-    HIGHSCORE::Item id;
-    const char* label;
-    const char* tooltip;
-};
-const Button buttons[] = {
-    {HIGHSCORE::item_upload, "upload", "upload selected highscore\nand after upload return to menu."},
-    {HIGHSCORE::item_repeat, "repeat", "play exactly the same game again"},
-    {HIGHSCORE::item_refresh, "refresh", "refresh the list of online highscores"},
-    {HIGHSCORE::item_close, "close", "close highscore list and return to menu"},
-};
-
 // The list's columns: the place (unlabelled), then the labelled ones; numbers are right-aligned
 // in a column as wide as its sample.
 struct Column {
@@ -142,7 +130,7 @@ void HIGHSCORE::update()
 void HIGHSCORE::open(Gui& gui)
 {
     gui.move_to_top(this);
-    hot = item_list;
+    hot = list_id_;
     details_open = 0;
     follow_selection();
 }
@@ -153,7 +141,7 @@ void HIGHSCORE::select_list()
     comment_entry.set_visible(false);
     selected = 0;
     first_visible = 0;
-    hot = item_list;
+    hot = list_id_;
     details_open = 0;
 }
 
@@ -230,7 +218,7 @@ void HIGHSCORE::handle_list_event(Menu_Frame& frame, int list_x, int list_top)
         const int button = event.button.button;
         if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) {
             move_selection(selected + (button == SDL_BUTTON_WHEELDOWN ? rows_per_page : -rows_per_page));
-            hot = item_list;
+            hot = list_id_;
             event.type = 0;
             return;
         }
@@ -242,7 +230,7 @@ void HIGHSCORE::handle_list_event(Menu_Frame& frame, int list_x, int list_top)
             if (row == selected)
                 details_open = details_open ? 0 : 1;
             move_selection(row);
-            hot = item_list;
+            hot = list_id_;
             gui.play(sound_menu_keypress);
             event.type = 0;
         }
@@ -269,11 +257,11 @@ void HIGHSCORE::handle_list_event(Menu_Frame& frame, int list_x, int list_top)
             gui.play(sound_menu_keypress);
             event.type = 0;
             return;
-        } else if (hot == item_list && gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter)) {
+        } else if (hot == list_id_ && gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter)) {
             // As the help says: Enter opens the details, and the next Enter uploads the entry.
             details_open = details_open ? 0 : 1;
             if (details_open && selected_record())
-                hot = item_upload;
+                hot = upload_id_;
             gui.play(sound_menu_enter);
             event.type = 0;
             return;
@@ -282,7 +270,7 @@ void HIGHSCORE::handle_list_event(Menu_Frame& frame, int list_x, int list_top)
         }
     }
     move_selection(to);
-    hot = item_list; // the keys give the list the focus back from a button
+    hot = list_id_; // the keys give the list the focus back from a button
     gui.play(sound_menu_keypress);
     event.type = 0;
 }
@@ -328,6 +316,7 @@ int HIGHSCORE::draw_list(Menu_Frame& frame, int x, int top)
     const float a = frame.alpha;
     // The list is the first item of the key order: Left and Right walk from it along the buttons.
     frame.custom_item();
+    list_id_ = frame.last_id();
     Gui_Draw& gfx = gui.gfx();
     glFont& font = gui.font();
     const int lh = font.line_height();
@@ -445,36 +434,30 @@ int HIGHSCORE::draw_buttons(Menu_Frame& frame, int x, int top)
     const int lh = frame.line_height;
     const int row_y = top - lh - lh / 2;
     frame.row(x, row_y, lh, lh);
-    for (const Button& button : buttons) {
-        if (!frame.button(button.label, button.tooltip))
-            continue;
-        switch (button.id) {
-        case item_upload: {
-            const Score_Record* record = selected_record();
-            if (!upload || !record) {
-                log_info("\nno highscore to upload");
-                break;
-            }
+    if (frame.button("upload", "upload selected highscore\nand after upload return to menu.")) {
+        const Score_Record* record = selected_record();
+        if (upload && record) {
             upload(*record);
             leave(gui); // after the upload, back to the previous menu
-            break;
-        }
-        case item_refresh:
-            if (refresh)
-                refresh();
-            else
-                log_info("\nthe online highscore list is not available");
-            break;
-        case item_close: leave(gui); break;
-        case item_repeat:
-            leave(gui);
-            gui.hide();
-            if (start_player_game_)
-                start_player_game_();
-            break;
-        default: break;
+        } else {
+            log_info("\nno highscore to upload");
         }
     }
+    upload_id_ = frame.last_id();
+    if (frame.button("repeat", "play exactly the same game again")) {
+        leave(gui);
+        gui.hide();
+        if (start_player_game_)
+            start_player_game_();
+    }
+    if (frame.button("refresh", "refresh the list of online highscores")) {
+        if (refresh)
+            refresh();
+        else
+            log_info("\nthe online highscore list is not available");
+    }
+    if (frame.button("close", "close highscore list and return to menu"))
+        leave(gui);
     content_width = frame.next_x() - x;
     return row_y - lh / 2;
 }

@@ -41,14 +41,6 @@ std::string highscore_date_text(const Score_Record& record);
 
 class HIGHSCORE : public Menu_base {
 public:
-    // The items in their key order; 0 is the list itself (the select key then opens the details).
-    enum Item : int32_t {
-        item_list = 0,
-        item_upload = 1,
-        item_repeat = 2,
-        item_refresh = 3,
-        item_close = 4
-    };
     static constexpr int32_t rows_per_page = 10;
 
     // `start_player_game` starts a player's game with the current game profile.
@@ -101,6 +93,8 @@ private:
     Highscore_List& list_;
     std::function<void()> start_player_game_;
     int32_t list_width_ = 0; // measured while drawing
+    // The ids of the list (the select key there opens the details) and of "upload".
+    int32_t list_id_ = 0, upload_id_ = 1;
 };
 
 } // namespace imgui

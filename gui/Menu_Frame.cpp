@@ -254,10 +254,12 @@ bool Menu_Frame::selector_keys(int count, int& choice, Menu_Widget_State& state)
     if (event.type != SDL_KEYDOWN)
         return false;
     int step = 0;
-    if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter))
+    if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter)) {
         state.is_open = state.is_open ? 0 : 1;
-    else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_right) ||
-             (state.is_open && gui.key_matches(event, SDL_KEYDOWN, bind_ui_down)))
+        return true;
+    }
+    if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_right) ||
+        (state.is_open && gui.key_matches(event, SDL_KEYDOWN, bind_ui_down)))
         step = 1;
     else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_left) ||
              (state.is_open && gui.key_matches(event, SDL_KEYDOWN, bind_ui_up)))
@@ -265,6 +267,7 @@ bool Menu_Frame::selector_keys(int count, int& choice, Menu_Widget_State& state)
     else if (state.is_open && escape_pressed(event)) {
         state.is_open = 0;
         event.type = 0;
+        return true;
     }
     if (step == 0)
         return false;
@@ -301,7 +304,7 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
     };
     hover_and_press(box, help(choice), id, state);
     if (selector_keys(count, choice, state)) {
-        // Beside the open list, or beside the item while the list is closed.
+        // Beside the open list (never over its entries), or beside the item while it is closed.
         Tooltip_Place place = tooltip_place(box, 5);
         if (state.is_open) {
             int widest = 0;

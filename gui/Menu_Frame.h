@@ -107,6 +107,8 @@ private:
     void hover_and_press(const Item_Box& box, const std::string& tooltip, int id, Menu_Widget_State& state);
     bool chosen_by_release(const SDL_Event& released, Menu_Widget_State& state);
     void draw_tab(const Item_Box& box, const std::string& label, const Menu_Widget_State& state);
+    // The keys on a highlighted selector: the choice moved, the list opened or closed. True when
+    // a key acted (its tooltip goes beside the list or the item anew).
     bool selector_keys(int count, int& choice, Menu_Widget_State& state);
     void selector_list(const Item_Box& box, const std::vector<std::string>& options, int& choice,
                        Menu_Widget_State& state, const std::vector<std::string>* option_help);

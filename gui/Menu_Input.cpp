@@ -1,6 +1,9 @@
-// The menus' input path.
+// The menus' input path and the binding set of their keys.
 #include "gui/Menu_Input.h"
 
+#include <algorithm>
+
+#include "settings/Player_Profile.h"
 #include "gui/Glm_Menu_System.h"
 #include "gui/Gui.h"
 
@@ -30,4 +33,9 @@ void with_upward_mouse_y(SDL_Event& e, int32_t window_height, const std::functio
     handler(e);
     // A consumed event has type 0, which no longer names the field: the y goes back by address.
     *y = saved;
+}
+
+Binding_Set& menu_binding_set(Player_Profile& profile)
+{
+    return profile.binding_sets[std::clamp(profile.current_binding_set_index, 0, binding_set_count - 1)];
 }

@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 class Glm_Menu_System;
+struct Binding_Set;
+struct Player_Profile;
 
 namespace imgui {
 class Gui;
@@ -23,3 +25,7 @@ void forward_event_to_menus(SDL_Event& event, int32_t window_height, Glm_Menu_Sy
 // motion and button events carry a y; others reach the handler unchanged (the same two bytes
 // hold other data in them, such as the width of a resize).
 void with_upward_mouse_y(SDL_Event& event, int32_t window_height, const std::function<void(SDL_Event&)>& handler);
+
+// The binding set whose menu keys the menus follow, handed to the Gui each frame: the profile's
+// current set, the first or the last where a damaged index points before or past them.
+Binding_Set& menu_binding_set(Player_Profile& profile);

@@ -38,16 +38,15 @@ void Menu_sport_start::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& e
     const int lh = frame.line_height;
     frame.panel(x, y, panel_width, panel_height, "START MENU");
     frame.navigate();
-    static const char* const labels[4] = {"Fragebogen einfach", "Fragebogen Typ 2", "Split Methode", "Sternberg"};
     const int step = item_height * 3 / 2;
     frame.column(x + 2 * lh, y - item_height - step, step, item_height, content_width);
-    for (const char* label : labels) {
-        // Only the simple questionnaire works.
-        if (frame.button(label) && frame.last_id() == 0) {
-            load_questionnaire(questionnaire_);
-            gui.push(&questionnaire_);
-        }
+    if (frame.button("Fragebogen einfach")) {
+        load_questionnaire(questionnaire_);
+        gui.push(&questionnaire_);
     }
+    // The other procedures are listed but do nothing.
+    for (const char* label : {"Fragebogen Typ 2", "Split Methode", "Sternberg"})
+        frame.button(label);
     frame.end();
     // The study menus come back with their first item highlighted.
     if (frame.pop_on_escape())

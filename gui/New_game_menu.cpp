@@ -76,7 +76,7 @@ void New_game_menu::draw_description(Menu_Frame& frame, int x, int y)
         profile.current_game_profile_index = 0;
         frame.gui.play(sound_menu_enter);
         frame.gui.push(&planet_menu_);
-    } else if (hot == 0 && profile.current_game_profile_index != 0) {
+    } else if (frame.last_hot() && profile.current_game_profile_index != 0) {
         // The game behind the menus shows the highlighted mode.
         profile.current_game_profile_index = 0;
         if (restart_demo)

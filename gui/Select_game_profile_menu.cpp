@@ -46,7 +46,7 @@ void Select_game_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_
             flow_.push(flow_.start_game_menu);
             break;
         }
-        if (hot == i && hot != last_reacted) {
+        if (frame.last_hot() && hot != last_reacted) {
             profile.current_game_profile_index = i;
             flow_.restart_demo();
             last_reacted = hot;

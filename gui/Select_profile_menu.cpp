@@ -94,7 +94,7 @@ void Select_profile_menu::run_profile_entries(Menu_Frame& frame)
             }
             continue;
         }
-        if (hot == slot && hot != last_reacted) {
+        if (frame.last_hot() && hot != last_reacted) {
             settings.current_profile_index = slot;
             last_reacted = hot;
         }

@@ -22,7 +22,7 @@ public:
     {
         Profiles_And_Settings& settings = profiles_and_settings();
         set_window(window_width, window_height, settings.menu_x, settings.menu_y,
-                   settings.current_profile().current_binding_set());
+                   menu_binding_set(settings.current_profile()));
         imgui::Gui::run();
     }
     int32_t window_width = 640, window_height = 480;
@@ -35,8 +35,7 @@ struct Menu_Fixture {
         gui.window_width = width;
         gui.window_height = height;
         Profiles_And_Settings& settings = profiles_and_settings();
-        gui.set_window(width, height, settings.menu_x, settings.menu_y,
-                       settings.current_profile().current_binding_set());
+        gui.set_window(width, height, settings.menu_x, settings.menu_y, menu_binding_set(settings.current_profile()));
         gui.set_fade(fade);
     }
     Menu_Fixture(const Menu_Fixture&) = delete;

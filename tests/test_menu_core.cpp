@@ -962,3 +962,18 @@ TEST(Menu_Frame, ADragInTheSmallWindowStartsWhereTheMenusShow)
     m.frames_and_steps(1);
     EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{48, 195}));
 }
+
+// The set handed to the Gui each frame is the profile's current one, within the sets where a
+// damaged index points before or past them.
+TEST(Menu_Input, TheMenuKeysComeFromTheCurrentSetWithinTheSets)
+{
+    Player_Profile& profile = profiles_and_settings().profiles[0];
+    const struct {
+        int32_t index, set;
+    } cases[] = {{2, 2}, {0, 0}, {binding_set_count - 1, binding_set_count - 1}, {40, binding_set_count - 1}, {-3, 0}};
+    for (const auto& c : cases) {
+        profile.current_binding_set_index = c.index;
+        EXPECT_EQ(&menu_binding_set(profile), &profile.binding_sets[c.set]) << c.index;
+    }
+    profile.current_binding_set_index = 1;
+}

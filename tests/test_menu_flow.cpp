@@ -930,6 +930,11 @@ TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
     f.key(SDLK_RETURN);
     f.steps(20);
     ASSERT_TRUE(list_open());
+    // The tooltip (the layout's help) moves beside the list: never over its entries, which start
+    // 20 pixels right of the row (the row at the anchor 40, one pixel in, two lines indented).
+    const int list_left = 41 + 2 * 16 + menu.content_width + 20;
+    EXPECT_TRUE(f.gui.tooltip().beside);
+    EXPECT_GT(f.gui.tooltip().item.right, list_left + 5);
     struct Step {
         int32_t key;
         int32_t layout_change;
