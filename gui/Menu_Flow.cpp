@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/Log.h"
-#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 
@@ -23,8 +22,6 @@ Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_, Menu_base&
 
 void Menu_Flow::start_players_game()
 {
-    // Players who would share one binding set get sets of their own (their rows show them).
-    separate_player_layouts(profiles_and_settings());
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;

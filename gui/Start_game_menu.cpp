@@ -123,9 +123,10 @@ void Start_game_menu::run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Eve
         flow_.restart_demo();
     for (int p = 0; p < players; ++p) {
         row = next_row();
-        menu_selector(gui, item_x, item_y, content_width, row, "Input Player " + std::to_string(p) + ": ", layouts,
-                      player_binding_set_index(settings, p), event, 4 + p, hot, player_rows_[static_cast<size_t>(p)],
-                      &layout_help);
+        int32_t layout = player_binding_set_index(settings, p);
+        if (menu_selector(gui, item_x, item_y, content_width, row, "Input Player " + std::to_string(p) + ": ", layouts,
+                          layout, event, 4 + p, hot, player_rows_[static_cast<size_t>(p)], &layout_help))
+            set_player_binding_set_index(settings, p, layout);
     }
     row = next_row();
     if (menu_button(gui, item_x, item_y, content_width, row, "Highscore List",
