@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 
@@ -14,10 +15,18 @@ Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_, Menu_base&
                      Menu_base& highscores)
     : gui(gui_), host(host_), game(game_), profile_menu(*this), start_menu(*this), game_profile_menu(*this),
       player_menu(*this), start_game_menu(*this), controls_menu(controls), about_menu(about),
-      highscore_menu(highscores)
+      highscore_menu(highscores), settings_(&profiles_and_settings())
 {
     gui.push(&profile_menu);
-    profile_menu.active = 1;
+}
+
+Player_Profile& Menu_Flow::profile() const { return settings_->current_profile(); }
+
+int32_t Menu_Flow::player_layout(int player) const { return player_binding_set_index(*settings_, player); }
+
+void Menu_Flow::set_player_layout(int player, int32_t layout)
+{
+    set_player_binding_set_index(*settings_, player, layout);
 }
 
 void Menu_Flow::start_players_game()

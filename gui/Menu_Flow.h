@@ -4,6 +4,7 @@
 // player's game; Escape in the game pauses it and shows the start-game menu with resume and stop;
 // the end of a player's game brings the menus back.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "platform/Clock.h"
 
 class Game_Driver;
+struct Player_Profile;
+struct Profiles_And_Settings;
 
 namespace imgui {
 
@@ -43,6 +46,14 @@ public:
     // started the game on top. The highscore screen, once there, is pushed from here.
     void return_from_game();
 
+    // The settings block the menus read and write, and its current profile.
+    Profiles_And_Settings& settings() const { return *settings_; }
+    Player_Profile& profile() const;
+    // The binding set that player p plays with, as the start-game menu's row p shows and edits
+    // it: the profile's current set with one player, the game's own row p with several.
+    int32_t player_layout(int player) const;
+    void set_player_layout(int player, int32_t layout);
+
     Gui& gui;
     Menu_Host& host;
     Game_Driver& game;
@@ -61,6 +72,9 @@ public:
     std::function<void()> select_variant_scores;
     // The time a resumed game goes on from: the window's game clock.
     platform::Ms_Clock clock = platform::clock_ms;
+
+private:
+    Profiles_And_Settings* settings_;
 };
 
 // The profile's name field from the entered text: at most 15 characters, the rest zeros.
