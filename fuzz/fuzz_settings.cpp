@@ -1,6 +1,6 @@
 // The settings file: a default block of the right size and version with the input's patches
 // (u32 offset, u8 length, bytes; repeated), loaded from disk, then a demonstration game of the
-// loaded profile for a few steps.
+// loaded profile for a few steps, then a player's game of its players.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -36,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Game_Driver driver(*settings, nullptr, &files, 1u, now);
     driver.start_game(1, now);
     for (int i = 0; i < 25; ++i) {
+        now += 20;
+        driver.game_step(now);
+    }
+    // A player's game of the loaded players, whose start parts their binding sets.
+    driver.start_game(0, now);
+    for (int i = 0; i < 5; ++i) {
         now += 20;
         driver.game_step(now);
     }

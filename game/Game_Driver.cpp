@@ -43,6 +43,10 @@ void Game_Driver::init_new_game(uint32_t now_ms)
 void Game_Driver::start_game(uint8_t demo, uint32_t now_ms)
 {
     demonstration = demo ? 1 : 0;
+    // Players of one game never react to the same key (the computer players of a
+    // demonstration use no keys).
+    if (!demonstration)
+        part_multi_player_layouts(settings_);
     start_game_from_menu(now_ms);
     events().game_started(demonstration);
 }
@@ -78,9 +82,8 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width, u
     field.effects.colors = p.colors;
     for (uint32_t i = 0; i < static_cast<uint32_t>(max_players); ++i)
         field.binding_sets[i] = nullptr;
-    // Each player plays with the set of the current profile that their row of the start-game
-    // menu shows: player 0 the profile's current set, players 1 and 2 the index stored in their
-    // own profile slot (the second index in the 3D style).
+    // One player plays the profile's current set; with several, each player the set of the
+    // profile that their row of the game of several players holds.
     for (uint32_t i = 0; i < players_; ++i) {
         const int32_t index = player_binding_set_index(settings_, static_cast<int>(i));
         field.binding_sets[i] = &p.binding_sets[std::clamp(index, 0, binding_set_count - 1)];

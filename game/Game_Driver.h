@@ -64,8 +64,9 @@ public:
 
     // A fresh game of the current profile's rules with no result pending (the first game).
     void init_new_game(uint32_t now_ms);
-    // Starts a game at the time now_ms: a demonstration (1) or a player's game (0). The window's
-    // own part (the camera) follows through Game_Events::game_started.
+    // Starts a game at the time now_ms: a demonstration (1) or a player's game (0), whose
+    // players are first parted onto sets that share no key (part_multi_player_layouts). The
+    // window's own part (the camera) follows through Game_Events::game_started.
     void start_game(uint8_t demo, uint32_t now_ms);
     // Starts a game of the current rules for the current players at the time now_ms.
     void start_game_from_menu(uint32_t now_ms);

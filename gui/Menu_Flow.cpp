@@ -20,10 +20,15 @@ Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Menu_base& controls, Menu_base
 
 Player_Profile& Menu_Flow::profile() const { return settings_->current_profile(); }
 
+int32_t Menu_Flow::player_layout(int player) const { return player_binding_set_index(*settings_, player); }
+
+void Menu_Flow::set_player_layout(int player, int32_t layout)
+{
+    set_player_binding_set_index(*settings_, player, layout);
+}
+
 void Menu_Flow::start_players_game()
 {
-    // Players who would share one binding set get sets of their own (their rows show them).
-    separate_player_layouts(settings());
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;

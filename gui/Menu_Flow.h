@@ -4,6 +4,7 @@
 // player's game; Escape in the game pauses it and shows the start-game menu with resume and stop;
 // the end of a player's game brings the menus back.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
     // The settings block the menus read and write, and its current profile.
     Profiles_And_Settings& settings() const { return *settings_; }
     Player_Profile& profile() const;
+    // The binding set that player p plays with, as the start-game menu's row p shows and edits
+    // it: the profile's current set with one player, the game's own row p with several.
+    int32_t player_layout(int player) const;
+    void set_player_layout(int player, int32_t layout);
 
     Gui& gui;
     Menu_Host& host;

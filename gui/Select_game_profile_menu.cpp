@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "settings/Option_Tables.h"
-#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "gui/Menu_Flow.h"
 #include "gui/Menu_Frame.h"
@@ -94,13 +93,10 @@ void Select_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event&
     frame.column(x + 2 * lh, y - lh * 3 / 2 - step, step, item_height, content_width);
     for (int n = 2; n <= 3; ++n) {
         if (frame.button(std::to_string(n) + " Players")) {
-            Profiles_And_Settings& settings = flow_.settings();
-            Player_Profile& profile = settings.current_profile();
+            Player_Profile& profile = flow_.profile();
             profile.current_game_profile_index = 0;
             profile.player_count = n;
             profile.players_times_ten = 10 * n;
-            // Players on one binding set get sets of their own, shown in the rows from now on.
-            separate_player_layouts(settings);
             // The camera of a game of n players comes with the game (game_camera_position); game
             // profile 0 keeps the single player's own.
             flow_.restart_demo();

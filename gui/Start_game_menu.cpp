@@ -6,7 +6,6 @@
 
 #include "base/Log.h"
 #include "settings/Option_Tables.h"
-#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Playfield.h"
 #include "gui/Menu_Flow.h"
@@ -76,7 +75,6 @@ void Start_game_menu::run_paused_game_items(Menu_Frame& frame)
 void Start_game_menu::run_rules_items(Menu_Frame& frame)
 {
     frame.pop_on_escape();
-    Profiles_And_Settings& settings = flow_.settings();
     Player_Profile& profile = flow_.profile();
     Game_Profile& rules = profile.current_game_profile();
     const Option_Tables& tables = option_tables();
@@ -100,9 +98,12 @@ void Start_game_menu::run_rules_items(Menu_Frame& frame)
         flow_.restart_demo();
     if (frame.selector("Pieces: ", pieces, rules.piece_set, &piece_help))
         flow_.restart_demo();
-    for (int p = 0; p < players; ++p)
-        frame.selector("Input Player " + std::to_string(p) + ": ", layouts, player_binding_set_index(settings, p),
-                       &layout_help);
+    // Row p: the binding set player p plays with (with several players, the game's own row).
+    for (int p = 0; p < players; ++p) {
+        int32_t layout = flow_.player_layout(p);
+        if (frame.selector("Input Player " + std::to_string(p) + ": ", layouts, layout, &layout_help))
+            flow_.set_player_layout(p, layout);
+    }
     if (frame.button("Highscore List",
                      "shows the highscore list for the \ncurrently selected game variant and settings.")) {
         if (flow_.select_variant_scores)

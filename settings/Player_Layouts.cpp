@@ -1,9 +1,10 @@
-// The players' binding sets on one computer and their separation.
+// The players' binding sets on one computer and their parting.
 #include "settings/Player_Layouts.h"
 
 #include <SDL_keysym.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,8 @@
 
 namespace {
 
-constexpr int most_players = 3;
-// The overall style whose player rows choose the second binding-set index (the 3D style).
-constexpr int32_t style_3d = 3;
-// The layouts made for two players on one keyboard, and the custom sets.
-constexpr int32_t layout_two_player_1 = 4;
-constexpr int32_t layout_two_player_2 = 5;
-constexpr int32_t first_custom_layout = 12;
+// The layouts made for two players on one keyboard, and the last custom set.
+constexpr std::array<int32_t, multi_player_rows> default_rows = {4, 5, 15};
 
 bool same_input(const InputEvent& a, const InputEvent& b)
 {
@@ -48,16 +44,99 @@ bool binds_game_input(const Binding_Set& set)
     return false;
 }
 
+// Whether the set can join the chosen ones: it binds a game input, is none of them and shares
+// no input with any of them.
+bool fits_with(const Player_Profile& profile, int32_t candidate, const std::vector<int32_t>& chosen)
+{
+    const Binding_Set& set = profile.binding_sets[candidate];
+    if (!binds_game_input(set) || std::find(chosen.begin(), chosen.end(), candidate) != chosen.end())
+        return false;
+    for (int32_t other : chosen)
+        if (share_game_input(set, profile.binding_sets[other]))
+            return false;
+    return true;
+}
+
+bool apart(const Player_Profile& profile, const std::vector<int32_t>& rows)
+{
+    std::vector<int32_t> before;
+    for (int32_t row : rows) {
+        if (!fits_with(profile, row, before))
+            return false;
+        before.push_back(row);
+    }
+    return true;
+}
+
+// Each row in turn on its own set, its default or the first set that fits with the rows
+// before it; a row for which nothing fits keeps its set.
+std::vector<int32_t> first_fitting_sets(const Player_Profile& profile, const std::vector<int32_t>& rows)
+{
+    std::vector<int32_t> chosen;
+    for (size_t p = 0; p < rows.size(); ++p) {
+        std::vector<int32_t> candidates = {rows[p], default_rows[p]};
+        for (int32_t c = 0; c < binding_set_count; ++c)
+            candidates.push_back(c);
+        const auto pick = std::find_if(candidates.begin(), candidates.end(),
+                                       [&](int32_t c) { return fits_with(profile, c, chosen); });
+        if (pick == candidates.end())
+            log_info("\nno binding set without shared keys is left for player " + std::to_string(p) +
+                     ": that player keeps " + option_tables().layout_names[static_cast<size_t>(rows[p])]);
+        chosen.push_back(pick == candidates.end() ? rows[p] : *pick);
+    }
+    return chosen;
+}
+
+// The third player's default set gets the keypad while it binds no game input, unless the
+// profile's single player plays it.
+bool give_third_player_keypad(Player_Profile& profile)
+{
+    const int32_t third = default_rows[2];
+    Binding_Set& set = profile.binding_sets[third];
+    if (binds_game_input(set) || profile.current_binding_set_index == third || profile.second_binding_set_index == third)
+        return false;
+    keypad_player_bindings(set);
+    log_info(std::string("\nthe third player's binding set \"") + option_tables().layout_names[third] +
+             "\" has the keypad layout now");
+    return true;
+}
+
 } // namespace
 
-int32_t& player_binding_set_index(Profiles_And_Settings& settings, int player)
+int32_t default_multi_player_layout(int player)
 {
-    Player_Profile& current = settings.current_profile();
-    if (player <= 0)
-        return current.current_binding_set_index;
-    Player_Profile& row = settings.profiles[std::min(player, profile_count - 1)];
-    return current.current_game_profile().overall_style == style_3d ? row.second_binding_set_index
-                                                                     : row.current_binding_set_index;
+    return default_rows[static_cast<size_t>(std::clamp(player, 0, multi_player_rows - 1))];
+}
+
+int32_t multi_player_layout(const Player_Profile& profile, int player)
+{
+    const int row = std::clamp(player, 0, multi_player_rows - 1);
+    const int stored = profile.multi_player_layouts[row];
+    return stored >= 1 && stored <= binding_set_count ? stored - 1 : default_multi_player_layout(row);
+}
+
+void set_multi_player_layout(Player_Profile& profile, int player, int32_t layout)
+{
+    if (player < 0 || player >= multi_player_rows || layout < 0 || layout >= binding_set_count)
+        return;
+    profile.multi_player_layouts[player] = static_cast<uint8_t>(layout + 1);
+}
+
+int32_t player_binding_set_index(const Profiles_And_Settings& settings, int player)
+{
+    const Player_Profile& profile = settings.current_profile();
+    if (profile.player_count < 2)
+        return profile.current_binding_set_index;
+    return multi_player_layout(profile, player);
+}
+
+void set_player_binding_set_index(Profiles_And_Settings& settings, int player, int32_t layout)
+{
+    Player_Profile& profile = settings.current_profile();
+    if (profile.player_count >= 2)
+        set_multi_player_layout(profile, player, layout);
+    else if (player == 0 && layout >= 0 && layout < binding_set_count)
+        profile.current_binding_set_index = layout;
 }
 
 bool binds_as_game_input(const Binding_Set& set, const InputEvent& input)
@@ -90,71 +169,31 @@ void keypad_player_bindings(Binding_Set& set)
     set.drop_behaviour = 1;
 }
 
-bool separate_player_layouts(Profiles_And_Settings& settings)
+bool part_multi_player_layouts(Profiles_And_Settings& settings)
 {
     Player_Profile& profile = settings.current_profile();
-    const int players = std::clamp(profile.player_count, 1, most_players);
-    std::vector<int32_t*> rows;
-    bool shared = false;
-    for (int p = 0; p < players; ++p) {
-        int32_t* row = &player_binding_set_index(settings, p);
-        for (const int32_t* other : rows) {
-            // A row that is the current profile's own field (that profile is also a row's) can
-            // hold only one set: there is nothing to separate.
-            if (other == row)
-                return false;
-            shared = shared || *other == *row;
-        }
-        rows.push_back(row);
-    }
-    if (!shared)
+    const int players = std::clamp(profile.player_count, 1, multi_player_rows);
+    if (players < 2)
+        return false;
+    std::vector<int32_t> rows;
+    for (int p = 0; p < players; ++p)
+        rows.push_back(multi_player_layout(profile, p));
+    if (apart(profile, rows))
         return false;
 
-    std::vector<int32_t> chosen;
-    auto fits = [&](int32_t candidate) {
-        const Binding_Set& set = profile.binding_sets[candidate];
-        if (std::find(chosen.begin(), chosen.end(), candidate) != chosen.end() || !binds_game_input(set))
-            return false;
-        for (int32_t other : chosen)
-            if (share_game_input(set, profile.binding_sets[other]))
-                return false;
-        return true;
-    };
-    for (int p = 0; p < players; ++p) {
-        int32_t pick = -1;
-        auto try_candidate = [&](int32_t c) {
-            if (pick < 0 && fits(c))
-                pick = c;
-        };
-        if (p == 0)
-            try_candidate(layout_two_player_1);
-        else if (p == 1)
-            try_candidate(layout_two_player_2);
-        else {
-            // The third player: a custom set that fits, else an unused one given the keypad.
-            for (int32_t c = first_custom_layout; c < binding_set_count; ++c)
-                try_candidate(c);
-            for (int32_t c = first_custom_layout; pick < 0 && c < binding_set_count; ++c)
-                if (!binds_game_input(profile.binding_sets[c])) {
-                    keypad_player_bindings(profile.binding_sets[c]);
-                    try_candidate(c);
-                }
-        }
-        for (int32_t c = 0; c < binding_set_count; ++c)
-            try_candidate(c);
-        if (pick < 0) {
-            log_info("\nno binding set without shared keys is left for player " + std::to_string(p) +
-                     ": the players keep their sets.");
-            return false;
-        }
-        chosen.push_back(pick);
-    }
+    const bool keypad = players == multi_player_rows && give_third_player_keypad(profile);
+    std::vector<int32_t> chosen(default_rows.begin(), default_rows.begin() + players);
+    if (!apart(profile, chosen))
+        chosen = first_fitting_sets(profile, rows);
     std::string names;
     for (int p = 0; p < players; ++p) {
-        *rows[static_cast<size_t>(p)] = chosen[static_cast<size_t>(p)];
-        const size_t set = static_cast<size_t>(chosen[static_cast<size_t>(p)]);
-        names += std::string(p ? ", " : "") + option_tables().layout_names[set];
+        const int32_t set = chosen[static_cast<size_t>(p)];
+        if (set != rows[static_cast<size_t>(p)])
+            set_multi_player_layout(profile, p, set);
+        names += std::string(p ? ", " : "") + option_tables().layout_names[static_cast<size_t>(set)];
     }
-    log_info("\nthe players shared one binding set; each has a set of their own now: " + names);
+    if (chosen == rows)
+        return keypad;
+    log_info("\nthe players' binding sets shared keys or bound none; each plays a set of their own now: " + names);
     return true;
 }

@@ -63,6 +63,7 @@ void Player_Profile::set_defaults()
     for (int i = 0; i < binding_set_count; ++i)
         default_bindings(binding_sets[i], i);
     second_binding_set_index = 8;
+    std::memset(multi_player_layouts, 0, sizeof multi_player_layouts);
 
     set_text_field(online.country, "EA");
     set_text_field(online.name, "");
@@ -182,6 +183,9 @@ int Player_Profile::bring_into_range()
         changes += set.bring_into_range();
     r.index(current_binding_set_index, binding_set_count, 1);
     r.index(second_binding_set_index, binding_set_count, 8);
+    // A row holds a binding-set index plus 1, or 0 for its default.
+    for (uint8_t& row : multi_player_layouts)
+        r.index(row, static_cast<uint8_t>(binding_set_count + 1), uint8_t{0});
     r.index(rotation_system, 2u, 1u);
     for (Auto_Repeat_Slot& slot : auto_repeat) {
         r.set(slot.interval, 0.0f);

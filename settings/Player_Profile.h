@@ -78,7 +78,9 @@ struct Player_Profile {
     int32_t current_binding_set_index; // 82516: 0 to 15
     int32_t second_binding_set_index;  // 82520: shown by the start-game menu in overall style 3
     uint8_t ghost_piece;             // 82524
-    uint8_t reserved_82525[3];
+    // 82525: the binding set of each player of a game of two or three, plus 1 (0: the player's
+    // default); apart from the single-player indices above (settings/Player_Layouts.h)
+    uint8_t multi_player_layouts[3];
     uint32_t rotation_system;        // 82528: 0 flat side down, 1 flat side up
     Auto_Repeat_Slot auto_repeat[6]; // 82532: left, right, fore, back, up, down
     int32_t players_times_ten;       // 82580: written by the player-count menu; not read
@@ -197,7 +199,9 @@ static_assert(offsetof(Player_Profile, show_console) == 50725 && offsetof(Player
               "Player_Profile offsets up to the binding sets");
 static_assert(offsetof(Player_Profile, current_binding_set_index) == 82516 &&
                   offsetof(Player_Profile, second_binding_set_index) == 82520 &&
-                  offsetof(Player_Profile, ghost_piece) == 82524 && offsetof(Player_Profile, rotation_system) == 82528 &&
+                  offsetof(Player_Profile, ghost_piece) == 82524 &&
+                  offsetof(Player_Profile, multi_player_layouts) == 82525 &&
+                  offsetof(Player_Profile, rotation_system) == 82528 &&
                   offsetof(Player_Profile, auto_repeat) == 82532 && offsetof(Player_Profile, players_times_ten) == 82580 &&
                   offsetof(Player_Profile, unread_82584) == 82584 && offsetof(Player_Profile, unread_82592) == 82592 &&
                   offsetof(Player_Profile, unread_82596) == 82596 && offsetof(Player_Profile, unread_82600) == 82600 &&

@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Input.h"
@@ -195,33 +197,61 @@ TEST_F(Input_Fixture, JoystickAxisBackInTheCentreDuringAPause)
     EXPECT_EQ(piece().position.x, x - 2.0f);
 }
 
-TEST_F(Input_Fixture, EachPlayerMovesWithTheBindingSetOfItsRow)
+TEST_F(Input_Fixture, EachPlayerMovesOnlyTheirOwnPieceWhicheverSlotPlays)
+{
+    // One key of each row's default set: move left.
+    const int32_t left_keys[] = {SDLK_LEFT, SDLK_a, SDLK_KP4};
+    for (int players = 2; players <= 3; ++players) {
+        for (int slot = 0; slot < profile_count; ++slot) {
+            SCOPED_TRACE(std::to_string(players) + " players, current profile in slot " + std::to_string(slot));
+            settings = std::make_unique<Profiles_And_Settings>();
+            settings->current_profile_index = slot;
+            SetUp();
+            rules().width = 16; // room for three pieces to move left
+            profile().player_count = players;
+            // Every profile plays alone on one set, the game's players on sets of their own.
+            for (Player_Profile& p : settings->profiles)
+                p.current_binding_set_index = 1;
+            start();
+            ASSERT_EQ(driver->field.player_pieces.size(), static_cast<size_t>(players));
+            for (int p = 0; p < players; ++p)
+                EXPECT_EQ(driver->field.binding_sets[p], &profile().binding_sets[default_multi_player_layout(p)]);
+            for (const Player_Profile& p : settings->profiles) {
+                EXPECT_EQ(p.current_binding_set_index, 1);
+                EXPECT_EQ(p.second_binding_set_index, 8);
+            }
+            enter();
+            for (int p = 0; p < players; ++p) {
+                SCOPED_TRACE(p);
+                std::vector<float> before;
+                for (int q = 0; q < players; ++q)
+                    before.push_back(piece(static_cast<size_t>(q)).position.x);
+                send(key_down(left_keys[p]));
+                send(key_up(left_keys[p]));
+                for (int q = 0; q < players; ++q)
+                    EXPECT_EQ(piece(static_cast<size_t>(q)).position.x, before[static_cast<size_t>(q)] - (q == p ? 1.0f : 0.0f))
+                        << "piece " << q;
+            }
+        }
+    }
+}
+
+TEST_F(Input_Fixture, EachPlayerHasAutoRepeatSlotsOfTheirOwn)
 {
     profile().player_count = 2;
-    profile().current_binding_set_index = 4;            // player 0: 2Player-P1, the arrows
-    settings->profiles[1].current_binding_set_index = 5; // player 1: 2Player-P2, a s d w
+    rules().width = 16; // room to repeat
     start();
-    ASSERT_EQ(driver->field.player_pieces.size(), 2u);
-    EXPECT_EQ(driver->field.binding_sets[0], &profile().binding_sets[4]);
-    EXPECT_EQ(driver->field.binding_sets[1], &profile().binding_sets[5]);
     enter();
-    const float x0 = piece(0).position.x;
-    const float x1 = piece(1).position.x;
+    const float x0 = piece(0).position.x, x1 = piece(1).position.x;
+    ASSERT_GE(x0, 4.0f);
+    // Player 0 holds left; player 1's right press and release stop no slot of player 0's.
     send(key_down(SDLK_LEFT));
-    send(key_up(SDLK_LEFT));
-    EXPECT_EQ(piece(0).position.x, x0 - 1.0f);
-    EXPECT_EQ(piece(1).position.x, x1);
     send(key_down(SDLK_d));
     send(key_up(SDLK_d));
-    EXPECT_EQ(piece(0).position.x, x0 - 1.0f);
+    step(20); // past the auto-shift delay: player 0's piece repeats
+    EXPECT_LT(piece(0).position.x, x0 - 1.0f);
     EXPECT_EQ(piece(1).position.x, x1 + 1.0f);
-
-    // In the 3D style the rows choose the second index.
-    rules().overall_style = style_3d;
-    settings->profiles[1].second_binding_set_index = 9;
-    start();
-    EXPECT_EQ(driver->field.binding_sets[0], &profile().binding_sets[4]);
-    EXPECT_EQ(driver->field.binding_sets[1], &profile().binding_sets[9]);
+    send(key_up(SDLK_LEFT));
 }
 
 TEST_F(Input_Fixture, TheMouseOnlyStyleRecordsButMovesNoPiece)

@@ -17,6 +17,7 @@
 #include "Hover_Watch.h"
 #include "Menu_Fixture.h"
 #include "Test_Events.h"
+#include "base/Shared_Helpers.h"
 #include "settings/Option_Tables.h"
 #include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
@@ -350,10 +351,10 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
         EXPECT_EQ(f.profile().current_game_profile_index, 0);
         f.steps(20);
         EXPECT_EQ(f.flow.start_game_menu.item_count, 6 + players);
-        // One player keeps the profile's layout; several get layouts of their own.
+        // One player keeps the profile's layout; several have the game's own rows.
         const std::vector<int32_t> sets = players == 1 ? std::vector<int32_t>{1}
                                           : players == 2 ? std::vector<int32_t>{4, 5}
-                                                         : std::vector<int32_t>{4, 5, 12};
+                                                         : std::vector<int32_t>{4, 5, 15};
         for (int p = 0; p < 4; ++p) {
             const char* name = p < players ? option_tables().layout_names[static_cast<size_t>(sets[p])] : "Expert";
             EXPECT_EQ(f.draw.find_print("Input Player " + std::to_string(p) + ":   " + name) != nullptr, p < players)
@@ -367,10 +368,14 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
         EXPECT_EQ(f.flow.start_game_menu.hot, 3 + players);
         f.key(SDLK_RIGHT);
         for (int p = 0; p < players; ++p)
-            EXPECT_EQ(f.settings.profiles[p].current_binding_set_index, sets[p] + (p == players - 1 ? 1 : 0))
+            EXPECT_EQ(player_binding_set_index(f.settings, p),
+                      p == players - 1 ? (sets[p] + 1) % binding_set_count : sets[p])
                 << "row " << p;
+        for (int slot = 0; slot < profile_count; ++slot)
+            EXPECT_EQ(f.settings.profiles[slot].current_binding_set_index, players == 1 && slot == 0 ? 2 : 1)
+                << "several players' rows leave every single player's set alone; slot " << slot;
         EXPECT_EQ(f.host.starts.size(), starts) << "a layout plays no new demonstration";
-        f.settings.profiles[players - 1].current_binding_set_index = sets[players - 1];
+        set_player_binding_set_index(f.settings, players - 1, sets[players - 1]);
 
         for (int i = 0; i < 3 + players; ++i)
             f.key(SDLK_UP);
@@ -748,7 +753,7 @@ std::vector<std::vector<float>> piece_places(const Flow& f)
 
 } // namespace
 
-TEST(Menu_Flow, RowZeroShowsAndEditsTheLayoutPlayerZeroPlaysWith)
+TEST(Menu_Flow, TheRowsOfSeveralPlayersAreTheGamesOwnWhicheverSlotPlays)
 {
     Flow f;
     f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}); // a new profile in slot 2
@@ -761,13 +766,14 @@ TEST(Menu_Flow, RowZeroShowsAndEditsTheLayoutPlayerZeroPlaysWith)
     f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_RETURN});        // two players
     ASSERT_EQ(f.top(), &f.flow.start_game_menu);
     f.steps(5);
-    EXPECT_TRUE(f.printed("Input Player 0:   Joystick"));
-    EXPECT_TRUE(f.printed("Input Player 1:   Expert")) << "row 1 is slot 1's, as before";
+    EXPECT_TRUE(f.printed("Input Player 0:   2Player-P1"));
+    EXPECT_TRUE(f.printed("Input Player 1:   2Player-P2"));
     for (int i = 0; i < 4; ++i)
         f.key(SDLK_DOWN);
     ASSERT_EQ(f.flow.start_game_menu.hot, 4);
     f.key(SDLK_RIGHT);
-    EXPECT_EQ(f.profile().current_binding_set_index, 4) << "player 0's own layout moved on";
+    EXPECT_EQ(multi_player_layout(f.profile(), 0), 5) << "row 0 moved on";
+    EXPECT_EQ(f.profile().current_binding_set_index, 3) << "the single player's set is untouched";
     EXPECT_EQ(f.settings.profiles[0].current_binding_set_index, 0) << "another player's profile is untouched";
 }
 
@@ -782,8 +788,8 @@ TEST(Menu_Flow, PlayersOnOneBindingSetGetSetsOfTheirOwnAndOneKeyMovesOnePiece)
     const Case cases[] = {
         {2, {4, 5}, {"Input Player 0:   2Player-P1", "Input Player 1:   2Player-P2"}, {SDLK_LEFT, SDLK_a}},
         {3,
-         {4, 5, 12},
-         {"Input Player 0:   2Player-P1", "Input Player 1:   2Player-P2", "Input Player 2:   custom 1"},
+         {4, 5, 15},
+         {"Input Player 0:   2Player-P1", "Input Player 1:   2Player-P2", "Input Player 2:   custom 4"},
          {SDLK_LEFT, SDLK_a, SDLK_KP4}},
     };
     for (const Case& c : cases) {
@@ -796,7 +802,7 @@ TEST(Menu_Flow, PlayersOnOneBindingSetGetSetsOfTheirOwnAndOneKeyMovesOnePiece)
             EXPECT_TRUE(f.printed(label)) << label;
         // Put back on one set in the rows, they are parted again when the game starts.
         for (int p = 0; p < c.players; ++p)
-            player_binding_set_index(f.settings, p) = 1;
+            set_player_binding_set_index(f.settings, p, 1);
         f.flow.start_game_menu.hot = 0;
         f.game.next_seed = 1; // the same pieces whatever ran before
         f.profile().current_game_profile().width = 16; // room for three pieces to move apart
@@ -835,13 +841,14 @@ TEST(Menu_Flow, PlayersOnSetsOfTheirOwnKeepThem)
 {
     Flow f;
     open_players_game_menu(f, 2);
-    f.profile().current_binding_set_index = 0; // "Beginner"
-    f.settings.profiles[1].current_binding_set_index = 3; // "Joystick"
+    set_player_binding_set_index(f.settings, 0, 0); // "Beginner"
+    set_player_binding_set_index(f.settings, 1, 3); // "Joystick"
     f.flow.start_game_menu.hot = 0;
     f.key(SDLK_RETURN);
-    EXPECT_EQ(f.profile().current_binding_set_index, 0);
-    EXPECT_EQ(f.settings.profiles[1].current_binding_set_index, 3);
-    EXPECT_EQ(f.profile().binding_sets[12].bindings[bind_move_left].type, 0) << "no custom set was filled";
+    EXPECT_EQ(player_binding_set_index(f.settings, 0), 0);
+    EXPECT_EQ(player_binding_set_index(f.settings, 1), 3);
+    for (int32_t custom = 12; custom < binding_set_count; ++custom)
+        EXPECT_EQ(f.profile().binding_sets[custom].bindings[bind_move_left].type, 0) << "no custom set was filled";
 }
 
 TEST(Menu_Flow, TheFadedPlayerCountMenuLeavesNoItemsBehind)
@@ -911,6 +918,80 @@ TEST(Menu_Flow, StartGameSelectorsShowTheirHelpAndEscapeClosesTheirListFirst)
     EXPECT_TRUE(f.sounds.played.empty());
     f.key(SDLK_ESCAPE);
     EXPECT_EQ(f.top(), &f.flow.game_profile_menu) << "the next Escape leaves the menu";
+}
+
+TEST(Menu_Flow, ThreePlayersOfTheThirdSlotMoveTheirOwnPiecesAndOnePlayerFindsEveryProfileAsBefore)
+{
+    Flow f;
+    // Profiles of their own in slots 0 and 1, each on another single-player set.
+    const char* names[] = {"Ann", "Ben"};
+    for (int slot = 0; slot < 2; ++slot) {
+        Player_Profile& p = f.settings.profiles[slot];
+        set_text_field(p.online.name, names[slot]);
+        p.online.creation_seconds = 1;
+        p.current_binding_set_index = slot == 0 ? 0 : 8;
+    }
+    f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}); // a new profile in slot 2
+    ASSERT_EQ(f.host.prompts.size(), 1u);
+    f.host.answer("Cy");
+    f.steps(20);
+    ASSERT_EQ(f.settings.current_profile_index, 2);
+    f.profile().game_profiles[0].width = 16; // room for three pieces to move left
+    const auto before = std::make_unique<Profiles_And_Settings>(f.settings);
+
+    f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RETURN}); // "Multi Player Game", "3 Players"
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    f.steps(5);
+    EXPECT_TRUE(f.printed("Input Player 0:   2Player-P1"));
+    EXPECT_TRUE(f.printed("Input Player 1:   2Player-P2"));
+    EXPECT_TRUE(f.printed("Input Player 2:   custom 4"));
+    f.game.next_seed = 1;
+    f.key(SDLK_RETURN); // "Start Game"
+    ASSERT_FALSE(f.gui.is_visible());
+    f.steps(40); // the pieces enter
+    ASSERT_EQ(f.game.field.player_pieces.size(), 3u);
+    const int32_t left_keys[] = {SDLK_LEFT, SDLK_a, SDLK_KP4};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const std::vector<std::vector<float>> places = piece_places(f);
+        f.key(left_keys[p]);
+        const std::vector<std::vector<float>> after = piece_places(f);
+        for (size_t q = 0; q < 3; ++q)
+            EXPECT_EQ(after[q] != places[q], q == static_cast<size_t>(p)) << "piece " << q;
+        EXPECT_EQ(after[static_cast<size_t>(p)][0], places[static_cast<size_t>(p)][0] - 1.0f);
+    }
+    f.key(SDLK_ESCAPE);
+    f.steps(20);
+    f.keys({SDLK_DOWN, SDLK_RETURN}); // "STOP ACTIVE GAME"
+    f.until_end_is_handled();
+    f.steps(20);
+
+    // One player again: the player-count menu, the start menu's "Single Player Game", the first
+    // game profile and "Start Game".
+    f.keys({SDLK_ESCAPE, SDLK_ESCAPE});
+    ASSERT_EQ(f.top(), &f.flow.start_menu);
+    f.keys({SDLK_UP, SDLK_RETURN, SDLK_RETURN});
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    f.steps(5);
+    EXPECT_TRUE(f.printed("Input Player 0:   Expert"));
+    f.flow.start_game_menu.hot = 0;
+    f.key(SDLK_RETURN);
+    ASSERT_FALSE(f.gui.is_visible());
+    EXPECT_EQ(f.game.players(), 1u);
+    EXPECT_EQ(f.game.field.binding_sets[0], &f.profile().binding_sets[1]);
+
+    for (int slot = 0; slot < profile_count; ++slot) {
+        SCOPED_TRACE(slot);
+        const Player_Profile& now = f.settings.profiles[slot];
+        const Player_Profile& then = before->profiles[slot];
+        EXPECT_EQ(now.current_binding_set_index, then.current_binding_set_index);
+        EXPECT_EQ(now.second_binding_set_index, then.second_binding_set_index);
+        EXPECT_EQ(std::memcmp(&now.game_profiles[0], &then.game_profiles[0], sizeof(Game_Profile)), 0)
+            << "game profile 0, its camera with it";
+        if (slot != 2) {
+            EXPECT_EQ(std::memcmp(&now, &then, sizeof now), 0) << "another player's profile";
+        }
+    }
 }
 
 // While a selector's list is open, Up and Down move its choice, Return closes it with the choice

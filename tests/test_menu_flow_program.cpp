@@ -358,17 +358,21 @@ std::vector<Key_Effect> replay_key_effects(Profiles_And_Settings& settings, cons
 
 } // namespace
 
-TEST_F(Menu_Flow_Program, TwoPlayersMoveTheirOwnPiecesAndTheSinglePlayerKeepsItsCamera)
+TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlayerFindsBothProfilesAsBefore)
 {
+    auto before = std::make_unique<Profiles_And_Settings>();
     {
-        // A player's profile, as a first start leaves it.
-        auto settings = std::make_unique<Profiles_And_Settings>();
-        set_text_field(settings->profiles[0].online.name, "Ann");
-        settings->profiles[0].online.creation_seconds = 1;
-        // A well wide enough that each player's piece has room to move left whatever its shape.
-        settings->profiles[0].game_profiles[0].width = 16;
-        settings->shortcut_answer = 0;
-        ASSERT_TRUE(settings->save(dir_.file("quillmarn.dat")));
+        // Two players' profiles, as first starts leave them, in slots 0 and 1.
+        const char* names[] = {"Ann", "Ben"};
+        for (int slot = 0; slot < 2; ++slot) {
+            Player_Profile& p = before->profiles[slot];
+            set_text_field(p.online.name, names[slot]);
+            p.online.creation_seconds = 1;
+            // A well wide enough that each player's piece has room to move left whatever its shape.
+            p.game_profiles[0].width = 16;
+        }
+        before->shortcut_answer = 0;
+        ASSERT_TRUE(before->save(dir_.file("quillmarn.dat")));
     }
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
     ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
@@ -376,6 +380,7 @@ TEST_F(Menu_Flow_Program, TwoPlayersMoveTheirOwnPiecesAndTheSinglePlayerKeepsIts
     ASSERT_NE(window_, 0u);
     xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
     ASSERT_TRUE(wait_for("two_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    key("Down"); // Ben's slot
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("two_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
 
@@ -389,13 +394,18 @@ TEST_F(Menu_Flow_Program, TwoPlayersMoveTheirOwnPiecesAndTheSinglePlayerKeepsIts
     sleep(1.5); // the pieces enter
     key("Left", 0.6); // the first player's move left
     key("a", 0.6);    // the second player's
+    // The camera turned and moved, and made anew, in the game of two.
+    for (const char* k : {"Prior", "Home", "Home", "F4", "Next", "End"})
+        key(k, 0.3);
     wait_for("two_moved", [](const Shot&) { return true; }, 0.5);
 
     // Both drop their pieces until the well is full (the game then writes its replay); the
-    // score's entry is discarded with Escape twice.
+    // score's entry is discarded with Escape twice. (Down drops the pieces of players who share
+    // the single player's keys, so that such a game ends as well and its replay shows it.)
     bool ended = false;
+    const char* drops[] = {"Control_R", "Control_L", "Down"};
     for (int i = 0; i < 150 && !ended; ++i) {
-        key(i % 2 ? "Control_L" : "Control_R", 0.3);
+        key(drops[i % 3], 0.3);
         ended = program.out().find("new highscore at place") != std::string::npos;
     }
     ASSERT_TRUE(ended) << program.out();
@@ -433,26 +443,32 @@ TEST_F(Menu_Flow_Program, TwoPlayersMoveTheirOwnPiecesAndTheSinglePlayerKeepsIts
     ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
     EXPECT_EQ(program.exit_status(), 0) << program.err();
 
-    // The settings as the program left them: each player on a set of their own in their row,
-    // and the single player's camera where it always was.
+    // The settings as the program left them: of the same size and layout, and both players'
+    // binding-set indices and game profile 0 (its camera with it) byte for byte as before.
     std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
     ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
     auto settings = std::make_unique<Profiles_And_Settings>();
     std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
-    const Player_Profile& ann = settings->profiles[0];
-    EXPECT_EQ(ann.player_count, 1);
-    EXPECT_EQ(ann.current_binding_set_index, 4) << "row 0: \"2Player-P1\"";
-    EXPECT_EQ(settings->profiles[1].current_binding_set_index, 5) << "row 1: \"2Player-P2\"";
-    EXPECT_EQ(ann.game_profiles[0].camera_position[0], 0.0f);
-    EXPECT_EQ(ann.game_profiles[0].camera_position[1], 1.8f);
-    EXPECT_EQ(ann.game_profiles[0].camera_position[2], 23.0f);
+    EXPECT_EQ(settings->current_profile_index, 1);
+    EXPECT_EQ(settings->profiles[1].player_count, 1);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        const Player_Profile& now = settings->profiles[slot];
+        const Player_Profile& then = before->profiles[slot];
+        EXPECT_EQ(now.current_binding_set_index, then.current_binding_set_index);
+        EXPECT_EQ(now.second_binding_set_index, then.second_binding_set_index);
+        EXPECT_EQ(std::memcmp(&now.game_profiles[0], &then.game_profiles[0], sizeof(Game_Profile)), 0);
+        EXPECT_EQ(std::memcmp(&now.binding_sets, &then.binding_sets, sizeof now.binding_sets), 0);
+    }
 
-    // One key moved one player's piece: the two-player game played again from its replay.
-    settings->profiles[0].player_count = 2;
+    // Each player's key moved that player's piece alone: the two-player game played again from
+    // its replay.
+    settings->profiles[1].player_count = 2;
     const std::vector<Key_Effect> effects = replay_key_effects(*settings, two_players, {SDLK_LEFT, SDLK_a});
     ASSERT_EQ(effects.size(), 2u);
     for (size_t k = 0; k < effects.size(); ++k) {
         SCOPED_TRACE(k == 0 ? "Left" : "a");
+        EXPECT_EQ(effects[k].sym, k == 0 ? SDLK_LEFT : SDLK_a);
         ASSERT_EQ(effects[k].before.size(), 2u);
         ASSERT_EQ(effects[k].after.size(), 2u);
         EXPECT_EQ(effects[k].after[k], effects[k].before[k] - 1.0f) << "its player's piece moves left";

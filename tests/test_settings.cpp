@@ -331,6 +331,8 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
         p.player_count = 9;
         p.current_binding_set_index = 99;
         p.second_binding_set_index = -1;
+        p.multi_player_layouts[1] = 200;
+        p.multi_player_layouts[2] = 16;
         p.rotation_system = 7;
         p.auto_repeat[2].timer = 3.0f;
         p.music_volume = -1.0f;
@@ -390,6 +392,8 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
         {"players", double(p.player_count), 3},
         {"current binding set", double(p.current_binding_set_index), 1},
         {"second binding set", double(p.second_binding_set_index), 8},
+        {"second player's row of several: the default", double(p.multi_player_layouts[1]), 0},
+        {"third player's row of several: the last set, kept", double(p.multi_player_layouts[2]), 16},
         {"rotation system", double(p.rotation_system), 1},
         {"auto-repeat timer", p.auto_repeat[2].timer, 0},
         {"music volume", p.music_volume, 0},
