@@ -16,6 +16,7 @@
 #include "gui/Stats_Panel.h"
 #include "input/InputEvent.h"
 #include "input/Joysticks.h"
+#include "platform/Random.h"
 #include "render/Camera_BorderPush.h"
 #include "render/Camera_FPS.h"
 #include "render/Camera_FPS_toggle.h"
@@ -47,7 +48,7 @@ bool ask_video_codec(Avi_Codec& codec)
 } // namespace
 
 WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h, bool full, int32_t multisample_count,
-             const std::string& caption_text, uint32_t game_seed)
+             const std::string& caption_text, uint32_t game_seed, uint64_t music_clock)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
       highscores(
           profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }, audio.music_random),
@@ -58,7 +59,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
 {
     menu_gui = &gui;
     // Every run opens with another song and plays them in another order.
-    audio.music_random.seed(game_seed);
+    audio.music_random.seed(platform::mixed_seed(music_clock));
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };

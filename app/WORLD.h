@@ -44,11 +44,12 @@ class WORLD : public Globals, public Sdl_Glm {
 public:
     // Opens the window (position (0, 0) centres it; size 0 is chosen from the desktop) and builds
     // everything but the OpenGL resources, which the first frame loads. The game's generator
-    // and the music's choice of songs start from game_seed: the main loop hands in a wall-clock
-    // reading, so that every run differs; the default makes a window built by a test the same
-    // each time.
+    // starts from game_seed and the music's choice of songs from a seed mixed from music_clock:
+    // the main loop hands in wall-clock readings (seconds, and nanoseconds for the music, so
+    // that starts a few seconds apart open with other songs); the defaults make a window built
+    // by a test the same each time.
     WORLD(const std::string& exe_path, int32_t x, int32_t y, int32_t width, int32_t height, bool fullscreen,
-          int32_t multisample_count, const std::string& caption, uint32_t game_seed = 1);
+          int32_t multisample_count, const std::string& caption, uint32_t game_seed = 1, uint64_t music_clock = 0);
     // Releases everything, the OpenGL objects while the window's context still exists.
     ~WORLD() override;
 

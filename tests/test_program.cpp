@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/Data_Archive.h"
+#include "base/Shared_Helpers.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 #include "online/Highscore_File.h"
@@ -441,6 +443,40 @@ TEST_F(Program, ATenSecondRecordingOfTheDemonstrationPlaysTenSeconds)
     EXPECT_EQ(v.rate, "25/1");
     EXPECT_NEAR(v.duration, 10.0, 0.2) << v.frames << " frames";
     std::printf("ten seconds recorded: %d frames, %.2f s\n", v.frames, v.duration);
+}
+
+// Five starts a few seconds apart, with a sound device and a playlist of ten songs: they do not
+// all open with the same song (by chance alone, all five would agree about once in 7,000 runs).
+TEST_F(Program, StartsAFewSecondsApartOpenWithOtherSongs)
+{
+    const std::string music = std::string(QM_SOURCE_DIR) + "/data/music/";
+    const char* songs[] = {"floating.ogg", "cascade.ogg", "starfall.ogg"};
+    std::string playlist = "<music>";
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "song" + std::to_string(i) + ".ogg";
+        std::filesystem::copy_file(music + songs[i % 3], dir_.file(name));
+        playlist += "<song fname='" + name + "'/>";
+    }
+    write_text(dir_.file("songs.xml"), playlist + "</music>");
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->current_profile().screen_width = 320;
+    settings->current_profile().screen_height = 240;
+    set_text_field(settings->current_profile().playlist, "songs.xml");
+    ASSERT_TRUE(settings->save(settings_path()));
+
+    std::set<std::string> first_songs;
+    for (int start_number = 0; start_number < 5; ++start_number) {
+        if (start_number > 0)
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        auto program = this->start("0", {"ALSOFT_DRIVERS=null"});
+        ASSERT_NE(window_, 0u);
+        const std::string out = program->out();
+        const size_t at = out.find("\nmusic: ");
+        ASSERT_NE(at, std::string::npos) << out << program->err();
+        first_songs.insert(out.substr(at + 8, out.find('\n', at + 1) - at - 8));
+        close(*program);
+    }
+    EXPECT_GT(first_songs.size(), 1u) << "five starts opened with " << *first_songs.begin();
 }
 
 TEST_F(Program, WithoutADisplayItEndsWithAFailure)
