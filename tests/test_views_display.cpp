@@ -552,11 +552,39 @@ TEST_F(Views, ThePanelRanksTheGameAmongTheStoredResultsOfItsVariant)
     ASSERT_EQ(world_->stored_scores.size(), 3u);
     EXPECT_EQ(world_->stored_scores[0].score, 3000) << "best first";
     EXPECT_STREQ(world_->stored_scores[2].name, "champ");
-    ticks(5);
     const int W = window_width, H = window_height, L = W - 220;
+
+    // The game's first frame, at score 0: its red row stands below the three white ones (the
+    // white pixels that the table adds, against the same frame without stored results).
+    const Frame first = draw_frame();
+    save(first, "views_panel_ranking_at_the_start.png");
+    std::vector<Score_Record> kept = world_->stored_scores;
+    world_->stored_scores.clear();
+    const Frame no_table = draw_frame();
+    world_->stored_scores = kept;
+    const auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    int red_top = -1, white_bottom = H, white_rows = 0;
+    for (int y = 0; y < H - 175; ++y) {
+        bool white_row = false;
+        for (int x = L; x < L + 200; ++x) {
+            const uint8_t* p = first.at(x, y);
+            if (red(p) && !red(no_table.at(x, y)))
+                red_top = std::max(red_top, y);
+            if (white(p) && !white(no_table.at(x, y))) {
+                white_bottom = std::min(white_bottom, y);
+                white_row = true;
+            }
+        }
+        white_rows += white_row;
+    }
+    ASSERT_GE(red_top, 0) << "the running game's row";
+    EXPECT_LT(red_top, white_bottom) << "rows are counted from the bottom: red is below every white row";
+    EXPECT_GT(white_rows, 20) << "three rows of white text";
+
+    ticks(5);
     const Frame ranked = draw_frame();
     save(ranked, "views_panel_ranking_of_the_variant.png");
-    const std::vector<Score_Record> kept = world_->stored_scores;
+    kept = world_->stored_scores;
     world_->stored_scores.clear();
     const Frame unranked = draw_frame();
     world_->stored_scores = kept;
