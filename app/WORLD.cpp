@@ -35,7 +35,7 @@ Player_Profile& current_profile()
     return profiles_and_settings().current_profile();
 }
 
-// Asks for the recording's codec; cancelling records uncompressed.
+// Asks for the recording's codec; false when cancelled (nothing is recorded then).
 bool ask_video_codec(Avi_Codec& codec)
 {
     const int answer = ask_choice("Record the video with which codec?", "Cancel", "Uncompressed", "Motion JPEG");
@@ -78,6 +78,12 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
         });
     };
     game.ranked_among = &stored_scores;
+    // A question box stops the window: the game's clock stops with it.
+    set_box_hold_watch([this](const std::function<void()>& box) {
+        const uint32_t opened = clock();
+        box();
+        game.hold(clock() - opened);
+    });
     menus.clock = [this] { return clock(); };
     about_menu.wait_for_server = [this](std::function<void()> requests) { server_wait.hold(std::move(requests)); };
     picking.window = this;
@@ -105,6 +111,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
 
 WORLD::~WORLD()
 {
+    set_box_hold_watch({});
     // The sound events' buffers go while the sound engine's context is still current.
     release_sound_buffers(audio, current_profile().sounds);
     log_info("\nworld free'd");
@@ -268,6 +275,12 @@ void WORLD::draw()
 
     if (recorder)
         record_frame();
+    // On screen only: the frame went into the file without it.
+    if (recorder) {
+        begin_ortho_2d();
+        draw_recording_sign(menu_font, width);
+        end_ortho_2d();
+    }
 }
 
 bool WORLD::run_server_wait()
@@ -324,7 +337,8 @@ void WORLD::toggle_recording()
     if (recorder->open(next_free_avi_name())) {
         log_info("\nstarting recording...");
     } else {
-        log_error("\ncannot create avi file. recording failed.");
+        if (!recorder->cancelled)
+            log_error("\ncannot create avi file. recording failed.");
         recorder.reset();
     }
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/WORLD.h"
 #include "platform/System.h"
 #include "render/Camera_base.h"
+#include "render/Heads_Up_Text.h"
 #include "render/World_Gl_State.h"
 #include "setup/Message_Box.h"
 #include "tests/Avi_Probe.h"
@@ -370,11 +372,11 @@ struct Recording_Case {
 
 // The record key starts a recording of the demonstration and stops it; ffprobe and ffmpeg
 // read the file: three seconds (75 frames) of 640 x 480 at 25 per second, drawn 25 times a
-// second, each the frame read back from the window after it was drawn.
+// second, each the frame read back from the window after it was drawn, but for the sign that
+// a recording runs: that is on screen only.
 TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
 {
     const Recording_Case cases[] = {
-        {"cancelled: uncompressed", 0, "rawvideo", 0},
         {"uncompressed", 1, "rawvideo", 0},
         {"motion jpeg", 2, "mjpeg", 3},
     };
@@ -416,18 +418,72 @@ TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
         const auto decoded = decode_video(name, window_width, window_height, errors);
         EXPECT_EQ(errors, "");
         ASSERT_EQ(decoded.size(), shown.size());
+        const Recording_Sign_Box sign = recording_sign_box(world_->menu_font, window_width);
+        const auto in_sign = [&sign](size_t i) {
+            const int x = static_cast<int>(i / 3 % window_width), y = static_cast<int>(i / 3 / window_width);
+            return x >= sign.x && x < sign.x + sign.width && y >= sign.y && y < sign.y + sign.height;
+        };
+        // Strong red (the bytes are blue, green, red) in the sign's box.
+        const auto red_in_sign = [&](const std::vector<uint8_t>& bgr) {
+            int n = 0;
+            for (size_t i = 0; i + 2 < bgr.size(); i += 3)
+                n += in_sign(i) && bgr[i + 2] > 200 && bgr[i + 1] < 80 && bgr[i] < 80;
+            return n;
+        };
         for (size_t f = 0; f < shown.size(); ++f) {
             double total = 0;
             for (size_t i = 0; i < shown[f].size(); ++i)
-                total += std::abs(int(decoded[f][i]) - int(shown[f][i]));
+                total += in_sign(i) ? 0 : std::abs(int(decoded[f][i]) - int(shown[f][i]));
             EXPECT_LE(total / shown[f].size(), c.tolerance) << "frame " << f;
+            ASSERT_GT(red_in_sign(shown[f]), 20) << "frame " << f << ": the sign is on screen";
+            EXPECT_LT(red_in_sign(decoded[f]), 5) << "frame " << f << ": the sign is not in the file";
         }
         if (c.answer == 2) {
             Frame frame{window_width, window_height, {}};
             frame.rgb = decoded.back();
             save(frame, "views_recorded_last_frame.png");
+            frame.rgb = shown.back();
+            for (size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
+                std::swap(frame.rgb[i], frame.rgb[i + 2]);
+            save(frame, "views_recording_sign_on_screen.png");
         }
     }
+}
+
+// Cancel in the codec box records nothing (no file, no sign, no failure in the log), and the
+// twelve seconds the box held the window do not count in the game's time, as a pause's do not.
+TEST_F(Views, CancelInTheCodecBoxRecordsNothingAndTheBoxsTimeIsAPause)
+{
+    open_world();
+    world_->gui.hide();
+    start_game(*world_, false);
+    ticks(100);
+    const Score_Record& record = world_->game.field.stats.record;
+    ASSERT_EQ(record.time, 2);
+    int asked = 0;
+    set_choice_handler([this, &asked](const std::string&, const std::string&, const std::string&, const std::string&) {
+        ++asked;
+        now_ += 12000; // the player reads the question for twelve seconds
+        return 0;
+    });
+    Log_Capture log;
+    press(bind_record_video);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(world_->recorder);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_NE(entry.path().extension(), ".avi") << entry.path();
+    EXPECT_EQ(log.err.find("recording failed"), std::string::npos) << log.err;
+    EXPECT_EQ(log.out.find("starting recording"), std::string::npos);
+    ticks(100);
+    EXPECT_EQ(record.time, 4) << "the box's time counted in the game";
+
+    // Paused, the game's time stands still all the same; the box adds nothing after the resume.
+    world_->game.pause(now_);
+    press(bind_record_video);
+    ticks(10);
+    world_->game.resume(now_);
+    ticks(50);
+    EXPECT_EQ(record.time, 5);
 }
 
 // A resized window ends the recording, whose frames keep their size; a world that ends while
