@@ -281,6 +281,7 @@ void WORLD::draw()
         draw_recording_sign(menu_font, width);
         end_ortho_2d();
     }
+    stale_keys.frame_drawn();
 }
 
 bool WORLD::run_server_wait()
@@ -350,7 +351,11 @@ bool ends_mouse_hold(const SDL_Event& e)
 
 void WORLD::handle_event(SDL_Event& e)
 {
-    Sdl_Glm::handle_event(e);
+    // Keys pressed before the comment entry showed are not typed into it.
+    if (stale_keys.holds_back(e))
+        Sdl_Gl_Window::handle_event(e);
+    else
+        Sdl_Glm::handle_event(e);
 
     if (e.type == SDL_KEYDOWN) {
         Binding_Set& bindings = current_profile().current_binding_set();

@@ -29,6 +29,7 @@
 #include "gui/Menu_update_check.h"
 #include "gui/New_game_menu.h"
 #include "gui/Server_Wait.h"
+#include "input/Stale_Keys.h"
 #include "online/Highscore_List.h"
 #include "platform/Clock.h"
 #include "render/AviRecorder.h"
@@ -68,6 +69,7 @@ public:
     Vector_Font stroke_font;
     Mouse_Picking picking;
     World_Game_Events game_events;         // the running game's sounds, popups and requests
+    Stale_Keys stale_keys;                 // keys of the ended game kept from the comment entry
     // Before the game: starting its first game already selects the highscore variant.
     Highscore_List highscores;             // "highscore.dat" in the working directory
     // The stored results of the running game's variant, best first, which the game's live rank
