@@ -209,8 +209,10 @@ TEST(About_Menu, AFailedCheckKeepsTheTextSaysSoOnceAndEscapePops)
     m.frame();
     EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Open Homepage", "Back"}));
     // The failure shows under the about text, within the text's column.
-    const std::string failure = imgui::update_check_failed_text("Timeout was reached");
+    // A sentence of the game's own, not the library's words.
+    const std::string failure = imgui::update_check_failed_text("the score server did not answer in time");
     EXPECT_NE(m.printed_words().find(failure), std::string::npos) << m.printed_words();
+    EXPECT_EQ(m.printed_words().find("Timeout"), std::string::npos) << m.printed_words();
     const Recorded_Print* first = m.draw.find_print("update");
     ASSERT_NE(first, nullptr);
     EXPECT_LT(first->y, m.draw.find_print("Quillmarn")->y) << "below the about text";
@@ -409,7 +411,21 @@ TEST_F(Online_Result, RefreshShowsItsFailure)
     popups.timed.clear();
     EXPECT_TRUE(refresh_online_scores(view, *list, *settings, server.server()));
     EXPECT_TRUE(popups.timed.empty()) << "the list shows the outcome";
-    EXPECT_EQ(list->stored.size(), 1u);
+    ASSERT_EQ(list->stored.size(), 1u);
+    EXPECT_NE(list->stored[0].online_marker, 0u);
+
+    // A valid list of no entries: said so, not a failure; the variant's online entries go, a
+    // local record stays.
+    list->stored.push_back(own_record());
+    std::vector<uint8_t> empty_list(12, 0);
+    empty_list[8] = 3; // the list marker
+    server.serve("list.bin", empty_list);
+    Log_Capture empty_log;
+    EXPECT_TRUE(refresh_online_scores(view, *list, *settings, server.server()));
+    EXPECT_EQ(popup_text(), online_list_empty_text);
+    ASSERT_EQ(list->stored.size(), 1u);
+    EXPECT_EQ(list->stored[0].online_marker, 0u);
+    EXPECT_EQ(empty_log.err.find("online highscore list"), std::string::npos) << empty_log.err;
 }
 
 TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
