@@ -16,6 +16,12 @@ void Stale_Keys::frame_drawn()
 
 bool Stale_Keys::holds_back(const SDL_Event& event)
 {
+    // When the window gains or loses the keyboard, SDL takes the keys' state from the keyboard
+    // without events: a remembered key's release may never come, so none is remembered longer.
+    if (event.type == SDL_ACTIVEEVENT && (event.active.state & SDL_APPINPUTFOCUS) != 0) {
+        held_.clear();
+        return false;
+    }
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
         return false;
     const SDLKey key = event.key.keysym.sym;

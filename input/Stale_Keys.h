@@ -2,8 +2,8 @@
 // Stale_Keys: keeps keys that were pressed before a text entry showed from being typed into it.
 // From `start` (the entry opens) until the first frame that shows it has been drawn, every key
 // event is held back and its key remembered; after that, a remembered key's presses (the
-// repeats of a key still held down) are held back until the key is released. Other keys, and
-// every key released since, reach the entry as usual.
+// repeats of a key still held down) are held back until the key is released, or until the window
+// gains or loses the keyboard. Other keys, and every key released since, reach the entry as usual.
 
 #include <SDL_events.h>
 

@@ -335,12 +335,13 @@ TEST_F(InputEvent_Names, ReadableNames)
 }
 
 // Keys of an ended game kept from the comment entry that opens: a script of events (d: a key
-// down, u: up, f: a frame drawn, s: the entry opens) and the keys that reach the entry.
+// down, u: up, f: a frame drawn, s: the entry opens, x: it closes, a: the window gains or loses
+// the keyboard) and the keys that reach the entry.
 TEST(Stale_Keys, OnlyKeysPressedAfterTheEntryShowedReachIt)
 {
     struct Case {
         const char* name;
-        const char* script; // pairs: what, then the key ('-' for frames and starts)
+        const char* script; // pairs: what, then the key ('-' for frames, starts and focus changes)
         const char* reaches; // the keys of the down events that get through
     };
     const Case cases[] = {
@@ -350,6 +351,7 @@ TEST(Stale_Keys, OnlyKeysPressedAfterTheEntryShowedReachIt)
         {"pressed and released before the frame: the next press counts", "s-d4u4f-d4", "4"},
         {"a release of a key pressed before the start", "s-u4f-d4", "4"},
         {"stopped: nothing is held back", "s-d4f-x-d4", "4"},
+        {"the keyboard went elsewhere and came back: its release may never come", "s-d4f-a-d4", "4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,6 +364,11 @@ TEST(Stale_Keys, OnlyKeysPressedAfterTheEntryShowedReachIt)
             case 's': keys.start(); continue;
             case 'f': keys.frame_drawn(); continue;
             case 'x': keys.stop(); continue;
+            case 'a':
+                e.type = SDL_ACTIVEEVENT;
+                e.active.state = SDL_APPINPUTFOCUS;
+                keys.holds_back(e);
+                continue;
             case 'd': e.type = SDL_KEYDOWN; break;
             default: e.type = SDL_KEYUP; break;
             }
