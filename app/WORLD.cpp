@@ -260,9 +260,10 @@ void WORLD::draw()
         menu_font.begin();
         if (profile.performance_preset != 0) {
             Stats_Panel_View panel{width, height, &menu_font, &big_font, &current_profile().colors, &stored_scores};
-            draw_game_stats_panel(game.field.stats, panel);
+            stats_panel.draw(game.field.stats, panel);
         }
-        gui.set_window_size(width, height);
+        Profiles_And_Settings& settings = profiles_and_settings();
+        gui.set_window(width, height, settings.menu_x, settings.menu_y, settings.current_profile().current_binding_set());
         gui.run();
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes())

@@ -29,6 +29,7 @@
 #include "gui/Menu_update_check.h"
 #include "gui/New_game_menu.h"
 #include "gui/Server_Wait.h"
+#include "gui/Stats_Panel.h"
 #include "input/Stale_Keys.h"
 #include "online/Highscore_List.h"
 #include "platform/Clock.h"
@@ -99,6 +100,7 @@ public:
     imgui::Menu_sport_start study_menu{questionnaire_menu};
     // A click of the menus that talks to the score server: its frame says so, then it runs.
     Server_Wait server_wait;
+    Stats_Panel stats_panel; // the running game's statistics in the upper right corner
 
     // After the frame is on screen: runs the requests of a click that wait there and drops the
     // input that came while they ran. False when no requests were waiting.

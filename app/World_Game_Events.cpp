@@ -65,6 +65,7 @@ void World_Game_Events::show_menus()
 void World_Game_Events::game_started(uint8_t /*demonstration*/)
 {
     world_.aim_camera_at_game();
+    world_.stats_panel.new_game();
 }
 
 void World_Game_Events::push_highscore(const Score_Record& record)

@@ -139,7 +139,7 @@ void BM_StatsPanelOnly(benchmark::State& state)
     for (auto _ : state) {
         begin_ortho_2d();
         world.menu_font.begin();
-        draw_game_stats_panel(world.game.field.stats, panel);
+        world.stats_panel.draw(world.game.field.stats, panel);
         world.menu_font.end();
         end_ortho_2d();
         glFinish();

@@ -209,7 +209,7 @@ void draw_frame_up_to(WORLD& world, int upto)
         if (pass(panel) && profile.performance_preset != 0) {
             Stats_Panel_View view{world.width, world.height, &world.menu_font, &world.big_font, &profile.colors,
                                   &world.stored_scores};
-            draw_game_stats_panel(field.stats, view);
+            world.stats_panel.draw(field.stats, view);
         }
         if (pass(menus)) {
             world.gui.run();

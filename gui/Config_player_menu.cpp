@@ -7,7 +7,7 @@
 #include "settings/Option_Tables.h"
 #include "settings/Profiles_And_Settings.h"
 #include "gui/Glm_Menu_System.h"
-#include "gui/Menu_Keys.h"
+#include "gui/Menu_Frame.h"
 #include "input/Joysticks.h"
 #include "render/glFont.h"
 
@@ -16,8 +16,6 @@ namespace imgui {
 namespace {
 
 constexpr int row_count = binding_game_count; // 22 game actions
-constexpr int back_id = 24;
-constexpr int id_count = 25;
 // The first binding row of each column: rows 0 to 7, 8 to 13 and 14 to 21.
 constexpr int column_first[3] = {0, 8, 14};
 
@@ -51,76 +49,67 @@ void Config_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event&
 {
     Player_Profile& profile = profiles_and_settings().current_profile();
     const Option_Tables& tables = option_tables();
-    const float a = alpha * gui_alpha;
-    const int lh = begin_frame(gui);
+    Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
+    const int lh = frame.line_height;
     const std::string title = "Configure Controls for " + field_text(profile.online.name);
-    menu_panel(gui, a, x, y, std::max(panel_width, 300), panel_height, title, drag_, event);
-    navigate(gui, event);
-    // Escape with the layout list open closes the list alone.
-    close_open_list_on_escape(event, {&selector_});
-    if (pop_on_escape(gui, event))
-        active = 0;
+    frame.panel(x, y, std::max(panel_width, 300), panel_height, title);
+    frame.navigate();
+    frame.pop_on_escape();
 
     const int step = item_height * 3 / 2;
     const int item_x = x + 2 * lh;
-    int item_y = y - item_height - step;
-
-    // The selector keeps a hot value of its own (the menu's id 0 carries no item).
-    selector_hot_ = 0;
-    const std::vector<std::string> layouts(tables.layout_names.begin(), tables.layout_names.end());
+    frame.column(item_x, y - item_height - step, step, item_height, content_width);
+    static const std::vector<std::string> layouts(tables.layout_names.begin(), tables.layout_names.end());
+    static const std::vector<std::string> layout_help(tables.layout_help.begin(), tables.layout_help.end());
     int set = std::clamp(profile.current_binding_set_index, 0, binding_set_count - 1);
-    int row = item_height;
-    const std::vector<std::string> layout_help(tables.layout_help.begin(), tables.layout_help.end());
-    menu_selector(gui, item_x, item_y, content_width, row, "profile:", layouts, set, event, 0, selector_hot_,
-                  selector_, &layout_help);
+    frame.selector("profile:", layouts, set, &layout_help);
     profile.current_binding_set_index = set;
 
     if (device_text.empty())
         refresh_device_list(gui);
-    item_y -= step;
-    row = item_height;
-    if (menu_button(gui, item_x, item_y, content_width, row, "refresh Device List", device_text, event, 1, hot,
-                    refresh_))
+    if (frame.button("refresh Device List", device_text))
         refresh_device_list(gui);
 
-    // The binding rows: the columns side by side, each starting at the rows' top.
-    const int rows_top = item_y - step;
-    int column_x = item_x, rows_bottom = rows_top, column_starts[3] = {item_x, item_x, item_x};
-    Binding_Set& bindings = profile.binding_sets[set];
+    const int rows_top = frame.next_y();
+    const Binding_Rows rows = run_binding_rows(frame, profile.binding_sets[set], item_x, rows_top);
+    content_width = std::max(content_width, rows.right - item_x);
+
+    frame.column(item_x, rows.bottom - step, step, item_height, content_width);
+    if (frame.button("Back"))
+        gui.pop();
+    draw_frame_lines(gui, item_x, rows.right, rows_top + item_height + lh / 2, rows.bottom - lh / 2,
+                     rows.column_starts[1], rows.column_starts[2]);
+    panel_width = content_width + 40 + 2 * lh;
+    panel_height = y - (frame.last_y() - item_height / 2);
+}
+
+Config_player_menu::Binding_Rows Config_player_menu::run_binding_rows(Menu_Frame& frame, Binding_Set& bindings,
+                                                                     int left, int top)
+{
+    const Option_Tables& tables = option_tables();
+    const int step = item_height * 3 / 2;
+    Binding_Rows rows{left, top, {left, left, left}};
+    int column_x = left;
     for (int r = 0; r < row_count; ++r) {
         const int column = column_of(r);
-        if (r == column_first[column] && column > 0) {
-            column_x += column_widths[static_cast<size_t>(column - 1)] + 2 * lh;
-            column_starts[column] = column_x;
+        if (r == column_first[column]) {
+            if (column > 0)
+                column_x += column_widths[static_cast<size_t>(column - 1)] + 2 * frame.line_height;
+            rows.column_starts[column] = column_x;
+            frame.column(column_x, top, step, item_height, column_widths[static_cast<size_t>(column)]);
         }
-        const int row_y = rows_top - (r - column_first[column]) * step;
-        rows_bottom = std::min(rows_bottom, row_y);
         const std::string action = tables.game_key_names[static_cast<size_t>(r)];
         const std::string label = action + " = " + bindings.bindings[r].readable_name();
-        row = item_height;
-        if (menu_button(gui, column_x, row_y, column_widths[static_cast<size_t>(column)], row, label,
-                        tables.game_key_help[static_cast<size_t>(r)], event, 2 + r, hot,
-                        rows_[static_cast<size_t>(r)])) {
+        if (frame.button(label, tables.game_key_help[static_cast<size_t>(r)])) {
             // Bound now to the record of the set shown now, whatever is chosen before the capture ends.
             InputEvent* record = &bindings.bindings[r];
             boxes_.ask_binding("press key/joy/mouse for \"" + action + "\" :",
                                [record](const InputEvent& captured) { store_binding(*record, captured); });
         }
+        rows.bottom = std::min(rows.bottom, frame.last_y());
     }
-    const int rows_right = column_x + column_widths[2];
-    content_width = std::max(content_width, rows_right - item_x);
-
-    item_y = rows_bottom - step;
-    row = item_height;
-    if (menu_button(gui, item_x, item_y, content_width, row, "Back", "", event, back_id, hot, back_)) {
-        gui.pop();
-        active = 0;
-    }
-    wrap_hot_item(hot, id_count);
-    draw_frame_lines(gui, item_x, rows_right, rows_top + item_height + lh / 2, rows_bottom - lh / 2,
-                     column_starts[1], column_starts[2]);
-    panel_width = content_width + 40 + 2 * lh;
-    panel_height = y - (item_y - item_height / 2);
+    rows.right = column_x + column_widths[2];
+    return rows;
 }
 
 void Config_player_menu::draw_frame_lines(Gui& gui, int left, int right, int top, int bottom, int second_x,

@@ -14,8 +14,11 @@
 #include "input/InputEvent.h"
 
 class Glm_Menu_System;
+struct Binding_Set;
 
 namespace imgui {
+
+class Menu_Frame;
 
 class Config_player_menu : public Menu_vertical_base {
 public:
@@ -31,14 +34,17 @@ public:
     std::array<int, 3> column_widths{};
 
 private:
+    // Where the binding rows went: their right edge and lowest row, and each column's left edge.
+    struct Binding_Rows {
+        int right, bottom;
+        int column_starts[3];
+    };
+    // The 22 rows in three columns from (left, top); a row chosen opens the capture box.
+    Binding_Rows run_binding_rows(Menu_Frame& frame, Binding_Set& bindings, int left, int top);
     void draw_frame_lines(Gui& gui, int left, int right, int top, int bottom, int second_x, int third_x) const;
 
     Glm_Menu_System& boxes_;
     std::vector<SDL_Joystick*>& joysticks_;
-    int32_t selector_hot_ = 0;
-    Menu_Widget_State selector_, refresh_, back_;
-    std::vector<Menu_Widget_State> rows_ = std::vector<Menu_Widget_State>(23);
-    bool drag_ = false;
 };
 
 // The capture box's answer for the binding record it was opened for: the captured input

@@ -17,6 +17,7 @@
 namespace imgui {
 
 class Menu_Flow;
+class Menu_Frame;
 
 // A profile's creation date as the details panel shows it: "05.03.2009 - 07:04".
 std::string creation_date_text(const int32_t date[5]);
@@ -29,15 +30,13 @@ public:
     // The OpenGL context that held the avatar texture is gone: upload it again when next shown.
     void forget_textures();
 
-    std::vector<Menu_Widget_State> entries; // the four profile entries
-    int32_t last_reacted = -1;              // the hot item the hover last made current
+    int32_t last_reacted = -1; // the hot item the hover last made current
 
 private:
+    void run_profile_entries(Menu_Frame& frame);
     void draw_profile_details(Gui& gui, int slot, int x, int y, float alpha);
 
     Menu_Flow& flow_;
-    Menu_Widget_State setup_, quit_;
-    bool drag_ = false;
     int details_height_ = 250;        // of the content drawn in the previous frame
     uint32_t avatar_texture_ = 0;
     const uint8_t* uploaded_ = nullptr; // the avatar pixels last uploaded into the texture
@@ -51,8 +50,6 @@ public:
 
 private:
     Menu_Flow& flow_;
-    std::array<Menu_Widget_State, 7> items_;
-    bool drag_ = false;
 };
 
 // The twelve game profiles in two columns; the highlighted one plays behind the menus.
@@ -61,13 +58,13 @@ public:
     explicit Select_game_profile_menu(Menu_Flow& flow);
     void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
-    std::vector<Menu_Widget_State> entries; // twelve
     int32_t last_reacted = -1;
 
 private:
+    // The line between two columns of game profiles.
+    static void draw_column_line(Gui& gui, int x, int top, int bottom, float alpha);
+
     Menu_Flow& flow_;
-    Menu_Widget_State back_;
-    bool drag_ = false;
 };
 
 // Two or three players on one computer, always with game profile 0.
@@ -75,8 +72,6 @@ class Select_player_menu : public Menu_vertical_base {
 public:
     explicit Select_player_menu(Menu_Flow& flow);
     void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
-
-    std::vector<Menu_Widget_State> entries; // by item id 0 to 4
 
 private:
     Menu_Flow& flow_;
@@ -91,18 +86,13 @@ public:
 
     // A player's game is paused behind the menu: only "RESUME ACTIVE GAME" and "STOP ACTIVE GAME".
     uint8_t game_active = 0;
-    // The number of items of the last frame (the ids run from 0 to count - 1).
-    int item_count = 0;
 
 private:
-    void run_paused_game_items(Gui& gui, int item_x, int& item_y, SDL_Event& event);
-    void run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Event& event);
+    void run_paused_game_items(Menu_Frame& frame);
+    void run_rules_items(Menu_Frame& frame);
     void draw_how_to_play(Gui& gui, int x, int top);
 
     Menu_Flow& flow_;
-    Menu_Widget_State resume_, stop_, start_, goal_, location_, pieces_, highscores_, back_;
-    std::array<Menu_Widget_State, 4> player_rows_;
-    bool drag_ = false;
 };
 
 } // namespace imgui

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "base/Log.h"
-#include "settings/Profiles_And_Settings.h"
 #include "input/Binding_Set.h"
 #include "input/Input_Mode.h"
 #include "game/Logic_Step.h"
@@ -33,10 +32,36 @@ void Gui::hide()
     input_->set_key_repeat(0, 0);
 }
 
-void Gui::set_window_size(int32_t width, int32_t height)
+void Gui::set_window(int32_t width, int32_t height, int32_t& anchor_x, int32_t& anchor_y, Binding_Set& bindings)
 {
     width_ = width;
     height_ = height;
+    anchor_x_ = &anchor_x;
+    anchor_y_ = &anchor_y;
+    bindings_ = &bindings;
+}
+
+void Gui::push(Menu_base* menu)
+{
+    if (!stack_.empty() && stack_.back() != menu)
+        stack_.back()->active = 0;
+    stack_.push_back(menu);
+    if (visible_)
+        menu->active = 1;
+}
+
+void Gui::pop()
+{
+    if (stack_.empty())
+        return;
+    stack_.back()->active = 0;
+    stack_.pop_back();
+}
+
+void Gui::remove(Menu_base* menu)
+{
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), menu), stack_.end());
+    menu->active = 0;
 }
 
 void Gui::move_to_top(Menu_base* menu)
@@ -45,13 +70,19 @@ void Gui::move_to_top(Menu_base* menu)
     push(menu);
 }
 
-Binding_Set& Gui::bindings() const { return profiles_and_settings().current_profile().current_binding_set(); }
-
 bool Gui::key_matches(const SDL_Event& event, uint8_t type, int record) const
 {
-    if (event.type != type)
+    if (event.type != type || !bindings_)
         return false;
-    return bindings().bindings[record].matches(InputEvent::from_sdl_event(event));
+    return bindings_->bindings[record].matches(InputEvent::from_sdl_event(event));
+}
+
+void Gui::set_tooltip_owned(const std::string& text, const Tooltip_Place& place)
+{
+    if (running_ && running_ != top())
+        return;
+    tooltip_.set(text, place);
+    tooltip_.owner = top();
 }
 
 void Gui::set_tooltip(const std::string& text, int x, int y)
@@ -60,6 +91,27 @@ void Gui::set_tooltip(const std::string& text, int x, int y)
         return;
     tooltip_.set(text, x, y);
     tooltip_.owner = top();
+}
+
+void Gui::set_tooltip_beside(const std::string& text, const Tooltip_Place& item) { set_tooltip_owned(text, item); }
+
+void Gui::move_anchor(int dx, int dy)
+{
+    shown_x_ += dx;
+    shown_y_ += dy;
+    *anchor_x_ = shown_x_;
+    *anchor_y_ = shown_y_;
+}
+
+void Gui::place_anchor()
+{
+    // Never placed: the default place, stored.
+    if (*anchor_x_ < 0)
+        *anchor_x_ = 40;
+    if (*anchor_y_ < 0)
+        *anchor_y_ = height_ - 40;
+    shown_x_ = *anchor_x_ > width_ - 1 ? 40 : *anchor_x_;
+    shown_y_ = *anchor_y_ > height_ - 1 ? height_ - 40 : *anchor_y_;
 }
 
 void Gui::queue_event(const SDL_Event& event)
@@ -81,10 +133,8 @@ void Gui::queue_event(const SDL_Event& event)
 
 void Gui::draw_pointer()
 {
-    Profiles_And_Settings& settings = profiles_and_settings();
-    const int px = static_cast<int>(static_cast<float>(settings.menu_x) * alpha_);
-    const int py =
-        static_cast<int>(static_cast<float>(height_) - static_cast<float>(height_ - settings.menu_y) * alpha_);
+    const int px = static_cast<int>(static_cast<float>(shown_x_) * alpha_);
+    const int py = static_cast<int>(static_cast<float>(height_) - static_cast<float>(height_ - shown_y_) * alpha_);
     int ex = 0, ey = 0;
     const bool positioned = event_position(current_, ex, ey);
     const bool near = positioned && std::abs(ex - px) <= 10 && std::abs(ey - py) <= 10;
@@ -93,8 +143,7 @@ void Gui::draw_pointer()
     if (dragging_ || near) {
         gfx.color(1.0f, 0.0f, 0.0f, alpha_);
         if (current_.type == SDL_MOUSEMOTION && (current_.motion.state & SDL_BUTTON_LMASK)) {
-            settings.menu_x = current_.motion.x;
-            settings.menu_y = current_.motion.y;
+            move_anchor(current_.motion.x - shown_x_, current_.motion.y - shown_y_);
             dragging_ = 1;
         }
         if (current_.type == SDL_MOUSEBUTTONUP)
@@ -124,22 +173,18 @@ void Gui::run()
     }
     if (!visible_)
         current_.type = 0;
-    Profiles_And_Settings& settings = profiles_and_settings();
-    if (settings.menu_x < 0 || settings.menu_x > width_ - 1)
-        settings.menu_x = 40;
-    if (settings.menu_y < 0 || settings.menu_y > height_ - 1)
-        settings.menu_y = height_ - 40;
+    place_anchor();
     draw_pointer();
     // A tooltip leaves with the menu that showed it (popped, or covered by another).
     if (!tooltip_.text.empty() && tooltip_.owner != top())
         tooltip_.clear();
-    const int x = static_cast<int>(static_cast<float>(settings.menu_x) * alpha_ + 1.0f);
-    const int y = static_cast<int>(static_cast<float>(settings.menu_y) * alpha_);
+    const int x = static_cast<int>(static_cast<float>(shown_x_) * alpha_ + 1.0f);
+    const int y = static_cast<int>(static_cast<float>(shown_y_) * alpha_);
     for (size_t i = 0; i + 1 < stack_.size(); ++i) {
         Menu_base* menu = stack_[i];
         if (menu->active) {
             menu->active = 0;
-            set_tooltip("");
+            set_tooltip("", tooltip_.x, tooltip_.y);
         }
         // A menu that has faded out under the top one draws nothing (its items would stay on
         // screen at the Gui's alpha behind the menus above it).
@@ -201,45 +246,6 @@ int Menu_base::slid_in_from_right(const Gui& gui, int x) const
 int Menu_base::slid_in_from_below(const Gui& gui, int y) const
 {
     return y - static_cast<int>((1.0f - alpha) * static_cast<float>(gui.height()));
-}
-
-void Menu_vertical_base::navigate(Gui& gui, SDL_Event& event)
-{
-    if (event.type != SDL_KEYUP)
-        return;
-    if (gui.key_matches(event, SDL_KEYUP, bind_ui_up)) {
-        gui.play(sound_menu_keypress);
-        event.type = 0;
-        --hot;
-    } else if (gui.key_matches(event, SDL_KEYUP, bind_ui_down)) {
-        gui.play(sound_menu_keypress);
-        event.type = 0;
-        ++hot;
-    }
-}
-
-void Menu_base::navigate_grid(Gui& gui, SDL_Event& event)
-{
-    if (event.type != SDL_KEYUP)
-        return;
-    int step = 0;
-    if (gui.key_matches(event, SDL_KEYUP, bind_ui_up))
-        step = -1;
-    else if (gui.key_matches(event, SDL_KEYUP, bind_ui_down))
-        step = 1;
-    else if (gui.key_matches(event, SDL_KEYUP, bind_ui_left))
-        step = -6;
-    else if (gui.key_matches(event, SDL_KEYUP, bind_ui_right))
-        step = 6;
-    if (step == 0)
-        return;
-    gui.play(sound_menu_keypress);
-    event.type = 0;
-    hot += step;
-    if (step == -6)
-        hot = std::max(hot, 0);
-    if (step == 6)
-        hot = std::min(hot, 11);
 }
 
 } // namespace imgui

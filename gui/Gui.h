@@ -4,8 +4,10 @@
 // and only the top menu sees the frame's event, one queued SDL event per frame, oldest first.
 // The Gui fades in and out as a whole, slides its menus in from the lower left while fading in,
 // and shows a tooltip for the hovered item. Menus read it through its accessors; from outside
-// it changes only through its functions: shown or hidden, the window's size and events, the
-// stack, and the items' tooltip and scroll state.
+// it changes only through its functions: shown or hidden, what the window hands over each frame
+// (its size, the stored menu anchor and the binding set), events, the stack, and the items'
+// tooltip and scroll state. Pushing a menu makes the one below it inactive; popping one makes
+// it inactive too.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,18 @@ struct Binding_Set;
 class Input_Mode;
 class glFont;
 
+// The small animation state of one menu item, kept by its menu from frame to frame.
+struct Menu_Widget_State {
+    float offset = 0.0f;     // the hover slide, 0 to 5 pixels
+    float brightness = 0.5f;
+    std::vector<Menu_Widget_State> options; // one per option of a selector
+    float open = 0.0f;       // the selector's list opening, 0 to 1
+    uint8_t is_open = 0;
+    uint8_t pressed = 0;
+    uint8_t hot = 0;
+    uint8_t pointer_over = 0; // a list entry under the pointer since its last motion or press
+};
+
 namespace imgui {
 
 class Gui;
@@ -34,16 +48,19 @@ public:
     // Once per frame: draws the menu at the anchor (x, y) and reacts to the event (type 0: none).
     virtual void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event);
 
-    // Up/down move hot by 1, left/right by 6 within a grid of 12 items.
-    void navigate_grid(Gui& gui, SDL_Event& event);
-
-    uint8_t active = 0; // the top menu while the Gui is shown
+    uint8_t active = 0; // the top menu while the Gui is shown (the Gui's stack sets it)
     int32_t content_width = 5;
     int32_t item_height = 5;
     int32_t panel_width = 5;
     int32_t panel_height = 5;
     float alpha = 0.0f;
     int32_t hot = 0; // the id of the highlighted item
+    // The items of the last frame (their ids run from 0 to item_count - 1) and their small
+    // animation states, by id. Menu_Frame keeps both.
+    int32_t item_count = 0;
+    std::vector<Menu_Widget_State> item_states;
+    int32_t open_list = -1; // the id of the selector whose list is open; -1 none
+    bool dragging_panel = false; // the title bar is being dragged
 
 protected:
     ~Menu_base() = default;
@@ -58,10 +75,6 @@ protected:
 };
 
 class Menu_vertical_base : public Menu_base {
-public:
-    // Up/down releases move hot by one (not clamped: the menu wraps it).
-    void navigate(Gui& gui, SDL_Event& event);
-
 protected:
     ~Menu_vertical_base() = default;
 };
@@ -94,19 +107,23 @@ public:
     void hide();
     bool is_visible() const { return visible_ != 0; }
 
-    // The window's size in pixels, handed over by the window before each frame.
-    void set_window_size(int32_t width, int32_t height);
+    // What the window hands over before each frame: its size in pixels, the stored menu anchor
+    // (the menus' upper left corner, y upwards; -1 where it was never placed) and the binding
+    // set whose menu keys the menus follow. The Gui writes the anchor when the player drags it
+    // or when it is first placed; a window too small for it shows the menus at the default place
+    // without changing it, so they come back where they were once the window is large again.
+    void set_window(int32_t width, int32_t height, int32_t& anchor_x, int32_t& anchor_y, Binding_Set& bindings);
     // Queues an event for a later frame, its mouse y already upwards (forward_event_to_menus
     // hands every event over this way). A mouse motion right after a queued one with the same
     // buttons replaces it, so a burst of motion never leaves the menus reacting late.
     void queue_event(const SDL_Event& event);
 
-    void push(Menu_base* menu) { stack_.push_back(menu); }
-    void pop()
-    {
-        if (!stack_.empty())
-            stack_.pop_back();
-    }
+    // The menu goes on top, active while the Gui shows; the one below becomes inactive.
+    void push(Menu_base* menu);
+    // The top menu leaves the stack and becomes inactive.
+    void pop();
+    // Takes the menu out of the stack wherever it is; it becomes inactive.
+    void remove(Menu_base* menu);
     // Pushes the menu, taking it out of the stack first where it is already.
     void move_to_top(Menu_base* menu);
     // The top menu; null with an empty stack.
@@ -124,18 +141,22 @@ public:
     const std::vector<SDL_Event>& queued() const { return queue_; }
     // The anchor marker is being dragged.
     bool dragging_anchor() const { return dragging_ != 0; }
+    // Where the menus are anchored in this frame, before the fade moves them (within the window).
+    int32_t anchor_x() const { return shown_x_; }
+    int32_t anchor_y() const { return shown_y_; }
+    // Moves the menus by (dx, dy) from where they show now, and stores the new place.
+    void move_anchor(int dx, int dy);
     const Gui_Tooltip& tooltip() const { return tooltip_; }
 
     // The tooltip of the hovered item at (x, y); an empty text clears it. It belongs to the top
     // menu: the menus under it set none, and it goes when another menu comes on top.
     void set_tooltip(const std::string& text, int x, int y);
-    // The same where the tooltip is now.
-    void set_tooltip(const std::string& text) { set_tooltip(text, tooltip_.x, tooltip_.y); }
+    // The tooltip of an item highlighted by the keys, beside the item's box (left, bottom,
+    // right, top): right of it, or above it for an item of a row, always inside the window.
+    void set_tooltip_beside(const std::string& text, const Tooltip_Place& item);
     // The drag state of the scroll bar on screen (scroll_box keeps it here between frames).
     Scroll_Drag& scroll_drag() { return scroll_; }
 
-    // The current profile's current binding set (the menu keys are records 22 to 26).
-    Binding_Set& bindings() const;
     // Whether the key event is a press (or release) matching that binding record.
     bool key_matches(const SDL_Event& event, uint8_t type, int record) const;
     void play(int entry) { sounds_->play(entry); }
@@ -147,6 +168,10 @@ public:
 
 private:
     void draw_pointer();
+    // The anchor of this frame from the stored one: placed where it never was, the default place
+    // where the window is too small for it.
+    void place_anchor();
+    void set_tooltip_owned(const std::string& text, const Tooltip_Place& place);
 
     float alpha_ = 0.0f;
     uint8_t dragging_ = 0;
@@ -159,6 +184,11 @@ private:
     const Menu_base* running_ = nullptr; // the menu whose run is under way
     Scroll_Drag scroll_;
     int32_t width_ = 640, height_ = 480;
+    int32_t own_x_ = -1, own_y_ = -1; // the anchor until the window hands one over
+    int32_t* anchor_x_ = &own_x_;
+    int32_t* anchor_y_ = &own_y_;
+    int32_t shown_x_ = 40, shown_y_ = 440;
+    Binding_Set* bindings_ = nullptr;
     Gui_Draw* gfx_;
     Menu_Sounds* sounds_;
     Input_Mode* input_;

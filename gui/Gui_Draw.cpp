@@ -49,6 +49,7 @@ public:
     }
     void print(glFont& font, int x, int y, const std::string& text) override { font.print(x, y, text); }
     void font_begin(glFont& font) override { font.begin(); }
+    void switch_font(glFont& font) override { glBindTexture(GL_TEXTURE_2D, font.texture); }
     void font_end(glFont& font) override { font.end(); }
     void vector_text_mode(bool on) override
     {
@@ -107,6 +108,8 @@ void Gui_Draw::primitives(Gui_Primitive primitive, const float* xy, const int* f
         end();
     }
 }
+
+void Gui_Draw::switch_font(glFont& font) { (void)font; }
 
 void begin_vector_text(Saved_Blend& saved)
 {

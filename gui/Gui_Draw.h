@@ -27,6 +27,9 @@ public:
     virtual void print(glFont& font, int x, int y, const std::string& text) = 0;
     // Bracket a run of prints (the font's texture and blending).
     virtual void font_begin(glFont& font) = 0;
+    // Within a bracket, prints from here on use this font's glyph sheet (the bracket's font
+    // again afterwards). Nothing here; the window binds the font's texture.
+    virtual void switch_font(glFont& font);
     virtual void font_end(glFont& font) = 0;
     // Smoothed lines blended additively for the stroke font, on and back off.
     virtual void vector_text_mode(bool on) = 0;

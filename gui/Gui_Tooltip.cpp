@@ -11,6 +11,7 @@ void Gui_Tooltip::set(const std::string& new_text, int at_x, int at_y)
 {
     x = at_x;
     y = at_y;
+    beside = false;
     if (new_text.empty()) {
         text.clear();
         return;
@@ -22,6 +23,13 @@ void Gui_Tooltip::set(const std::string& new_text, int at_x, int at_y)
     width = height = 0;
     lines = split_lines(text);
     delay = 0.5f;
+}
+
+void Gui_Tooltip::set(const std::string& new_text, const Tooltip_Place& at)
+{
+    set(new_text, at.right, at.top);
+    beside = true;
+    item = at;
 }
 
 void Gui_Tooltip::fade()
@@ -52,10 +60,21 @@ void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha, int window_
     height = static_cast<int>(lines.size()) * lh;
     for (const std::string& line : lines)
         width = std::max(width, font.text_width(line));
+    int at_x = x, at_y = y;
+    constexpr int gap = 8;
+    if (beside && item.above) {
+        at_x = item.left;
+        at_y = item.top + gap + height;
+    } else if (beside) {
+        at_x = item.right + gap;
+        if (at_x + width > window_width - 1 && item.left - gap - width >= 0)
+            at_x = item.left - gap - width;
+        at_y = item.top;
+    }
     // Inside the window: left of the right edge, and above the bottom edge when it would hang
     // past it (the left and top edges win where the window is smaller than the box).
-    const int left = std::max(0, std::min(x, window_width - width - 1));
-    const int top = std::min(std::max(y, height), window_height - 1);
+    const int left = std::max(0, std::min(at_x, window_width - width - 1));
+    const int top = std::min(std::max(at_y, height), window_height - 1);
     const float fx = static_cast<float>(left), fy = static_cast<float>(top);
     const float right = fx + static_cast<float>(width), bottom = fy - static_cast<float>(height);
     gfx.texturing(false);

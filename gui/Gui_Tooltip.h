@@ -9,16 +9,27 @@
 
 class glFont;
 
+// The box of the item a tooltip explains (window pixels, y upwards); `above` puts the tooltip
+// over the item (an item of a row, whose neighbours are left and right of it) instead of right
+// of it.
+struct Tooltip_Place {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool above = false;
+};
+
 class Gui_Tooltip {
 public:
-    // Places the tooltip; an empty text clears it, a new text restarts its delay.
+    // Places the tooltip at (x, y); an empty text clears it, a new text restarts its delay.
     void set(const std::string& text, int x, int y);
+    // The same beside the item's box.
+    void set(const std::string& text, const Tooltip_Place& item);
     // Once per logic step.
     void fade();
     // Empties the tooltip at once (its menu is gone).
     void clear();
-    // Once per frame, hanging below its position, moved as far as needed to lie inside the
-    // window of the given size.
+    // Once per frame, hanging below its position (or beside its item: right of it, or left of
+    // it where the window has no room on the right; above an item of a row), moved as far as
+    // needed to lie inside the window of the given size.
     void draw(Gui_Draw& gfx, glFont& font, float alpha, int window_width, int window_height);
 
     std::vector<std::string> lines; // the text split at line feeds
@@ -27,5 +38,7 @@ public:
     float delay = 0.5f; // seconds before it fades in
     int width = 10, height = 10;
     int x = 100, y = 100;
+    bool beside = false; // placed beside `item` rather than at (x, y)
+    Tooltip_Place item;
     const void* owner = nullptr; // the menu that showed it
 };

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "game/Score_Record.h"
+#include "gui/Menu_Frame.h"
 #include "gui/Menu_Keys.h"
 #include "input/Binding_Set.h"
 #include "online/Highscore_List.h"
@@ -141,7 +142,6 @@ void HIGHSCORE::update()
 void HIGHSCORE::open(Gui& gui)
 {
     gui.move_to_top(this);
-    active = 1;
     hot = item_list;
     details_open = 0;
     follow_selection();
@@ -181,16 +181,13 @@ void HIGHSCORE::leave(Gui& gui)
     // list too, or the page written at the next save would list it.
     if (list_.entry_waiting())
         list_.select_variant_scores(nullptr);
-    if (gui.top() == this)
-        gui.pop();
-    active = 0;
+    gui.remove(this);
     comment_entry.set_visible(false);
 }
 
 void HIGHSCORE::discard_and_leave(Gui& gui)
 {
     list_.select_variant_scores(nullptr);
-    gui.play(sound_menu_back);
     leave(gui);
 }
 
@@ -224,9 +221,11 @@ void HIGHSCORE::follow_selection()
         first_visible = selected - rows_per_page + 1;
 }
 
-void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int list_top)
+void HIGHSCORE::handle_list_event(Menu_Frame& frame, int list_x, int list_top)
 {
-    const int lh = gui.font().line_height();
+    Gui& gui = frame.gui;
+    SDL_Event& event = frame.event;
+    const int lh = frame.line_height;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         const int button = event.button.button;
         if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) {
@@ -266,8 +265,7 @@ void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int li
                    gui.key_matches(event, SDL_KEYDOWN, bind_ui_left)) {
             // Left and right walk from the list along the buttons and round again.
             const bool right = gui.key_matches(event, SDL_KEYDOWN, bind_ui_right);
-            hot = std::clamp(hot, 0, item_count - 1) + (right ? 1 : -1);
-            wrap_hot_item(hot, item_count);
+            frame.move_hot(right ? 1 : -1);
             gui.play(sound_menu_keypress);
             event.type = 0;
             return;
@@ -291,8 +289,6 @@ void HIGHSCORE::handle_list_event(Gui& gui, SDL_Event& event, int list_x, int li
 
 void HIGHSCORE::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    const float a = alpha * gui_alpha;
-    const int lh = gui.font().line_height();
     // The list may have changed since the last frame; the scroll bar may have moved the rows
     // away from the selection, and they stay where it put them.
     keep_within_list();
@@ -303,30 +299,35 @@ void HIGHSCORE::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
     comment_entry.gfx = &gui.gfx();
     if (comment_entry.visible)
         comment_entry.handle_event(event);
-    SDL_Event& screen_event = comment_entry.visible ? none : event;
+    Menu_Frame frame(gui, *this, comment_entry.visible ? none : event, alpha * gui_alpha);
+    const float a = frame.alpha;
+    const int lh = frame.line_height;
 
-    if (escape_pressed(screen_event)) {
-        screen_event.type = 0;
+    if (frame.escape()) {
         discard_and_leave(gui);
         return;
     }
 
-    menu_panel(gui, a, x, y, panel_width, panel_height, title_text, drag_, screen_event);
+    frame.panel(x, y, panel_width, panel_height, title_text);
     const int left = x + lh;
     int top = y;
-    top = draw_list(gui, a, left, top, screen_event);
+    top = draw_list(frame, left, top);
     if (details_open)
         top = draw_details(gui, a, left, top);
     if (comment_entry.visible)
         top = draw_comment_entry(gui, a, left, top);
-    top = draw_buttons(gui, left, top, screen_event);
+    top = draw_buttons(frame, left, top);
     top = draw_help(gui, a, left, top);
     panel_width = std::max(content_width, list_width_ + 3 * lh) + 2 * lh;
     panel_height = y - top + lh / 2;
 }
 
-int HIGHSCORE::draw_list(Gui& gui, float a, int x, int top, SDL_Event& event)
+int HIGHSCORE::draw_list(Menu_Frame& frame, int x, int top)
 {
+    Gui& gui = frame.gui;
+    const float a = frame.alpha;
+    // The list is the first item of the key order: Left and Right walk from it along the buttons.
+    frame.custom_item();
     Gui_Draw& gfx = gui.gfx();
     glFont& font = gui.font();
     const int lh = font.line_height();
@@ -342,7 +343,7 @@ int HIGHSCORE::draw_list(Gui& gui, float a, int x, int top, SDL_Event& event)
     const int list_top = top - lh - lh / 2;
     const int list_bottom = list_top - rows_per_page * lh;
 
-    handle_list_event(gui, event, x, list_top);
+    handle_list_event(frame, x, list_top);
 
     const int32_t count = static_cast<int32_t>(list_.shown.size());
     for (int32_t r = 0; r < rows_per_page && first_visible + r < count; ++r) {
@@ -373,8 +374,8 @@ int HIGHSCORE::draw_list(Gui& gui, float a, int x, int top, SDL_Event& event)
     }
 
     int horizontal = 0;
-    scroll_box(gui, rows_per_page * lh, lh, event, a, x + list_width_ + lh, list_bottom, horizontal, first_visible,
-               rows_per_page, count);
+    scroll_box(gui, rows_per_page * lh, lh, frame.event, a, x + list_width_ + lh, list_bottom, horizontal,
+               first_visible, rows_per_page, count);
     return list_bottom - lh / 2;
 }
 
@@ -438,20 +439,15 @@ int HIGHSCORE::draw_comment_entry(Gui& gui, float a, int x, int top)
     return entry_y - lh;
 }
 
-int HIGHSCORE::draw_buttons(Gui& gui, int x, int top, SDL_Event& event)
+int HIGHSCORE::draw_buttons(Menu_Frame& frame, int x, int top)
 {
-    const int lh = gui.font().line_height();
+    Gui& gui = frame.gui;
+    const int lh = frame.line_height;
     const int row_y = top - lh - lh / 2;
-    int at = x;
-    int row_height = lh;
-    for (size_t b = 0; b < 4; ++b) {
-        int column_width = 0;
-        const Button& button = buttons[b];
-        if (!menu_button(gui, at, row_y, column_width, row_height, button.label, button.tooltip, event, button.id,
-                         hot, button_states_[b])) {
-            at += column_width + lh;
+    frame.row(x, row_y, lh, lh);
+    for (const Button& button : buttons) {
+        if (!frame.button(button.label, button.tooltip))
             continue;
-        }
         switch (button.id) {
         case item_upload: {
             const Score_Record* record = selected_record();
@@ -478,9 +474,8 @@ int HIGHSCORE::draw_buttons(Gui& gui, int x, int top, SDL_Event& event)
             break;
         default: break;
         }
-        at += column_width + lh;
     }
-    content_width = at - x;
+    content_width = frame.next_x() - x;
     return row_y - lh / 2;
 }
 

@@ -32,6 +32,8 @@ struct Score_Record;
 
 namespace imgui {
 
+class Menu_Frame;
+
 // The list's texts of a record's time ("12:34": whole minutes and seconds) and date
 // ("05.03.2009"; unset words print as -1).
 std::string highscore_time_text(int32_t seconds);
@@ -39,14 +41,13 @@ std::string highscore_date_text(const Score_Record& record);
 
 class HIGHSCORE : public Menu_base {
 public:
-    // The button ids; 0 is the list itself (the select key then opens the details).
+    // The items in their key order; 0 is the list itself (the select key then opens the details).
     enum Item : int32_t {
         item_list = 0,
         item_upload = 1,
         item_repeat = 2,
         item_refresh = 3,
-        item_close = 4,
-        item_count = 5 // the list and the four buttons
+        item_close = 4
     };
     static constexpr int32_t rows_per_page = 10;
 
@@ -82,7 +83,7 @@ private:
     void leave(Gui& gui);
     // Escape in the list view: an entered record that was not stored is dropped.
     void discard_and_leave(Gui& gui);
-    void handle_list_event(Gui& gui, SDL_Event& event, int list_x, int list_top);
+    void handle_list_event(Menu_Frame& frame, int list_x, int list_top);
     void move_selection(int32_t to);
     // The selection within the list, and the first visible row within the rows there are.
     void keep_within_list();
@@ -91,16 +92,14 @@ private:
     const Score_Record* selected_record() const;
 
     // Drawing, each returning the y below what it drew.
-    int draw_list(Gui& gui, float alpha, int x, int top, SDL_Event& event);
+    int draw_list(Menu_Frame& frame, int x, int top);
     int draw_details(Gui& gui, float alpha, int x, int top);
     int draw_comment_entry(Gui& gui, float alpha, int x, int top);
-    int draw_buttons(Gui& gui, int x, int top, SDL_Event& event);
+    int draw_buttons(Menu_Frame& frame, int x, int top);
     int draw_help(Gui& gui, float alpha, int x, int top);
 
     Highscore_List& list_;
     std::function<void()> start_player_game_;
-    bool drag_ = false;
-    Menu_Widget_State button_states_[4];
     int32_t list_width_ = 0; // measured while drawing
 };
 

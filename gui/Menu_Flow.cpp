@@ -15,16 +15,17 @@ Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Game_Driver& game_, Menu_base&
                      Menu_base& highscores)
     : gui(gui_), host(host_), game(game_), profile_menu(*this), start_menu(*this), game_profile_menu(*this),
       player_menu(*this), start_game_menu(*this), controls_menu(controls), about_menu(about),
-      highscore_menu(highscores)
+      highscore_menu(highscores), settings_(&profiles_and_settings())
 {
     gui.push(&profile_menu);
-    profile_menu.active = 1;
 }
+
+Player_Profile& Menu_Flow::profile() const { return settings_->current_profile(); }
 
 void Menu_Flow::start_players_game()
 {
     // Players who would share one binding set get sets of their own (their rows show them).
-    separate_player_layouts(profiles_and_settings());
+    separate_player_layouts(settings());
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;

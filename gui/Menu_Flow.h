@@ -12,6 +12,8 @@
 #include "platform/Clock.h"
 
 class Game_Driver;
+struct Player_Profile;
+struct Profiles_And_Settings;
 
 namespace imgui {
 
@@ -43,6 +45,10 @@ public:
     // started the game on top. The highscore screen, once there, is pushed from here.
     void return_from_game();
 
+    // The settings block the menus read and write, and its current profile.
+    Profiles_And_Settings& settings() const { return *settings_; }
+    Player_Profile& profile() const;
+
     Gui& gui;
     Menu_Host& host;
     Game_Driver& game;
@@ -61,6 +67,9 @@ public:
     std::function<void()> select_variant_scores;
     // The time a resumed game goes on from: the window's game clock.
     platform::Ms_Clock clock = platform::clock_ms;
+
+private:
+    Profiles_And_Settings* settings_;
 };
 
 // The profile's name field from the entered text: at most 15 characters, the rest zeros.

@@ -1,6 +1,5 @@
 #pragma once
-// The keys every menu shares beyond its bindings: Escape on the raw key press (leaving the menu),
-// and the hot item wrapping past either end of a menu's ids.
+// The keys every menu shares beyond its bindings: Escape on the raw key press and the pause key.
 
 #include <cstdint>
 
@@ -22,26 +21,6 @@ inline bool pause_pressed(const Gui& gui, const SDL_Event& event)
 {
     return event.type == SDL_KEYDOWN &&
            (event.key.keysym.sym == SDLK_PAUSE || gui.key_matches(event, SDL_KEYDOWN, bind_pause));
-}
-
-// Escape leaves the top menu: the back sound, the event used up, the menu popped. True when it did.
-inline bool pop_on_escape(Gui& gui, SDL_Event& event)
-{
-    if (!escape_pressed(event))
-        return false;
-    gui.play(sound_menu_back);
-    event.type = 0;
-    gui.pop();
-    return true;
-}
-
-// Below 0 the hot item becomes the last of the count ids, at count or above it becomes 0.
-inline void wrap_hot_item(int32_t& hot, int count)
-{
-    if (hot < 0)
-        hot = count - 1;
-    else if (hot >= count)
-        hot = 0;
 }
 
 } // namespace imgui

@@ -6,7 +6,7 @@
 
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
-#include "gui/Menu_Keys.h"
+#include "gui/Menu_Frame.h"
 #include "gui/Questionnaire_File.h"
 #include "gui/Rich_Text.h"
 #include "platform/Files.h"
@@ -36,81 +36,69 @@ void push_sport_start_menu(Gui& gui, Menu_sport_start& menu) { gui.push(&menu); 
 
 void Menu_sport_start::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    const float a = alpha * gui_alpha;
-    const int lh = begin_frame(gui);
-    menu_panel(gui, a, x, y, panel_width, panel_height, "START MENU", drag_, event);
-    navigate(gui, event);
+    Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
+    const int lh = frame.line_height;
+    frame.panel(x, y, panel_width, panel_height, "START MENU");
+    frame.navigate();
     static const char* const labels[4] = {"Fragebogen einfach", "Fragebogen Typ 2", "Split Methode", "Sternberg"};
     const int step = item_height * 3 / 2;
-    int item_y = y - item_height;
-    for (int id = 0; id < 4; ++id) {
-        item_y -= step;
-        int row = item_height;
-        if (menu_button(gui, x + 2 * lh, item_y, content_width, row, labels[id], "", event, id, hot, items_[id]) &&
-            id == 0) {
+    frame.column(x + 2 * lh, y - item_height - step, step, item_height, content_width);
+    for (const char* label : labels) {
+        // Only the simple questionnaire works.
+        if (frame.button(label) && frame.last_id() == 0) {
             load_questionnaire(questionnaire_);
             gui.push(&questionnaire_);
         }
     }
-    wrap_hot_item(hot, 4);
+    frame.end();
     // The study menus come back with their first item highlighted.
-    if (pop_on_escape(gui, event))
+    if (frame.pop_on_escape())
         hot = 0;
     panel_width = content_width + 40 + 2 * lh;
-    panel_height = y - (item_y - item_height / 2);
+    panel_height = y - (frame.last_y() - item_height / 2);
 }
 
 void Menu_sport_fragebogen1::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    const float a = alpha * gui_alpha;
-    glFont& font = gui.font();
-    const int lh = begin_frame(gui);
+    Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
+    const int lh = frame.line_height;
     const int top = slid_in_from_below(gui, y);
     const int count = static_cast<int>(questions.size());
     const bool evaluation = page >= count;
     const std::string title =
         evaluation ? "Auswertung:" : "Frage " + to_string(page + 1) + "/" + to_string(count);
-    menu_panel(gui, a, x, top, std::max(panel_width, 300), panel_height, title, drag_, event);
+    frame.panel(x, top, std::max(panel_width, 300), panel_height, title);
 
     Gui_Draw& gfx = gui.gfx();
     gfx.texturing(true);
-    gfx.color(1.0f, 1.0f, 1.0f, a);
+    gfx.color(1.0f, 1.0f, 1.0f, frame.alpha);
     int text_height = 0;
     const std::string& text =
         evaluation ? std::string("Hier muss jetzt noch eine Auswertung erfolgen.") : questions[static_cast<size_t>(page)];
-    Rich_Text(gfx, font, x + lh, top - lh / 2, std::max(panel_width, 300) - 3 * lh, text, text_height);
-    navigate(gui, event);
+    Rich_Text(gfx, gui.font(), x + lh, top - lh / 2, std::max(panel_width, 300) - 3 * lh, text, text_height);
+    frame.navigate();
 
     const int step = item_height * 3 / 2;
-    int item_y = top - lh / 2 - text_height - item_height / 2;
-    const int item_x = x + 2 * lh;
+    frame.column(x + 2 * lh, top - lh / 2 - text_height - item_height / 2 - step, step, item_height, content_width);
     if (!evaluation) {
-        static const char* const labels[3] = {"nein", "trifft etwas zu", "ja"};
-        for (int id = 0; id < 3; ++id) {
-            item_y -= step;
-            int row = item_height;
-            if (menu_button(gui, item_x, item_y, content_width, row, labels[id], "", event, id, hot, answers_[id])) {
+        for (const char* label : {"nein", "trifft etwas zu", "ja"}) {
+            if (frame.button(label)) {
                 // The next question slides and fades in.
                 ++page;
                 alpha = 0.0f;
             }
         }
-        wrap_hot_item(hot, 3);
-    } else {
-        item_y -= step;
-        int row = item_height;
+    } else if (frame.button("zur\xFC"
+                            "ck zum Start")) {
         // "zurück" with the Latin-1 byte of the u with diaeresis, as the menu font draws it.
-        static const char* const back_label = "zur\xFC"
-                                              "ck zum Start";
-        if (menu_button(gui, item_x, item_y, content_width, row, back_label, "", event, 0, hot, back_))
-            gui.pop();
-        wrap_hot_item(hot, 1);
+        gui.pop();
     }
+    frame.end();
     // The study menus come back with their first item highlighted.
-    if (pop_on_escape(gui, event))
+    if (frame.pop_on_escape())
         hot = 0;
     panel_width = content_width + 40 + 2 * lh;
-    panel_height = top - (item_y - item_height / 2);
+    panel_height = top - (frame.last_y() - item_height / 2);
 }
 
 } // namespace imgui

@@ -25,10 +25,6 @@ public:
 
     std::vector<std::string> questions;
     int32_t page = 0; // the question shown; the evaluation page once all are answered
-
-private:
-    Menu_Widget_State answers_[3], back_;
-    bool drag_ = false;
 };
 
 class Menu_sport_start : public Menu_vertical_base {
@@ -38,8 +34,6 @@ public:
 
 private:
     Menu_sport_fragebogen1& questionnaire_;
-    Menu_Widget_State items_[4];
-    bool drag_ = false;
 };
 
 // Reads the questionnaire file into the menu's questions, from its first page. The questions are

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/Version.h"
-#include "gui/Menu_Keys.h"
+#include "gui/Menu_Frame.h"
 #include "gui/Rich_Text.h"
 #include "render/glFont.h"
 
@@ -38,9 +38,10 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
 {
     glFont& font = gui.font();
     Gui_Draw& gfx = gui.gfx();
-    const float a = alpha * gui_alpha;
-    const int lh = begin_frame(gui);
-    menu_panel(gui, a, x, y, panel_width, panel_height, "ABOUT AND UPDATE CHECK", drag_, event);
+    Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
+    const float a = frame.alpha;
+    const int lh = frame.line_height;
+    frame.panel(x, y, panel_width, panel_height, "ABOUT AND UPDATE CHECK");
 
     // The previous frame's panel width, at least the minimum: the first frame has none yet.
     const int column = std::max(panel_width, minimum_panel_width) - 3 * lh;
@@ -57,49 +58,30 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
         text_height += lh / 2 + failure_height;
     }
 
-    navigate(gui, event);
-    const int item_x = x + 2 * lh;
-    int item_y = y - lh - text_height - item_height;
-    int id = 0;
-    // One item at the next place and id; true when it was chosen.
-    auto item = [&](const std::string& label, const std::string& tooltip) {
-        int row = item_height;
-        const bool chosen = menu_button(gui, item_x, item_y, content_width, row, label, tooltip, event, id, hot,
-                                        states_[static_cast<size_t>(id)]);
-        ++id;
-        item_y -= item_height * 3 / 2;
-        return chosen;
-    };
-
-    if (about_text.empty()) {
+    frame.navigate();
+    frame.column(x + 2 * lh, y - lh - text_height - item_height, item_height * 3 / 2, item_height, content_width);
+    if (about_text.empty())
         about_text = about_quillmarn_text();
-        ++id;
-    } else if (item("About Quillmarn", "")) {
+    else if (frame.button("About Quillmarn"))
         about_text = about_quillmarn_text();
-    }
-    if (item("Check for Updates", "")) {
+    if (frame.button("Check for Updates")) {
         if (wait_for_server)
             wait_for_server([this] { check_for_updates(); });
         else
             check_for_updates();
     }
-    if (!reply.full_update_link.empty() && item("Download full Update", ""))
+    if (!reply.full_update_link.empty() && frame.button("Download full Update"))
         Rich_Text::open_link(reply.full_update_link);
-    if (!reply.patch_link.empty() && item("Download Patch", ""))
+    if (!reply.patch_link.empty() && frame.button("Download Patch"))
         Rich_Text::open_link(reply.patch_link);
-    if (item("Open Homepage", ""))
+    if (frame.button("Open Homepage"))
         Rich_Text::open_link(home_page);
-    if (item("Back", "return to the Startmenue.")) {
-        active = 0;
+    if (frame.button("Back", "return to the Startmenue."))
         gui.pop();
-    }
-
-    wrap_hot_item(hot, id);
+    frame.end();
     panel_width = std::max(content_width + 40 + 2 * lh, minimum_panel_width);
-    panel_height = y - (item_y + item_height * 3 / 2 - lh);
-
-    if (pop_on_escape(gui, event))
-        active = 0;
+    panel_height = y - (frame.next_y() + item_height * 3 / 2 - lh);
+    frame.pop_on_escape();
 }
 
 } // namespace imgui

@@ -33,9 +33,6 @@ public:
 private:
     // "Check for Updates": one request, its outcome in the about text or the failure line.
     void check_for_updates();
-
-    std::vector<Menu_Widget_State> states_ = std::vector<Menu_Widget_State>(6);
-    bool drag_ = false;
 };
 
 // The about text's first version: the program's version and where to read more.

@@ -15,6 +15,8 @@
 
 namespace imgui {
 
+class Menu_Frame;
+
 // The planets and "Back"; a planet writes its environment into the current game profile.
 class Select_environment_menu : public Menu_vertical_base {
 public:
@@ -23,26 +25,21 @@ public:
 
     // The start-game menu a planet opens; while it is not connected a planet only logs a line.
     Menu_base* start_game_menu = nullptr;
-
-private:
-    Menu_Widget_State items_[6];
 };
 
 class New_game_menu : public Menu_vertical_base {
 public:
     explicit New_game_menu(Select_environment_menu& planet_menu);
     void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
-    // Draws the mode entries and acts on them.
-    void draw_description(Gui& gui, float alpha, int x, int y, SDL_Event& event);
 
-    int32_t mode_count = 1;
-    std::vector<Menu_Widget_State> entries = std::vector<Menu_Widget_State>(1);
     // Starts the demonstration game behind the menus anew with the current rules.
     std::function<void()> restart_demo;
 
 private:
+    // Draws the mode entries and acts on them.
+    void draw_description(Menu_Frame& frame, int x, int y);
+
     Select_environment_menu& planet_menu_;
-    bool drag_ = false;
 };
 
 // Pushes the new-game menu, which becomes the active one.

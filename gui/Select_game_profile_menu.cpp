@@ -6,43 +6,41 @@
 #include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "gui/Menu_Flow.h"
+#include "gui/Menu_Frame.h"
 #include "render/glFont.h"
 
 namespace imgui {
 
 namespace {
 
-constexpr int back_id = 12;
 constexpr int rows_per_column = 6;
 
 } // namespace
 
-Select_game_profile_menu::Select_game_profile_menu(Menu_Flow& flow) : entries(game_mode_count), flow_(flow) {}
+Select_game_profile_menu::Select_game_profile_menu(Menu_Flow& flow) : flow_(flow) {}
 
 void Select_game_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
     const float a = alpha * gui_alpha;
     if (a < 0.01f)
         return;
-    const int lh = begin_frame(gui), left = slid_in_from_right(gui, x);
-    menu_panel(gui, a, left, y, panel_width, panel_height, "GAME PROFILE MENU", drag_, event);
-    navigate_grid(gui, event);
-    if (pop_on_escape(gui, event))
-        active = 0;
+    const int left = slid_in_from_right(gui, x);
+    Menu_Frame frame(gui, *this, event, a);
+    const int lh = frame.line_height;
+    frame.panel(left, y, panel_width, panel_height, "GAME PROFILE MENU");
+    frame.navigate_grid(rows_per_column, game_mode_count);
+    frame.pop_on_escape();
 
-    Player_Profile& profile = profiles_and_settings().current_profile();
+    Player_Profile& profile = flow_.profile();
     const Option_Tables& tables = option_tables();
     const int step = item_height * 3 / 2;
     const int list_top = y - item_height;
     const int first_x = left + 2 * lh;
     int column_x = first_x;
     for (int i = 0; i < game_mode_count; ++i) {
-        const int item_y = list_top - step * (i % rows_per_column + 1);
-        int row = item_height;
-        if (menu_button(gui, column_x, item_y, content_width, row, tables.game_mode_names[static_cast<size_t>(i)],
-                        tables.game_mode_help[static_cast<size_t>(i)], event, i, hot,
-                        entries[static_cast<size_t>(i)])) {
-            active = 0;
+        if (i % rows_per_column == 0)
+            frame.column(column_x, list_top - step, step, item_height, content_width);
+        if (frame.button(tables.game_mode_names[static_cast<size_t>(i)], tables.game_mode_help[static_cast<size_t>(i)])) {
             profile.current_game_profile_index = i;
             flow_.restart_demo();
             flow_.push(flow_.start_game_menu);
@@ -55,75 +53,62 @@ void Select_game_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_
         }
         if (i % rows_per_column == rows_per_column - 1) {
             column_x += content_width + 20 + 2 * lh;
-            if (i + 1 < game_mode_count) {
-                Gui_Draw& gfx = gui.gfx();
-                gfx.texturing(false);
-                gfx.color(1.0f, 1.0f, 1.0f, a);
-                gfx.begin(Gui_Primitive::lines);
-                gfx.vertex(static_cast<float>(column_x - 1), static_cast<float>(list_top));
-                gfx.vertex(static_cast<float>(column_x - 1), static_cast<float>(y - panel_height));
-                gfx.end();
-                gfx.texturing(true);
-            }
+            if (i + 1 < game_mode_count)
+                draw_column_line(gui, column_x - 1, list_top, y - panel_height, a);
         }
     }
     const int back_y = list_top - step * (rows_per_column + 1);
-    int row = item_height;
-    if (menu_button(gui, first_x, back_y, content_width, row, "Back", "", event, back_id, hot, back_)) {
+    frame.column(first_x, back_y, step, item_height, content_width);
+    if (frame.button("Back"))
         gui.pop();
-        active = 0;
-    }
-    wrap_hot_item(hot, back_id + 1);
     panel_width = column_x - first_x + 30 + 2 * lh;
     panel_height = std::max(panel_height, y - (back_y - item_height / 2) - 10);
 }
 
-namespace {
+void Select_game_profile_menu::draw_column_line(Gui& gui, int x, int top, int bottom, float a)
+{
+    Gui_Draw& gfx = gui.gfx();
+    gfx.texturing(false);
+    gfx.color(1.0f, 1.0f, 1.0f, a);
+    gfx.begin(Gui_Primitive::lines);
+    gfx.vertex(static_cast<float>(x), static_cast<float>(top));
+    gfx.vertex(static_cast<float>(x), static_cast<float>(bottom));
+    gfx.end();
+    gfx.texturing(true);
+}
 
-constexpr int players_back_id = 4;
-
-} // namespace
-
-Select_player_menu::Select_player_menu(Menu_Flow& flow) : entries(5), flow_(flow) {}
+Select_player_menu::Select_player_menu(Menu_Flow& flow) : flow_(flow) {}
 
 void Select_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    if (pop_on_escape(gui, event))
-        active = 0;
-    const float a = alpha * gui_alpha;
-    glFont& font = gui.font();
-    const int lh = begin_frame(gui);
+    Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
+    frame.pop_on_escape();
+    const int lh = frame.line_height;
     Gui_Draw& gfx = gui.gfx();
     gfx.texturing(true);
-    gfx.color(1.0f, 1.0f, 1.0f, a);
-    gfx.print(font, x - 2, y - lh / 2, "Select Number of Players:");
-    navigate(gui, event);
+    gfx.color(1.0f, 1.0f, 1.0f, frame.alpha);
+    gfx.print(gui.font(), x - 2, y - lh / 2, "Select Number of Players:");
+    frame.navigate();
 
     const int step = item_height * 3 / 2;
-    int item_y = y - lh * 3 / 2;
+    frame.column(x + 2 * lh, y - lh * 3 / 2 - step, step, item_height, content_width);
     for (int n = 2; n <= 3; ++n) {
-        item_y -= step;
-        int row = item_height;
-        if (menu_button(gui, x + 2 * lh, item_y, content_width, row, std::to_string(n) + " Players", "", event, n, hot,
-                        entries[static_cast<size_t>(n)])) {
-            active = 0;
-            Player_Profile& profile = profiles_and_settings().current_profile();
+        if (frame.button(std::to_string(n) + " Players")) {
+            Profiles_And_Settings& settings = flow_.settings();
+            Player_Profile& profile = settings.current_profile();
             profile.current_game_profile_index = 0;
             profile.player_count = n;
             profile.players_times_ten = 10 * n;
             // Players on one binding set get sets of their own, shown in the rows from now on.
-            separate_player_layouts(profiles_and_settings());
+            separate_player_layouts(settings);
             // The camera of a game of n players comes with the game (game_camera_position); game
             // profile 0 keeps the single player's own.
             flow_.restart_demo();
             flow_.push(flow_.start_game_menu);
         }
     }
-    item_y -= step;
-    if (menu_text_item(gui, font, a, x + 2 * lh, item_y, "Back", event, hot == players_back_id,
-                       entries[players_back_id]))
+    if (frame.text_item("Back"))
         gui.pop();
-    wrap_hot_item(hot, players_back_id + 1);
 }
 
 } // namespace imgui

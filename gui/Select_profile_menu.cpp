@@ -7,15 +7,13 @@
 #include "settings/Profiles_And_Settings.h"
 #include "gui/Glm_Widget.h"
 #include "gui/Menu_Flow.h"
+#include "gui/Menu_Frame.h"
 #include "gui/Rich_Text.h"
 #include "render/glFont.h"
 
 namespace imgui {
 
 namespace {
-
-constexpr int setup_id = 4;
-constexpr int quit_id = 5;
 
 std::string two_digits(int32_t value)
 {
@@ -31,7 +29,7 @@ std::string creation_date_text(const int32_t date[5])
            ":" + two_digits(date[4]);
 }
 
-Select_profile_menu::Select_profile_menu(Menu_Flow& flow) : entries(profile_count), flow_(flow) {}
+Select_profile_menu::Select_profile_menu(Menu_Flow& flow) : flow_(flow) {}
 
 void Select_profile_menu::forget_textures()
 {
@@ -44,25 +42,45 @@ void Select_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event
     const float a = alpha * gui_alpha;
     if (a < 0.01f)
         return;
-    Profiles_And_Settings& settings = profiles_and_settings();
-    const int lh = begin_frame(gui);
+    Menu_Frame frame(gui, *this, event, a);
+    const int lh = frame.line_height;
     const int left = slid_in_from_right(gui, x);
     panel_width = std::max(panel_width, 200);
-    menu_panel(gui, a, left, y, panel_width, panel_height, "SELECT YOUR PROFILE:", drag_, event);
-    navigate(gui, event);
+    frame.panel(left, y, panel_width, panel_height, "SELECT YOUR PROFILE:");
+    frame.navigate();
 
-    const int item_x = left + 2 * lh;
     const int step = item_height * 3 / 2;
-    int item_y = y - item_height;
+    frame.column(left + 2 * lh, y - item_height - step, step, item_height, content_width);
+    run_profile_entries(frame);
+    if (frame.button("Setup", "Opens the SETUP Menu.\nHere you can adjust\naudio, video and other settings."))
+        flow_.host.show_settings_window();
+    if (frame.button("Quit", "Exit the Game.\nBoss key for quick exit is F1."))
+        flow_.host.quit();
+    const int quit = frame.last_id();
+
+    panel_width = std::max(200, content_width + 40 + 2 * lh);
+    panel_height = std::max(panel_height, y - (frame.last_y() - item_height / 2));
+
+    if (hot >= 0 && hot < profile_count)
+        draw_profile_details(gui, hot, left + panel_width + 20, y - 50 - step * hot, a);
+
+    // Escape highlights "Quit"; on "Quit" it quits.
+    if (frame.escape()) {
+        if (hot == quit) {
+            flow_.host.quit();
+            return;
+        }
+        hot = quit;
+    }
+}
+
+void Select_profile_menu::run_profile_entries(Menu_Frame& frame)
+{
+    Profiles_And_Settings& settings = flow_.settings();
     for (int slot = 0; slot < profile_count; ++slot) {
-        item_y -= step;
         Player_Profile& profile = settings.profiles[slot];
         const std::string name = field_text(profile.online.name);
-        int row = item_height;
-        if (menu_button(gui, item_x, item_y, content_width, row, name.empty() ? "-- empty --" : name,
-                        field_text(profile.online.greetings), event, slot, hot,
-                        entries[static_cast<size_t>(slot)])) {
-            active = 0;
+        if (frame.button(name.empty() ? "-- empty --" : name, field_text(profile.online.greetings))) {
             settings.current_profile_index = slot;
             flow_.push(flow_.start_menu);
             if (name.empty()) {
@@ -74,51 +92,20 @@ void Select_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event
                 flow_.host.ask_text("Please enter your name:",
                                     [slot](const std::string& text) { set_profile_name(slot, text); });
             }
-            // The other profile entries wait for the next frame.
-            item_y -= step * (profile_count - 1 - slot);
-            break;
+            continue;
         }
         if (hot == slot && hot != last_reacted) {
             settings.current_profile_index = slot;
             last_reacted = hot;
         }
     }
-
-    item_y -= step;
-    int row = item_height;
-    if (menu_button(gui, item_x, item_y, content_width, row, "Setup",
-                    "Opens the SETUP Menu.\nHere you can adjust\naudio, video and other settings.", event, setup_id,
-                    hot, setup_))
-        flow_.host.show_settings_window();
-    item_y -= step;
-    row = item_height;
-    if (menu_button(gui, item_x, item_y, content_width, row, "Quit", "Exit the Game.\nBoss key for quick exit is F1.",
-                    event, quit_id, hot, quit_))
-        flow_.host.quit();
-
-    panel_width = std::max(200, content_width + 40 + 2 * lh);
-    panel_height = std::max(panel_height, y - (item_y - item_height / 2));
-
-    if (hot >= 0 && hot < profile_count)
-        draw_profile_details(gui, hot, left + panel_width + 20, y - 50 - step * hot, a);
-
-    if (escape_pressed(event)) {
-        gui.play(sound_menu_back);
-        event.type = 0;
-        if (hot == quit_id) {
-            flow_.host.quit();
-            return;
-        }
-        hot = quit_id;
-    }
-    wrap_hot_item(hot, quit_id + 1);
 }
 
 void Select_profile_menu::draw_profile_details(Gui& gui, int slot, int x, int y, float a)
 {
     Gui_Draw& gfx = gui.gfx();
     glFont& font = gui.font();
-    const Player_Profile& profile = profiles_and_settings().profiles[slot];
+    const Player_Profile& profile = flow_.settings().profiles[slot];
     const int lh = font.line_height();
     const int h = details_height_ + 12;
 

@@ -10,6 +10,7 @@
 #include "settings/Profiles_And_Settings.h"
 #include "game/Playfield.h"
 #include "gui/Menu_Flow.h"
+#include "gui/Menu_Frame.h"
 #include "render/World_Textures.h"
 #include "render/glFont.h"
 
@@ -36,69 +37,53 @@ void Start_game_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& ev
     const float a = alpha * gui_alpha;
     if (a < 0.01f)
         return;
-    const int lh = begin_frame(gui);
-    menu_panel(gui, a, x, top, panel_width, panel_height, "START NEW GAME MENU", drag_, event);
-    navigate(gui, event);
+    Menu_Frame frame(gui, *this, event, a);
+    const int lh = frame.line_height;
+    frame.panel(x, top, panel_width, panel_height, "START NEW GAME MENU");
+    frame.navigate();
 
-    const int item_x = x + 2 * lh;
-    int item_y = top - item_height;
+    const int step = item_height * 3 / 2;
+    frame.column(x + 2 * lh, top - item_height - step, step, item_height, content_width);
     if (game_active)
-        run_paused_game_items(gui, item_x, item_y, event);
+        run_paused_game_items(frame);
     else
-        run_rules_items(gui, item_x, item_y, event);
-    wrap_hot_item(hot, item_count);
+        run_rules_items(frame);
+    frame.end();
     panel_width = content_width + 40 + 2 * lh;
-    panel_height = top - (item_y - item_height / 2);
+    panel_height = top - (frame.last_y() - item_height / 2);
     if (hot == 0)
         draw_how_to_play(gui, x, top);
 }
 
-void Start_game_menu::run_paused_game_items(Gui& gui, int item_x, int& item_y, SDL_Event& event)
+void Start_game_menu::run_paused_game_items(Menu_Frame& frame)
 {
-    const int step = item_height * 3 / 2;
-    item_count = 2;
-    item_y -= step;
-    int row = item_height;
-    if (menu_button(gui, item_x, item_y, content_width, row, "RESUME ACTIVE GAME", "", event, 0, hot, resume_))
+    if (frame.button("RESUME ACTIVE GAME"))
         flow_.resume_game();
-    item_y -= step;
-    row = item_height;
-    if (menu_button(gui, item_x, item_y, content_width, row, "STOP ACTIVE GAME", "", event, 1, hot, stop_))
+    if (frame.button("STOP ACTIVE GAME"))
         flow_.stop_game();
-    if (escape_pressed(event) && game_active) {
-        event.type = 0;
+    if (escape_pressed(frame.event) && game_active) {
+        frame.event.type = 0;
         flow_.stop_game();
-        gui.play(sound_menu_stop_game);
+        frame.gui.play(sound_menu_stop_game);
     }
     // The pause text asks for the pause key: here it resumes the game as the first item does.
-    if (pause_pressed(gui, event) && game_active) {
-        event.type = 0;
+    if (pause_pressed(frame.gui, frame.event) && game_active) {
+        frame.event.type = 0;
         flow_.resume_game();
     }
 }
 
-void Start_game_menu::run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Event& event)
+void Start_game_menu::run_rules_items(Menu_Frame& frame)
 {
-    // Escape with a list open closes the list alone.
-    close_open_list_on_escape(event, {&goal_, &location_, &pieces_, &player_rows_[0], &player_rows_[1],
-                                      &player_rows_[2], &player_rows_[3]});
-    if (pop_on_escape(gui, event))
-        active = 0;
-    Profiles_And_Settings& settings = profiles_and_settings();
-    Player_Profile& profile = settings.current_profile();
+    frame.pop_on_escape();
+    Profiles_And_Settings& settings = flow_.settings();
+    Player_Profile& profile = flow_.profile();
     Game_Profile& rules = profile.current_game_profile();
     const Option_Tables& tables = option_tables();
     // A damaged or edited count never makes more rows than there are players' profiles and states.
     const int players = std::clamp(profile.player_count, 1, max_players);
-    item_count = 6 + players;
-    const int step = item_height * 3 / 2;
-    auto next_row = [&] {
-        item_y -= step;
-        return item_height;
-    };
 
-    int row = next_row();
-    if (menu_button(gui, item_x, item_y, content_width, row, "Start Game", "", event, 0, hot, start_))
+    if (frame.button("Start Game"))
         flow_.start_players_game();
     // Each choice shows its help text as the tooltip.
     static const std::vector<std::string> goals = texts(tables.goal_names);
@@ -109,43 +94,28 @@ void Start_game_menu::run_rules_items(Gui& gui, int item_x, int& item_y, SDL_Eve
     static const std::vector<std::string> piece_help = texts(tables.piece_set_help);
     static const std::vector<std::string> layouts = texts(tables.layout_names);
     static const std::vector<std::string> layout_help = texts(tables.layout_help);
-    row = next_row();
-    if (menu_selector(gui, item_x, item_y, content_width, row, "Goal: ", goals, rules.goal, event, 1, hot, goal_,
-                      &goal_help))
+    if (frame.selector("Goal: ", goals, rules.goal, &goal_help))
         flow_.restart_demo();
-    row = next_row();
-    if (menu_selector(gui, item_x, item_y, content_width, row, "Location: ", locations, rules.environment, event, 2, hot,
-                      location_, &location_help))
+    if (frame.selector("Location: ", locations, rules.environment, &location_help))
         flow_.restart_demo();
-    row = next_row();
-    if (menu_selector(gui, item_x, item_y, content_width, row, "Pieces: ", pieces, rules.piece_set, event, 3, hot,
-                      pieces_, &piece_help))
+    if (frame.selector("Pieces: ", pieces, rules.piece_set, &piece_help))
         flow_.restart_demo();
-    for (int p = 0; p < players; ++p) {
-        row = next_row();
-        menu_selector(gui, item_x, item_y, content_width, row, "Input Player " + std::to_string(p) + ": ", layouts,
-                      player_binding_set_index(settings, p), event, 4 + p, hot, player_rows_[static_cast<size_t>(p)],
-                      &layout_help);
-    }
-    row = next_row();
-    if (menu_button(gui, item_x, item_y, content_width, row, "Highscore List",
-                    "shows the highscore list for the \ncurrently selected game variant and settings.", event,
-                    4 + players, hot, highscores_)) {
-        flow_.highscore_menu.active = 1;
+    for (int p = 0; p < players; ++p)
+        frame.selector("Input Player " + std::to_string(p) + ": ", layouts, player_binding_set_index(settings, p),
+                       &layout_help);
+    if (frame.button("Highscore List",
+                     "shows the highscore list for the \ncurrently selected game variant and settings.")) {
         if (flow_.select_variant_scores)
             flow_.select_variant_scores();
         flow_.push(flow_.highscore_menu);
     }
-    row = next_row();
-    if (menu_button(gui, item_x, item_y, content_width, row, "Back", "", event, 5 + players, hot, back_)) {
-        gui.pop();
-        active = 0;
-    }
+    if (frame.button("Back"))
+        frame.gui.pop();
 }
 
 void Start_game_menu::draw_how_to_play(Gui& gui, int x, int top)
 {
-    if (profiles_and_settings().current_profile().current_binding_set_index != 1)
+    if (flow_.profile().current_binding_set_index != 1)
         return;
     // A picture that did not load is left out, not drawn as a white box.
     const uint32_t texture = world_texture_names()[texture_how_to_play];

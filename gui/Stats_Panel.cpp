@@ -2,11 +2,10 @@
 #include "gui/Stats_Panel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <GL/gl.h>
 
 #include "base/Shared_Helpers.h"
 #include "settings/Player_Profile.h"
@@ -18,48 +17,75 @@ namespace {
 
 constexpr size_t graph_width = 200; // rates shown, one pixel each
 
-// The graph's lines with their colours, sent as one array: the same vertices and colours as
-// one GL_LINES block with a colour change before each series.
-struct Graph_Lines {
-    std::vector<float> xy, rgba;
-    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-
-    void set_colour(float r, float g, float b, float a)
-    {
-        colour[0] = r, colour[1] = g, colour[2] = b, colour[3] = a;
-    }
-    void vertex(float x, float y)
-    {
-        xy.push_back(x);
-        xy.push_back(y);
-        rgba.insert(rgba.end(), colour, colour + 4);
-    }
-    void draw() const
-    {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, xy.data());
-        glColorPointer(4, GL_FLOAT, 0, rgba.data());
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xy.size() / 2));
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        // The block would leave its last colour current.
-        glColor4fv(colour);
-    }
-};
-
-void graph_series(Graph_Lines& lines, const std::vector<float>& series, size_t first, size_t n, int left, int base)
+// Separate line segments (point pairs) in one colour, sent at once.
+void draw_lines(Gui_Draw& gfx, const std::vector<float>& xy, const float colour[4])
 {
-    for (size_t j = first; j < n && j < series.size(); ++j) {
-        const float x = static_cast<float>(left + static_cast<int>(j - first));
-        lines.vertex(x, base + series[j - 1]);
-        lines.vertex(x + 1, base + series[j]);
-    }
+    if (xy.empty())
+        return;
+    gfx.color(colour[0], colour[1], colour[2], colour[3]);
+    const int first = 0, count = static_cast<int>(xy.size() / 2);
+    gfx.primitives(Gui_Primitive::lines, xy.data(), &first, &count, 1);
 }
 
-void print_centred(glFont& font, int centre, int y, const std::string& text)
+// One series of the rate graph: segments j - 1 to j, one pixel apart.
+std::vector<float> series_lines(const std::vector<float>& series, size_t first, size_t n, int left, int base)
 {
-    font.print(centre - font.text_width(text) / 2, y, text);
+    std::vector<float> xy;
+    for (size_t j = first; j < n && j < series.size(); ++j) {
+        const float x = static_cast<float>(left + static_cast<int>(j - first));
+        xy.insert(xy.end(), {x, base + series[j - 1], x + 1, base + series[j]});
+    }
+    return xy;
+}
+
+// The axes, the raw, mean and smoothed rates and the bar of the average rate; the bar's red
+// stays the current colour.
+void draw_rate_graph(Gui_Draw& gfx, const Piece_Rate& rates, int left, int base, int bpm)
+{
+    const float l = static_cast<float>(left), b = static_cast<float>(base);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f}, raw[4] = {0.0f, 1.0f, 0.0f, 0.3f};
+    const float means[4] = {0.0f, 0.0f, 1.0f, 0.6f}, smoothed[4] = {1.0f, 0.0f, 0.0f, 0.8f};
+    const float average[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    draw_lines(gfx, {l, b, l + 200.0f, b, l, b, l, b + 100.0f}, white);
+    const size_t n = rates.raw.size();
+    const size_t first = stats_graph_first(n);
+    draw_lines(gfx, series_lines(rates.raw, first, n, left, base), raw);
+    draw_lines(gfx, series_lines(rates.means, first, n, left, base), means);
+    draw_lines(gfx, series_lines(rates.smoothed, first, n, left, base), smoothed);
+    draw_lines(gfx, {l, b, l, b + static_cast<float>(bpm)}, average);
+}
+
+// The bars of the clears by size (count, and points in the narrow inner bar) in the colour
+// table's colours, whose alpha they set, with their sizes under and counts over them.
+void draw_clear_bars(Gui_Draw& gfx, glFont& font, const Score_Record& record, Profile_Colors& colors, int left,
+                     int base)
+{
+    const float b = static_cast<float>(base);
+    for (int i = 1; i <= 9; ++i) {
+        const float x0 = static_cast<float>(left + 1 + 20 * (i - 1));
+        float* colour = colors.rgba[i % 7 + 1];
+        colour[3] = 0.6f;
+        const Score_Count& clears = record.clear_statistics[i];
+        if (clears.count == 0)
+            continue;
+        gfx.color(colour[0], colour[1], colour[2], colour[3]);
+        const float top = b + 4.0f * clears.count, points = b + 0.1f * clears.points;
+        const std::array<float, 16> xy{x0, b, x0 + 18, b, x0 + 18, top, x0, top,
+                                       x0 + 5, b, x0 + 13, b, x0 + 13, points, x0 + 5, points};
+        gfx.begin(Gui_Primitive::quads);
+        for (size_t k = 0; k < xy.size(); k += 2)
+            gfx.vertex(xy[k], xy[k + 1]);
+        gfx.end();
+    }
+    gfx.texturing(true);
+    gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int i = 1; i <= 9; ++i) {
+        const int c = left + 10 + 20 * (i - 1);
+        gfx.print(font, c - font.text_width(to_string(i + 1)) / 2, base - 14, to_string(i + 1));
+        const std::string count = to_string(record.clear_statistics[i].count);
+        if (record.clear_statistics[i].count != 0)
+            gfx.print(font, c - font.text_width(count) / 2, base + 2, count);
+    }
 }
 
 } // namespace
@@ -81,10 +107,11 @@ size_t stats_graph_first(size_t n)
     return n > graph_width ? n - graph_width : 1;
 }
 
-void draw_game_stats_panel(const Game_Stats& stats, const Stats_Panel_View& view)
+void Stats_Panel::draw(const Game_Stats& stats, const Stats_Panel_View& view)
 {
-    if (!view.menu_font || !view.big_font || !view.colors)
+    if (!view.menu_font || !view.big_font || !view.colors || !view.gfx)
         return;
+    Gui_Draw& gfx = *view.gfx;
     glFont& menu = *view.menu_font;
     glFont& big = *view.big_font;
     const Score_Record& record = stats.record;
@@ -93,104 +120,61 @@ void draw_game_stats_panel(const Game_Stats& stats, const Stats_Panel_View& view
     const int lh = menu.line_height();
     const int LH = lh + 1;
 
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.3f);
-    glBegin(GL_POLYGON);
-    emit_rounded_rect(gl_gui_draw(), L - 10, T - 175, L + 210, T, 10, 10);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx.texturing(false);
+    gfx.color(0.0f, 0.0f, 0.0f, 0.3f);
+    gfx.begin(Gui_Primitive::polygon);
+    emit_rounded_rect(gfx, L - 10, T - 175, L + 210, T, 10, 10);
+    gfx.end();
+    gfx.texturing(true);
 
     const int32_t bpm = stats_pieces_per_minute(record.level, record.time);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, big.texture);
+    gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx.switch_font(big);
     const int y0 = T - 1 - big.line_height();
-    big.print(L + 15, y0, stats_time_text(record.time));
-    glBindTexture(GL_TEXTURE_2D, menu.texture);
+    gfx.print(big, L + 15, y0, stats_time_text(record.time));
+    gfx.switch_font(menu);
 
     const int y1 = y0 - 2 - lh;
-    menu.print(L + 20, y1, "avg. bpm:");
-    menu.print(L + 106, y1, to_string(bpm));
+    gfx.print(menu, L + 20, y1, "avg. bpm:");
+    gfx.print(menu, L + 106, y1, to_string(bpm));
     const int y2 = y1 - LH;
-    menu.print(L + 20, y2, "squares:");
-    menu.print(L + 106, y2, "4x4: " + to_string(record.squares_4x4.count));
+    gfx.print(menu, L + 20, y2, "squares:");
+    gfx.print(menu, L + 106, y2, "4x4: " + to_string(record.squares_4x4.count));
     const int y3 = y2 - LH;
-    menu.print(L + 106, y3, "4x8: " + to_string(record.squares_4x8.count));
+    gfx.print(menu, L + 106, y3, "4x8: " + to_string(record.squares_4x8.count));
     const int y4 = y3 - LH;
-    menu.print(L + 106, y4, "8x8: " + to_string(record.squares_8x8.count));
+    gfx.print(menu, L + 106, y4, "8x8: " + to_string(record.squares_8x8.count));
     const int B = y4 - LH;
 
-    glDisable(GL_TEXTURE_2D);
-    // The axes in the current colour, white.
-    Graph_Lines lines;
-    lines.vertex(L, B);
-    lines.vertex(L + 200, B);
-    lines.vertex(L, B);
-    lines.vertex(L, B + 100);
-    const Piece_Rate& rates = stats.rates;
-    const size_t n = rates.raw.size();
-    const size_t first = stats_graph_first(n);
-    lines.set_colour(0.0f, 1.0f, 0.0f, 0.3f);
-    graph_series(lines, rates.raw, first, n, L, B);
-    lines.set_colour(0.0f, 0.0f, 1.0f, 0.6f);
-    graph_series(lines, rates.means, first, n, L, B);
-    lines.set_colour(1.0f, 0.0f, 0.0f, 0.8f);
-    graph_series(lines, rates.smoothed, first, n, L, B);
-    lines.set_colour(1.0f, 0.0f, 0.0f, 1.0f);
-    lines.vertex(L, B);
-    lines.vertex(L, B + bpm);
-    lines.draw();
-
-    glBegin(GL_QUADS);
-    for (int i = 1; i <= 9; ++i) {
-        const float x0 = static_cast<float>(L + 1 + 20 * (i - 1));
-        float* colour = view.colors->rgba[i % 7 + 1];
-        colour[3] = 0.6f;
-        glColor4fv(colour);
-        const Score_Count& clears = record.clear_statistics[i];
-        if (clears.count == 0)
-            continue;
-        const float top = B + 4.0f * clears.count;
-        glVertex2f(x0, B); glVertex2f(x0 + 18, B); glVertex2f(x0 + 18, top); glVertex2f(x0, top);
-        const float points = B + 0.1f * clears.points;
-        glVertex2f(x0 + 5, B); glVertex2f(x0 + 13, B); glVertex2f(x0 + 13, points); glVertex2f(x0 + 5, points);
-    }
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    for (int i = 1; i <= 9; ++i) {
-        const int c = L + 10 + 20 * (i - 1);
-        print_centred(menu, c, B - 14, to_string(i + 1));
-        if (record.clear_statistics[i].count != 0)
-            print_centred(menu, c, B + 2, to_string(record.clear_statistics[i].count));
-    }
-
+    gfx.texturing(false);
+    draw_rate_graph(gfx, stats.rates, L, B, bpm);
+    draw_clear_bars(gfx, menu, record, *view.colors, L, B);
     draw_live_ranking(stats, view, L, B - 60);
 }
 
-void draw_live_ranking(const Game_Stats& stats, const Stats_Panel_View& view, int x, int y)
+void Stats_Panel::draw_live_ranking(const Game_Stats& stats, const Stats_Panel_View& view, int x, int y)
 {
-    if (!view.stored || !view.menu_font)
+    if (!view.stored || !view.menu_font || !view.gfx)
         return;
     const std::vector<Live_Ranking_Row> rows = live_ranking_rows(stats, *view.stored);
     if (rows.empty())
         return;
+    Gui_Draw& gfx = *view.gfx;
     glFont& font = *view.menu_font;
     const int step = font.line_height() + 1;
     const int w1 = font.text_width("999.");
     const int w2 = font.text_width("W");
-    // The widest name seen so far; never narrows, so the value column stays put.
-    static int widest_name = 0;
     for (const Live_Ranking_Row& row : rows) {
         if (row.live)
-            glColor3f(1.0f, 0.0f, 0.0f);
+            gfx.color(1.0f, 0.0f, 0.0f, 1.0f);
         else
-            glColor3f(1.0f, 1.0f, 1.0f);
+            gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
         const std::string name = row.name ? std::string(row.name, strnlen(row.name, score_name_size)) : "";
-        widest_name = std::max(widest_name, font.text_width(name));
-        font.print(x, y, to_string(row.index + 1) + ".");
-        font.print(x + w1 + 2, y, name);
-        font.print(x + w1 + 2 + widest_name + w2, y, to_string(row.value));
+        // Never narrower within a game, so the value column stays put.
+        widest_name_ = std::max(widest_name_, font.text_width(name));
+        gfx.print(font, x, y, to_string(row.index + 1) + ".");
+        gfx.print(font, x + w1 + 2, y, name);
+        gfx.print(font, x + w1 + 2 + widest_name_ + w2, y, to_string(row.value));
         y -= step;
     }
 }

@@ -9,11 +9,13 @@
 
 #include "game/Game_Stats.h"
 
+#include "gui/Gui_Draw.h"
+
 class glFont;
 struct Profile_Colors;
 
 // What the panel draws with: the window size, the two fonts, the profile's colour table (the
-// bars leave their alpha in it) and the stored results the game is ranked among.
+// bars leave their alpha in it), the stored results the game is ranked among and the drawing.
 struct Stats_Panel_View {
     int32_t width = 0;
     int32_t height = 0;
@@ -21,13 +23,22 @@ struct Stats_Panel_View {
     glFont* big_font = nullptr;
     Profile_Colors* colors = nullptr;
     const std::vector<Score_Record>* stored = nullptr;
+    Gui_Draw* gfx = &gl_gui_draw();
 };
 
-// The panel shows the game's statistics as they are: the game keeps them, the live rank too.
-void draw_game_stats_panel(const Game_Stats& stats, const Stats_Panel_View& view);
+class Stats_Panel {
+public:
+    // The panel shows the game's statistics as they are: the game keeps them, the live rank too.
+    void draw(const Game_Stats& stats, const Stats_Panel_View& view);
+    // The ranking table around the live rank, its top row at (x, y); nothing without stored
+    // results. Its value column stands right of the widest name drawn since the game began.
+    void draw_live_ranking(const Game_Stats& stats, const Stats_Panel_View& view, int x, int y);
+    // A new game: the name column starts from its own names again.
+    void new_game() { widest_name_ = 0; }
 
-// The ranking table around the live rank, its top row at (x, y); nothing without stored results.
-void draw_live_ranking(const Game_Stats& stats, const Stats_Panel_View& view, int x, int y);
+private:
+    int widest_name_ = 0;
+};
 
 // The game time as minutes (at least three digits) and seconds: 75 gives "001:15".
 std::string stats_time_text(int32_t seconds);

@@ -11,12 +11,32 @@
 #include "Gui_Recorder.h"
 #include "gui/Gui.h"
 #include "gui/Menu_Input.h"
+#include "settings/Profiles_And_Settings.h"
+
+// A Gui handed the window's size, the stored menu anchor and the current binding set before
+// each frame, as the window hands them over.
+class Fixture_Gui : public imgui::Gui {
+public:
+    using imgui::Gui::Gui;
+    void run() override
+    {
+        Profiles_And_Settings& settings = profiles_and_settings();
+        set_window(window_width, window_height, settings.menu_x, settings.menu_y,
+                   settings.current_profile().current_binding_set());
+        imgui::Gui::run();
+    }
+    int32_t window_width = 640, window_height = 480;
+};
 
 struct Menu_Fixture {
     explicit Menu_Fixture(int width = 640, int height = 480, float fade = 1.0f, Input_Mode* input = nullptr)
         : gui(font, draw, sounds, input ? *input : input_mode)
     {
-        gui.set_window_size(width, height);
+        gui.window_width = width;
+        gui.window_height = height;
+        Profiles_And_Settings& settings = profiles_and_settings();
+        gui.set_window(width, height, settings.menu_x, settings.menu_y,
+                       settings.current_profile().current_binding_set());
         gui.set_fade(fade);
     }
     Menu_Fixture(const Menu_Fixture&) = delete;
@@ -33,7 +53,7 @@ struct Menu_Fixture {
     Recording_Draw draw;
     Recording_Sounds sounds;
     Recording_Input_Mode input_mode;
-    imgui::Gui gui;
+    Fixture_Gui gui;
 };
 
 // Leaves exactly these menus on the Gui's stack, bottom first.

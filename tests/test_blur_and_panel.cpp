@@ -1,10 +1,13 @@
-// The blur texture's logic and the statistics panel's texts without OpenGL: texture sizes, the
-// ageing and removal of pulses, the layers' texture coordinates, the time text, the piece rate
-// and the rate graph's window.
+// The blur texture's logic and the statistics panel without OpenGL: texture sizes, the ageing
+// and removal of pulses, the layers' texture coordinates, the time text, the piece rate, the rate
+// graph's window and the panel drawn through a recording draw.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "Gui_Recorder.h"
+#include "settings/Player_Profile.h"
 #include "gui/Stats_Panel.h"
 #include "render/BlurTexture.h"
 
@@ -116,4 +119,72 @@ TEST(Stats_Panel, TheGraphShowsTheLastTwoHundredRates)
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(c.n > first ? c.n - first : 0, c.segments);
     }
+}
+
+namespace {
+
+// Stored results under two names, ranked above the running game; the panel's fixed-metric fonts
+// draw through a recorder in a 640 x 480 window.
+struct Panel_Scene {
+    explicit Panel_Scene(const char* first_name)
+    {
+        colors.set_defaults();
+        stored.resize(2);
+        std::strncpy(stored[0].name, first_name, score_name_size - 1);
+        std::strncpy(stored[1].name, "Bo", score_name_size - 1);
+        stored[0].score = stored[1].score = stored[0].time = stored[1].time = 4321;
+        stats.live_rank = 5;
+        view = {640, 480, &font, &font, &colors, &stored, &draw};
+    }
+    // The x of the value printed in the first row of the ranking table.
+    int value_x() const
+    {
+        for (size_t i = 0; i + 2 < draw.prints.size(); ++i)
+            if (draw.prints[i].text == "1.")
+                return draw.prints[i + 2].x;
+        return -1;
+    }
+    Fixed_Font font;
+    Recording_Draw draw;
+    Profile_Colors colors;
+    std::vector<Score_Record> stored;
+    Game_Stats stats;
+    Stats_Panel_View view;
+};
+
+} // namespace
+
+TEST(Stats_Panel, DrawsThroughTheGivenDrawing)
+{
+    Panel_Scene scene("Ann");
+    scene.stats.record.time = 75;
+    Stats_Panel panel;
+    panel.draw(scene.stats, scene.view);
+    EXPECT_NE(scene.draw.find_print("001:15"), nullptr);
+    EXPECT_NE(scene.draw.find_print("avg. bpm:"), nullptr);
+    ASSERT_FALSE(scene.draw.shapes.empty());
+    EXPECT_EQ(scene.draw.shapes.front().primitive, Gui_Primitive::polygon) << "the box first";
+    EXPECT_FLOAT_EQ(scene.draw.shapes.front().color[3], 0.3f);
+    EXPECT_GE(scene.value_x(), 0) << "the ranking table too";
+}
+
+// Each panel keeps the width of the widest name it has drawn in this game: a new game, or
+// another panel, starts from its own names.
+TEST(Stats_Panel, TheValueColumnFollowsTheWidestNameOfThisGame)
+{
+    // The row: place "1." (4 characters wide), 2 pixels, the name column, one "W", the value.
+    const int x = 640 - 220, narrow = x + 32 + 2 + 8 * 3 + 8, wide = x + 32 + 2 + 8 * 15 + 8;
+    Stats_Panel first, second;
+    Panel_Scene long_name("AVeryLongNameXY"), short_name("Ann");
+    first.draw(long_name.stats, long_name.view);
+    EXPECT_EQ(long_name.value_x(), wide);
+    second.draw(short_name.stats, short_name.view);
+    EXPECT_EQ(short_name.value_x(), narrow) << "another panel";
+    short_name.draw.clear();
+    first.draw(short_name.stats, short_name.view);
+    EXPECT_EQ(short_name.value_x(), wide) << "never narrower within a game";
+    first.new_game();
+    short_name.draw.clear();
+    first.draw(short_name.stats, short_name.view);
+    EXPECT_EQ(short_name.value_x(), narrow) << "a new game";
 }

@@ -22,6 +22,7 @@
 #include "gui/Menu_Items.h"
 #include "platform/Clipboard.h"
 #include "render/World_Textures.h"
+#include "gui/Menu_Frame.h"
 #include "render/glFont.h"
 #include "base/Log.h"
 #include <GL/gl.h>
@@ -41,11 +42,11 @@ struct Panel_Menu : imgui::Menu_vertical_base {
     {
         bool drag = false;
         imgui::menu_panel(gui, alpha, x, y, 150, 100, "panel", drag, event);
-        int column = 60, row = 0;
-        imgui::menu_button(gui, x + 10, y - 30, column, row, "button", "a tooltip\nof two lines", event, 0, hot,
-                           state);
+        imgui::Menu_Frame frame(gui, *this, event, alpha);
+        int column = 60;
+        frame.column(x + 10, y - 30, 0, 0, column);
+        frame.button("button", "a tooltip\nof two lines");
     }
-    Menu_Widget_State state;
 };
 
 class Gui_Display : public ::testing::Test {

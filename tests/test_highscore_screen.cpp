@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Log_Capture.h"
@@ -592,5 +593,44 @@ TEST_F(Highscore_Screen, EveryButtonIsReachedFromTheKeyboard)
         EXPECT_EQ(on_top(), c.stays);
         screen->upload = nullptr;
         screen->refresh = nullptr;
+    }
+}
+
+// A button highlighted by the keys shows its tooltip over the button, inside the window, clear
+// of the help lines under the buttons.
+TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipIsOverIt)
+{
+    store(300);
+    gui.show();
+    screen->open_list(gui);
+    // The pointer last moved in the lower left corner, far from the buttons.
+    forward(mouse_motion(5, window_h - 5));
+    frames(2);
+    for (const auto& [key, label] : {std::pair<int32_t, const char*>{SDLK_RIGHT, "upload"}, {SDLK_RIGHT, "repeat"}}) {
+        SCOPED_TRACE(label);
+        forward_key(key);
+        frames(60);
+        const Recorded_Print* button = draw.find_print(label);
+        ASSERT_NE(button, nullptr);
+        const Recorded_Shape* box = nullptr;
+        for (const Recorded_Shape& s : draw.shapes)
+            if (s.primitive == Gui_Primitive::quads && s.color[0] == 1.0f && s.color[1] == 1.0f && s.color[2] == 0.3f)
+                box = &s;
+        ASSERT_NE(box, nullptr) << "the tooltip shows";
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const auto& p : box->points) {
+            left = std::min(left, p[0]), right = std::max(right, p[0]);
+            bottom = std::min(bottom, p[1]), top = std::max(top, p[1]);
+        }
+        // The label is printed one rounding radius (6 pixels) into its button, a line high.
+        EXPECT_GE(bottom, static_cast<float>(button->y + 16)) << "over the button";
+        EXPECT_LE(bottom, static_cast<float>(button->y + 40));
+        EXPECT_NEAR(left, static_cast<float>(button->x - 6 - 5), 8.0f) << "at the button's left edge";
+        EXPECT_GE(left, 0.0f);
+        EXPECT_LE(right, static_cast<float>(window_w));
+        EXPECT_LE(top, static_cast<float>(window_h));
+        const Recorded_Print* help = draw.find_print("Navigate the List with Cursor Keys,");
+        ASSERT_NE(help, nullptr);
+        EXPECT_GT(bottom, static_cast<float>(help->y + 16)) << "clear of the help lines";
     }
 }

@@ -1,6 +1,7 @@
 // The immediate-mode menu core driven frame by frame and step by step: the event queue, the
 // fades, the items with their sounds and tooltips, keyboard navigation, the selector, the panel
-// and anchor drags, and the scroll bar.
+// and anchor drags, the scroll bar, item ids and counts from the calls a menu's frame makes, the
+// stack's activity, and the menus' place after the window shrinks and grows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "gui/Glm_Message_Box.h"
 #include "gui/Gui.h"
 #include "gui/Menu_Input.h"
+#include "gui/Menu_Frame.h"
 #include "gui/Menu_Items.h"
 
 namespace {
@@ -24,16 +26,16 @@ struct Button_Menu : imgui::Menu_vertical_base {
     void run(imgui::Gui& gui, float, int x, int y, SDL_Event& event) override
     {
         ran_at.push_back({x, y});
-        navigate(gui, event);
-        for (int i = 0; i < 3; ++i) {
-            int column = 100, row = 0;
-            if (imgui::menu_button(gui, x, y - 30 * i, column, row, "item" + std::to_string(i),
-                                   "tip" + std::to_string(i), event, i, hot, states[static_cast<size_t>(i)]))
+        imgui::Menu_Frame frame(gui, *this, event, 1.0f);
+        frame.navigate();
+        int column = 100;
+        frame.column(x, y, 30, 0, column);
+        for (int i = 0; i < count; ++i)
+            if (frame.button("item" + std::to_string(i), "tip" + std::to_string(i)))
                 chosen.push_back(i);
-        }
         events.push_back(event.type);
     }
-    Menu_Widget_State states[3];
+    int count = 3; // the items, "item0" to "item<count - 1>"
     std::vector<int> chosen;
     std::vector<uint8_t> events;
     std::vector<std::pair<int, int>> ran_at;
@@ -54,6 +56,20 @@ struct Menus : Menu_Fixture {
             draw.clear();
             gui.run();
         }
+    }
+    // Frames with a logic step after each (fades, tooltips).
+    void frames_and_steps(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            gui.update();
+        }
+    }
+    void key(int32_t sym)
+    {
+        forward(key_down(sym));
+        forward(key_up(sym));
+        frames_and_steps(2);
     }
     // A window position with y upwards as SDL gives it (y downwards).
     static uint16_t sdl_y(int y_up) { return static_cast<uint16_t>(window_h - 1 - y_up); }
@@ -216,7 +232,7 @@ TEST(Gui, MenusSlideInFromTheLowerLeft)
     m.forward(mouse_motion(60, Menus::sdl_y(205)));
     m.frames(1);
     EXPECT_EQ(m.menu.hot, 0);
-    EXPECT_TRUE(m.menu.states[0].hot);
+    EXPECT_TRUE(m.menu.item_states[0].hot);
 }
 
 TEST(Gui, AnchorIsPlacedOnTheFirstFrame)
@@ -285,8 +301,8 @@ TEST(Menu_Button, StatesFollowTheEvents)
          {2},
          {39, 40},
          2},
-        {"up from the first item highlights nothing", {key_up(SDLK_UP), key_down(SDLK_RETURN), key_up(SDLK_RETURN)}, {}, {41},
-         -1},
+        {"up from the first item wraps to the last", {key_up(SDLK_UP), key_down(SDLK_RETURN), key_up(SDLK_RETURN)}, {2},
+         {41, 40}, 2},
         {"release alone chooses nothing", {mouse_button(SDL_MOUSEBUTTONUP, 1, 150, at(0))}, {}, {}, 0},
     };
     for (const Button_Case& c : cases) {
@@ -310,9 +326,9 @@ TEST(Menu_Button, DrawsTheHotItemSlidOutWithItsTooltip)
         m.frames(1);
         m.gui.update();
     }
-    EXPECT_NEAR(m.menu.states[1].offset, 5.0f, 0.01f);
-    EXPECT_NEAR(m.menu.states[1].brightness, 1.0f, 0.01f);
-    EXPECT_NEAR(m.menu.states[0].brightness, 0.7f, 0.01f);
+    EXPECT_NEAR(m.menu.item_states[1].offset, 5.0f, 0.01f);
+    EXPECT_NEAR(m.menu.item_states[1].brightness, 1.0f, 0.01f);
+    EXPECT_NEAR(m.menu.item_states[0].brightness, 0.7f, 0.01f);
     ASSERT_NE(m.draw.find_print("item1"), nullptr);
     EXPECT_EQ(m.draw.find_print("item1")->x, 101 + 6) << "the label starts 0.4 rows in";
     EXPECT_EQ(m.gui.tooltip().text, "tip1");
@@ -367,7 +383,7 @@ TEST(Navigation, GridClampsLeftAndRight)
     for (const Case& c : cases) {
         grid.hot = c.start;
         SDL_Event e = c.key;
-        grid.navigate_grid(gui, e);
+        imgui::Menu_Frame(gui, grid, e, 1.0f).navigate_grid(6, 12);
         EXPECT_EQ(grid.hot, c.hot) << c.start;
         EXPECT_EQ(e.type == 0, c.hot != c.start);
     }
@@ -379,15 +395,21 @@ namespace {
 struct Selector_Menu : imgui::Menu_vertical_base {
     void run(imgui::Gui& gui, float, int x, int y, SDL_Event& event) override
     {
-        int column = 0, row = 0;
-        imgui::menu_selector(gui, x, y, column, row, "size", options, choice, event, 0, hot, state,
-                             tooltips.empty() ? nullptr : &tooltips);
+        imgui::Menu_Frame frame(gui, *this, event, 1.0f);
+        before_items(frame);
+        int column = 0;
+        frame.column(x, y, 0, 0, column);
+        frame.selector("size", options, choice, tooltips.empty() ? nullptr : &tooltips);
+        if (with_button)
+            frame.button("other");
         left_event = event.type;
     }
+    virtual void before_items(imgui::Menu_Frame&) {}
+    bool with_button = false; // a button under the selector
+    Menu_Widget_State& state() { return item_states.at(0); }
     std::vector<std::string> options{"a", "b", "c", "d", "e"};
     std::vector<std::string> tooltips;
     int choice = 0;
-    Menu_Widget_State state;
     uint8_t left_event = 0;
 };
 
@@ -430,7 +452,7 @@ TEST(Menu_Selector, ListOpensAndItsOptionsChoose)
     set_menu_stack(m.gui, {&selector});
     m.forward(key_down(SDLK_RETURN));
     m.frames(1);
-    EXPECT_TRUE(selector.state.is_open);
+    EXPECT_TRUE(selector.state().is_open);
     // The selector's row: 8 px a character, "size" + "a" + 2 lines = 72 wide; its list to the right.
     const int list_x = 101 + 72 + 20;
     const int option_c_y = 400 + 16 - 3 * 16 + 4; // inside the third option's line
@@ -439,14 +461,14 @@ TEST(Menu_Selector, ListOpensAndItsOptionsChoose)
     m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
     m.frames(3);
     EXPECT_EQ(selector.choice, 0) << "the options wait until the list is 0.9 open";
-    EXPECT_LT(selector.state.open, 0.9f);
+    EXPECT_LT(selector.state().open, 0.9f);
     m.frames(10);
-    EXPECT_GE(selector.state.open, 0.9f);
+    EXPECT_GE(selector.state().open, 0.9f);
     m.forward(mouse_button(SDL_MOUSEBUTTONDOWN, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
     m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
     m.frames(2);
     EXPECT_EQ(selector.choice, 2);
-    EXPECT_FALSE(selector.state.is_open);
+    EXPECT_FALSE(selector.state().is_open);
 }
 
 TEST(Menu_Selector, ThePointerOverAnOpenOptionShowsItsHelpText)
@@ -457,7 +479,7 @@ TEST(Menu_Selector, ThePointerOverAnOpenOptionShowsItsHelpText)
     set_menu_stack(m.gui, {&selector});
     m.forward(key_down(SDLK_RETURN));
     m.frames(12);
-    ASSERT_GE(selector.state.open, 0.9f);
+    ASSERT_GE(selector.state().open, 0.9f);
     const int list_x = 101 + 72 + 20;
     for (int option : {2, 4}) {
         SCOPED_TRACE(option);
@@ -478,7 +500,7 @@ TEST(Menu_Selector, EscapeClosesTheOpenListAndIsConsumed)
     m.forward(key_down(SDLK_ESCAPE));
     m.forward(key_down(SDLK_ESCAPE));
     m.frames(2);
-    EXPECT_FALSE(selector.state.is_open);
+    EXPECT_FALSE(selector.state().is_open);
     EXPECT_EQ(selector.left_event, 0);
     m.frames(1);
     EXPECT_EQ(selector.left_event, SDL_KEYDOWN) << "with the list closed, Escape is the menu's";
@@ -573,21 +595,18 @@ TEST(Menu_Selector, UpOrDownPlaysOneSoundWhenTheMenuNavigatesFirst)
 {
     // The menus navigate before they run their items, so the release is used up by then.
     struct Navigating_Selector : Selector_Menu {
-        void run(imgui::Gui& gui, float alpha, int x, int y, SDL_Event& event) override
-        {
-            navigate(gui, event);
-            Selector_Menu::run(gui, alpha, x, y, event);
-        }
+        void before_items(imgui::Menu_Frame& frame) override { frame.navigate(); }
     } selector;
+    selector.with_button = true;
     Menus m;
     set_menu_stack(m.gui, {&selector});
     m.frames(1);
-    ASSERT_TRUE(selector.state.hot);
+    ASSERT_TRUE(selector.state().hot);
     m.forward(key_up(SDLK_DOWN));
     m.frames(1);
     EXPECT_EQ(m.sounds.played, std::vector<int>{41});
     EXPECT_EQ(selector.hot, 1);
-    EXPECT_FALSE(selector.state.hot) << "hot moved away from the selector";
+    EXPECT_FALSE(selector.state().hot) << "hot moved away from the selector";
 }
 
 TEST(Gui, AMenuThatHasFadedOutUnderTheTopDrawsNothing)
@@ -739,7 +758,7 @@ TEST(Menu_Text_Item, OnlyTheChosenEntryAndTheOneUnderThePointerAreMarked)
         set_menu_stack(m.gui, {&selector});
         m.forward(key_down(SDLK_RETURN));
         m.frames(12);
-        ASSERT_GE(selector.state.open, 0.9f);
+        ASSERT_GE(selector.state().open, 0.9f);
         for (const SDL_Event& e : c.events) {
             m.forward(e);
             m.frames(1);
@@ -772,14 +791,12 @@ TEST(Menu_Selector, ItsTooltipIsTheHelpOfTheCurrentChoice)
 TEST(Menu_Selector, EscapeWithTheListOpenIsTheListsAloneWhenTheMenuTestsEscapeFirst)
 {
     struct Escaping_Menu : Selector_Menu {
-        void run(imgui::Gui& gui, float alpha, int x, int y, SDL_Event& event) override
+        void before_items(imgui::Menu_Frame& frame) override
         {
-            imgui::close_open_list_on_escape(event, {&state});
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
-                event.type = 0;
+            if (frame.event.type == SDL_KEYDOWN && frame.event.key.keysym.sym == SDLK_ESCAPE) {
+                frame.event.type = 0;
                 ++escapes;
             }
-            Selector_Menu::run(gui, alpha, x, y, event);
         }
         int escapes = 0;
     };
@@ -789,9 +806,159 @@ TEST(Menu_Selector, EscapeWithTheListOpenIsTheListsAloneWhenTheMenuTestsEscapeFi
     m.forward(key_down(SDLK_RETURN));
     m.forward(key_down(SDLK_ESCAPE));
     m.frames(2);
-    EXPECT_FALSE(menu.state.is_open);
+    EXPECT_FALSE(menu.state().is_open);
     EXPECT_EQ(menu.escapes, 0);
     m.forward(key_down(SDLK_ESCAPE));
     m.frames(1);
     EXPECT_EQ(menu.escapes, 1) << "with the list closed, Escape is the menu's";
+}
+
+namespace {
+
+// The tooltip's box as drawn (pale yellow); null when none is drawn.
+const Recorded_Shape* tooltip_box(const Recording_Draw& draw)
+{
+    const Recorded_Shape* box = nullptr;
+    for (const Recorded_Shape& s : draw.shapes)
+        if (s.primitive == Gui_Primitive::quads && s.color[0] == 1.0f && s.color[1] == 1.0f && s.color[2] == 0.3f)
+            box = &s;
+    return box;
+}
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box bounds(const Recorded_Shape& shape)
+{
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const auto& p : shape.points) {
+        b.left = std::min(b.left, p[0]);
+        b.right = std::max(b.right, p[0]);
+        b.bottom = std::min(b.bottom, p[1]);
+        b.top = std::max(b.top, p[1]);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(Menu_Frame, ItemIdsAndTheCountComeFromTheCallsMade)
+{
+    struct Case {
+        int count;
+        std::vector<int32_t> keys;
+        int hot; // and chosen by Return after the keys
+    };
+    const Case cases[] = {
+        {3, {SDLK_UP}, 2}, {4, {SDLK_UP}, 3}, {4, {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}, 3},
+        {4, {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}, 0}, {1, {SDLK_DOWN}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        Menus m;
+        m.menu.count = c.count;
+        m.frames_and_steps(1);
+        EXPECT_EQ(m.menu.item_count, c.count);
+        for (int32_t key : c.keys)
+            m.key(key);
+        EXPECT_EQ(m.menu.hot, c.hot);
+        m.key(SDLK_RETURN);
+        EXPECT_EQ(m.menu.chosen, std::vector<int>{c.hot});
+    }
+}
+
+TEST(Menu_Frame, PushingAMenuMakesTheOneBelowInactiveAndPoppingItselfInactive)
+{
+    Menus m;
+    Button_Menu second;
+    m.frames_and_steps(1);
+    ASSERT_TRUE(m.menu.active);
+    m.gui.push(&second);
+    EXPECT_FALSE(m.menu.active);
+    EXPECT_TRUE(second.active);
+    m.gui.pop();
+    EXPECT_FALSE(second.active);
+    m.frames_and_steps(1);
+    EXPECT_TRUE(m.menu.active) << "the menu on top again";
+    m.gui.remove(&m.menu);
+    EXPECT_FALSE(m.menu.active);
+}
+
+// A keyboard-highlighted item's tooltip shows beside the item, inside the window, wherever the
+// pointer was last.
+TEST(Menu_Frame, TheTooltipOfAKeyboardHighlightedItemIsBesideIt)
+{
+    struct Case {
+        const char* name;
+        int anchor_x;
+        bool right_of_item;
+    };
+    const Case cases[] = {{"room on the right", 100, true}, {"at the window's right edge", 520, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus m;
+        profiles_and_settings().menu_x = c.anchor_x;
+        // The pointer last moved far from the items, over none of them.
+        m.forward(mouse_motion(20, 470));
+        m.frames_and_steps(1);
+        m.key(SDLK_DOWN);
+        m.frames_and_steps(60);
+        ASSERT_EQ(m.gui.tooltip().text, "tip1");
+        const Recorded_Shape* shape = tooltip_box(m.draw);
+        ASSERT_NE(shape, nullptr);
+        const Box tip = bounds(*shape);
+        // Item 1: x from anchor + 1, 100 wide, y 370 to 386 (slid out 5 when highlighted).
+        const float item_left = static_cast<float>(c.anchor_x + 1), item_right = item_left + 100.0f;
+        if (c.right_of_item) {
+            EXPECT_GE(tip.left, item_right);
+            EXPECT_LE(tip.left, item_right + 30.0f);
+        } else {
+            EXPECT_LE(tip.right, item_left);
+            EXPECT_GE(tip.right, item_left - 30.0f);
+        }
+        EXPECT_GE(tip.top, 370.0f) << "level with the item";
+        EXPECT_LE(tip.top, 400.0f);
+        EXPECT_GE(tip.left, 0.0f);
+        EXPECT_LE(tip.right, 640.0f);
+        EXPECT_GE(tip.bottom, 0.0f);
+        EXPECT_LE(tip.top, 480.0f);
+    }
+}
+
+// After the window shrinks and grows again, the menus are back where the player put them; while
+// it is small they show at the default place inside it, and the stored place is kept.
+TEST(Menu_Frame, TheMenusComeBackWhereThePlayerLeftThemAfterTheWindowShrinksAndGrows)
+{
+    Menus m;
+    profiles_and_settings().menu_x = 500;
+    profiles_and_settings().menu_y = 420;
+    m.frames_and_steps(1);
+    EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{501, 420}));
+    m.gui.window_width = 320;
+    m.gui.window_height = 240;
+    m.frames_and_steps(1);
+    EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{41, 200})) << "inside the small window";
+    m.gui.window_width = 640;
+    m.gui.window_height = 480;
+    m.frames_and_steps(1);
+    EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{501, 420}));
+    EXPECT_EQ(profiles_and_settings().menu_x, 500);
+    EXPECT_EQ(profiles_and_settings().menu_y, 420);
+}
+
+// A drag while the window is too small moves the menus from where they show.
+TEST(Menu_Frame, ADragInTheSmallWindowStartsWhereTheMenusShow)
+{
+    Menus m;
+    profiles_and_settings().menu_x = 500;
+    profiles_and_settings().menu_y = 420;
+    m.gui.window_width = 320;
+    m.gui.window_height = 240;
+    m.frames_and_steps(1);
+    m.gui.move_anchor(7, -5);
+    EXPECT_EQ(profiles_and_settings().menu_x, 47);
+    EXPECT_EQ(profiles_and_settings().menu_y, 195);
+    m.frames_and_steps(1);
+    EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{48, 195}));
 }

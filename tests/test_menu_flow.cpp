@@ -331,8 +331,8 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
             EXPECT_TRUE(f.printed("Select Number of Players:"));
             EXPECT_TRUE(f.printed("2 Players"));
             EXPECT_TRUE(f.printed("3 Players"));
-            // The menu opens on "2 Players" (the entry of n players is id n).
-            EXPECT_EQ(f.flow.player_menu.hot, 2);
+            // The menu opens on "2 Players", its first item.
+            EXPECT_EQ(f.flow.player_menu.hot, 0);
             for (int i = 2; i < players; ++i)
                 f.key(SDLK_DOWN);
             f.key(SDLK_RETURN);
@@ -909,4 +909,41 @@ TEST(Menu_Flow, StartGameSelectorsShowTheirHelpAndEscapeClosesTheirListFirst)
     EXPECT_TRUE(f.sounds.played.empty());
     f.key(SDLK_ESCAPE);
     EXPECT_EQ(f.top(), &f.flow.game_profile_menu) << "the next Escape leaves the menu";
+}
+
+// While a selector's list is open, Up and Down move its choice, Return closes it with the choice
+// kept and Escape closes it alone; the menu's highlight stays on the selector.
+TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
+{
+    Flow f;
+    choose_new_profile(f);
+    f.keys({SDLK_RETURN, SDLK_RETURN});
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    imgui::Start_game_menu& menu = f.flow.start_game_menu;
+    f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN});
+    ASSERT_EQ(menu.hot, 4) << "\"Input Player 0\"";
+    const int32_t layout = f.profile().current_binding_set_index;
+    auto list_open = [&] { return menu.open_list == 4 && menu.item_states[4].is_open; };
+
+    f.key(SDLK_RETURN);
+    f.steps(20);
+    ASSERT_TRUE(list_open());
+    struct Step {
+        int32_t key;
+        int32_t layout_change;
+        bool open;
+    };
+    const Step script[] = {{SDLK_DOWN, 1, true}, {SDLK_DOWN, 2, true},  {SDLK_UP, 1, true},
+                           {SDLK_RETURN, 1, false}, {SDLK_RETURN, 1, true}, {SDLK_ESCAPE, 1, false}};
+    for (const Step& s : script) {
+        SCOPED_TRACE(s.key);
+        f.key(s.key);
+        f.steps(20);
+        EXPECT_EQ(menu.hot, 4);
+        EXPECT_EQ(f.profile().current_binding_set_index, layout + s.layout_change);
+        EXPECT_EQ(list_open(), s.open);
+        EXPECT_EQ(f.top(), &menu) << "the menu stays";
+    }
+    f.key(SDLK_ESCAPE);
+    EXPECT_NE(f.top(), &menu) << "with the list closed, Escape leaves the menu";
 }

@@ -459,3 +459,57 @@ TEST_F(Menu_Flow_Program, TwoPlayersMoveTheirOwnPiecesAndTheSinglePlayerKeepsIts
         EXPECT_EQ(effects[k].after[1 - k], effects[k].before[1 - k]) << "the other piece stays";
     }
 }
+
+// Key presses on an open list and on the controls menu's rows: Down and Up move the open list's
+// choice (Return closes it, the choice kept); Right on a binding row leaves the key layout.
+TEST_F(Menu_Flow_Program, AnOpenListTakesTheArrowKeysAndBindingRowsKeepTheLayout)
+{
+    Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+    window_ = x11_.wait_for_window(program.pid(), start_timeout);
+    ASSERT_NE(window_, 0u);
+    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+    ASSERT_TRUE(wait_for("list_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    key("Return");
+    ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
+    sleep(1.0);
+    to_front();
+    xdotool({"type", "--delay", "80", "Ann"});
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("list_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+
+    // "Single Player Game", the first game profile, then "Input Player 0" and its list.
+    key("Return", 1.0);
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("list_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    for (int i = 0; i < 4; ++i)
+        key("Down");
+    key("Return", 1.0);
+    for (const char* k : {"Down", "Down", "Down", "Up"})
+        key(k);
+    wait_for("list_open", [](const Shot&) { return true; }, 1.5);
+    key("Return", 1.0);
+    // Back to the start menu and into the controls: Right on "move left" leaves the layout.
+    key("Escape", 0.8);
+    key("Escape", 0.8);
+    for (int i = 0; i < 4; ++i)
+        key("Down");
+    key("Return", 1.0);
+    key("Down");
+    key("Down");
+    key("Right", 1.0);
+    wait_for("controls_binding_row", [](const Shot&) { return true; }, 1.5);
+    key("Escape", 0.8);
+    key("Escape", 0.8);
+    key("Escape", 0.8);
+    key("Escape");
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
+
+    const std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
+    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+    // The single player's layout was "Expert" (1): two on in the list.
+    EXPECT_EQ(settings->profiles[0].current_binding_set_index, 3);
+}

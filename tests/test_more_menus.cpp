@@ -681,3 +681,38 @@ TEST(Wiimote, BuiltSearchedAndReleasedWithoutADevice)
     }
     EXPECT_EQ(log.out, "") << "nothing was connected, so nothing is disconnected";
 }
+
+// Left and Right change the key layout only on the layout row; Return on a binding row starts
+// its capture alone, with that row the one highlighted item.
+TEST_F(Controls, OnlyTheLayoutRowChangesTheLayout)
+{
+    m.profile().current_binding_set_index = 0;
+    m.gui.push(&menu);
+    m.frame();
+    menu.hot = 2 + bind_move_left; // "move left = left"
+    m.frame();
+    for (const int32_t key : {SDLK_RIGHT, SDLK_LEFT, SDLK_LEFT}) {
+        m.send(key_down(key));
+        m.send(key_up(key));
+        EXPECT_EQ(m.profile().current_binding_set_index, 0) << "a binding row keeps the layout";
+        EXPECT_NE(m.draw.find_print("move left = left"), nullptr);
+    }
+
+    m.send(key_down(SDLK_RETURN));
+    m.send(key_up(SDLK_RETURN));
+    EXPECT_TRUE(m.boxes.has_boxes()) << "the capture box opens";
+    for (int i = 0; i < 20; ++i)
+        m.frame();
+    EXPECT_FALSE(menu.item_states[0].is_open) << "the layout list stays closed";
+    EXPECT_EQ(menu.open_list, -1);
+    int markers = 0; // the white triangles left of highlighted items
+    for (const Recorded_Shape& s : m.draw.shapes)
+        markers += s.primitive == Gui_Primitive::triangles && s.color[0] == 1.0f && s.color[1] == 1.0f &&
+                   s.color[2] == 1.0f;
+    EXPECT_EQ(markers, 1) << "one highlighted item";
+
+    menu.hot = 0; // the layout row
+    m.frame();
+    m.send(key_down(SDLK_RIGHT));
+    EXPECT_EQ(m.profile().current_binding_set_index, 1);
+}
