@@ -494,3 +494,46 @@ TEST(About_Menu, ItsButtonsAreTwoLinesTallAsEveryMenusAre)
     }
     EXPECT_EQ(outlines, 4);
 }
+
+// A long update description (about 960 bytes of long words, paragraphs too) in a window of
+// 1088 x 836 and in a small one, with the menu placed near the window's top: every button,
+// "Download Patch", "Open Homepage" and "Back" among them, and the whole panel stay inside the
+// window; the description is cut to the room above the buttons and says so with "...".
+TEST(About_Menu, ALongDescriptionLeavesTheButtonsInsideTheWindow)
+{
+    std::string description;
+    for (int i = 0; description.size() < 960; ++i)
+        description += (i % 7 == 6 ? "<p>" : "") + std::string("Supercalifragilistic") + std::to_string(i) + "expialidocious ";
+    struct Case { int width, height; };
+    for (const Case c : {Case{1088, 836}, Case{640, 480}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        About_Menu m(Online_Server{});
+        m.gui.window_width = c.width;
+        m.gui.window_height = c.height;
+        profiles_and_settings().menu_y = c.height - 20;
+        m.menu.reply.full_update_link = "https://example.org/full.zip";
+        m.menu.reply.patch_link = "https://example.org/patch.zip";
+        m.menu.about_text = description;
+        m.frame();
+        m.frame();
+        ASSERT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Download full Update",
+                                                         "Download Patch", "Open Homepage", "Back"}));
+        const std::vector<std::string> labels = m.buttons();
+        int lowest_text = c.height, highest_button = 0;
+        for (const Recorded_Print& p : m.draw.prints) {
+            const bool button = std::find(labels.begin(), labels.end(), p.text) != labels.end();
+            if (button) {
+                EXPECT_GE(p.y, 0) << p.text;
+                highest_button = std::max(highest_button, p.y);
+            } else if (p.text != "ABOUT AND UPDATE CHECK") {
+                lowest_text = std::min(lowest_text, p.y);
+            }
+        }
+        EXPECT_GT(lowest_text, highest_button + 16) << "the description stays above the buttons";
+        for (const Recorded_Shape& s : m.draw.shapes)
+            for (const auto& point : s.points)
+                EXPECT_GE(point[1], 0.0f) << "a shape below the window's bottom";
+        EXPECT_NE(m.printed_words().find("..."), std::string::npos) << "the cut is shown";
+        EXPECT_EQ(m.printed_words().rfind("Supercalifragilistic0expialidoc", 0), 0u) << "from its start";
+    }
+}
