@@ -66,13 +66,13 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
     // The online actions run after the frame that shows the waiting message.
     highscore_screen.upload = [this](const Score_Record& record) {
         server_wait.hold([this, record] {
-            Online_Result_View view{popups, menu_system, width, height};
+            Online_Result_View view{menu_popups, menu_system, width, height};
             show_online_result(view, highscores, profiles_and_settings(), record);
         });
     };
     highscore_screen.refresh = [this] {
         server_wait.hold([this] {
-            Online_Result_View view{popups, menu_system, width, height};
+            Online_Result_View view{menu_popups, menu_system, width, height};
             if (refresh_online_scores(view, highscores, profiles_and_settings()))
                 highscore_screen.select_list();
         });
@@ -201,6 +201,7 @@ void WORLD::set_up_gl()
     load_big_font(executable_archive(), big_font);
     // The popups print with the big font even when it failed to load (it then prints nothing).
     popups.font = &big_font;
+    menu_popups.font = &big_font;
 
     if (!audio.sound_on) {
         audio.init_device(profile.sound_device);
@@ -250,25 +251,31 @@ void WORLD::draw()
         if (profile.show_console)
             glm_console().draw();
     }
-    draw_heads_up_text(big_font, game, width, height);
-    if (popups.font)
-        popups.font->begin();
-    popups.draw();
-    if (popups.font)
-        popups.font->end();
-    with_saved_modelview([this, &profile] {
+    // The score lines and the statistics panel would show through the menus' panels: they fade
+    // out as the menus fade in.
+    const float under_menus = 1.0f - gui.alpha();
+    draw_heads_up_text(big_font, game, width, height, under_menus);
+    draw_popups(popups);
+    with_saved_modelview([this, &profile, under_menus] {
         menu_font.begin();
         if (profile.performance_preset != 0) {
             Stats_Panel_View panel{width, height, &menu_font, &big_font, &current_profile().colors, &stored_scores};
+            panel.alpha = under_menus;
             stats_panel.draw(game.field.stats, panel);
         }
         Profiles_And_Settings& settings = profiles_and_settings();
         gui.set_window(width, height, settings.menu_x, settings.menu_y, settings.current_profile().current_binding_set());
         gui.run();
-        // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
-        if (!profile.grab_mouse || menu_system.has_boxes())
-            menu_system.draw(menu_font, 1.0f);
         menu_font.end();
+        // Over the menus: what their actions say, and the pause text; under the question boxes.
+        draw_popups(menu_popups);
+        draw_pause_text(big_font, game, width, height);
+        // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
+        if (!profile.grab_mouse || menu_system.has_boxes()) {
+            menu_font.begin();
+            menu_system.draw(menu_font, 1.0f);
+            menu_font.end();
+        }
     });
     // Over everything, in the frame of the click: the player sees why the window stops.
     server_wait.draw(gl_gui_draw(), big_font.ready ? static_cast<glFont&>(big_font) : menu_font, width, height);
@@ -283,6 +290,15 @@ void WORLD::draw()
         end_ortho_2d();
     }
     stale_keys.frame_drawn();
+}
+
+void WORLD::draw_popups(Gl_Strings& list)
+{
+    if (list.font)
+        list.font->begin();
+    list.draw();
+    if (list.font)
+        list.font->end();
 }
 
 bool WORLD::run_server_wait()

@@ -70,6 +70,9 @@ public:
     Vector_Font stroke_font;
     Mouse_Picking picking;
     World_Game_Events game_events;         // the running game's sounds, popups and requests
+    // What the menus' own actions say (the online results): drawn over the menus, where the
+    // game's popups lie under them.
+    Gl_Strings menu_popups;
     Stale_Keys stale_keys;                 // keys of the ended game kept from the comment entry
     // Before the game: starting its first game already selects the highscore variant.
     Highscore_List highscores;             // "highscore.dat" in the working directory
@@ -119,6 +122,8 @@ private:
     void stop_recording();
     // Reads the frame back into the recording; a failed write or a resized window ends it.
     void record_frame();
+    // Prints the list's popups with its font (inside the 2D pass).
+    static void draw_popups(Gl_Strings& list);
     // Makes a new camera current, places it as the first camera and gives it the camera keys.
     template <class Camera>
     void replace_camera();

@@ -28,14 +28,28 @@ std::vector<Heads_Up_Line> heads_up_lines(const glFont& font, int32_t displayed_
     return out;
 }
 
-void draw_heads_up_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height)
+void draw_heads_up_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height,
+                        float alpha)
 {
+    if (alpha <= 0.0f)
+        return;
     const Score_Record& record = game.field.stats.record;
     font.begin();
-    glColor3f(1, 1, 1);
+    glColor4f(1, 1, 1, alpha);
     for (const Heads_Up_Line& line : heads_up_lines(font, game.field.stats.displayed_score, record.level,
-                                                    record.lines, game.paused != 0, window_width, window_height))
+                                                    record.lines, false, window_width, window_height))
         font.print(line.x, line.y, line.text);
+    font.end();
+}
+
+void draw_pause_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height)
+{
+    if (!game.paused)
+        return;
+    const Heads_Up_Line pause = heads_up_lines(font, 0, 0, 0, true, window_width, window_height).back();
+    font.begin();
+    glColor3f(1, 1, 1);
+    font.print(pause.x, pause.y, pause.text);
     font.end();
 }
 

@@ -648,3 +648,125 @@ TEST_F(Views, ThePanelRanksTheGameAmongTheStoredResultsOfItsVariant)
               count_if_in_box(unranked, L, 0, L + 200, H - 190, white) + 100)
         << "the ranking rows";
 }
+
+namespace {
+
+// Pixels that differ by more than a little between two frames in the box (window pixels, y up).
+int changed_in_box(const Frame& a, const Frame& b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, a.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, a.width); ++x)
+            n += std::abs(a.brightness(x, y) - b.brightness(x, y)) > 24;
+    return n;
+}
+
+bool pure_white(const uint8_t* p)
+{
+    return std::min({p[0], p[1], p[2]}) > 235;
+}
+
+} // namespace
+
+// The menus' texts are readable over the game's: shown in full, the menus hide the score lines
+// and the statistics panel (their values change nothing there), which show again as the menus
+// go.
+TEST_F(Views, TheMenusHideTheScoreLinesAndThePanelUnderThem)
+{
+    open_world();
+    start_game(*world_, true);
+    ticks(100); // the menus have slid in
+    Game_Stats& stats = world_->game.field.stats;
+    const auto frame_with = [&](int32_t score, int32_t time) {
+        stats.displayed_score = score; // the score line's value (the level would move the well's gauge)
+        stats.record.time = time;       // the panel's
+        return draw_frame();
+    };
+    const int W = window_width, H = window_height;
+    for (const float fade : {1.0f, 0.0f}) {
+        SCOPED_TRACE(fade == 1.0f ? "menus shown" : "menus gone");
+        world_->gui.set_fade(fade);
+        frame_with(0, 0);
+        const Frame low = frame_with(0, 0);
+        const Frame high = frame_with(88888888, 3599);
+        if (fade == 1.0f)
+            save(high, "views_menus_over_the_game.png");
+        // The score line's box, wide enough for the longer score (the menus' items, whose
+        // highlight moves from frame to frame, lie lower).
+        const Heads_Up_Line score = heads_up_lines(world_->big_font, 88888888, 0, 0, false, W, H).front();
+        const int lines = changed_in_box(low, high, score.x, score.y, score.x + world_->big_font.text_width(score.text),
+                                         score.y + world_->big_font.line_height());
+        const int panel = changed_in_box(low, high, W - 230, H - 190, W, H);
+        if (fade == 1.0f) {
+            EXPECT_EQ(lines, 0) << "the score lines show through the menus";
+            EXPECT_EQ(panel, 0) << "the panel shows through the menus";
+        } else {
+            EXPECT_GT(lines, 200);
+            EXPECT_GT(panel, 50);
+        }
+    }
+}
+
+// What a menu action says (the refresh's failure) lies over the menus' panel, in white, not
+// under it; the pause text lies over the menus' how-to-play picture.
+TEST_F(Views, MenuPopupsAndThePauseTextLieOverTheMenus)
+{
+    const std::string old_server = platform::environment_value("QM_SERVER");
+    platform::set_environment("QM_SERVER", "http://127.0.0.1:1");
+    std::vector<Score_Record> records(10);
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].set_name("Ann");
+        records[i].score = 1000 - 10 * static_cast<int32_t>(i);
+        records[i].key = profile().current_game_profile().key();
+    }
+    write_bytes(dir_.file("highscore.dat"), highscore_file_image(records)); // the working folder
+    open_world();
+    start_game(*world_, true);
+    world_->highscore_screen.open_list(world_->gui);
+    ticks(50); // the screen has faded in
+    world_->gui.set_fade(1.0f);
+    const Frame before = draw_frame();
+    ASSERT_TRUE(world_->highscore_screen.refresh);
+    world_->highscore_screen.refresh();
+    draw_frame();
+    world_->run_server_wait();
+    const Frame with_popup = draw_frame();
+    save(with_popup, "views_menu_popup_over_the_menus.png");
+    platform::set_environment("QM_SERVER", old_server);
+    int white = 0;
+    for (int y = 0; y < window_height; ++y)
+        for (int x = 0; x < window_width; ++x)
+            white += pure_white(with_popup.at(x, y)) && !pure_white(before.at(x, y));
+    // About 3700 white pixels over the panel; under it, only the 1200 or so beside it are.
+    EXPECT_GT(white, 2500) << "the popup's text in white over the panel";
+
+    // A player's game paused with Escape: the paused-game menu with the how-to-play picture.
+    world_->menu_popups.timed.clear();
+    profile().current_binding_set_index = 1;
+    world_->gui.hide();
+    start_game(*world_, false);
+    ticks(5);
+    SDL_Event escape = key_event(SDL_KEYDOWN, SDLK_ESCAPE);
+    world_->handle_event(escape);
+    ASSERT_TRUE(world_->game.paused);
+    ticks(50);
+    world_->gui.set_fade(1.0f);
+    const Frame paused = draw_frame();
+    save(paused, "views_pause_text_over_the_menus.png");
+    world_->game.paused = 0;
+    const Frame unpaused = draw_frame();
+    world_->game.paused = 1;
+    const Heads_Up_Line pause = heads_up_lines(world_->big_font, 0, 0, 0, true, window_width, window_height).back();
+    const int width = world_->big_font.text_width(pause.text), lh = world_->big_font.line_height();
+    // Every eighth of the line's part within the window shows its letters in white (the line
+    // is wider than this window).
+    const int left = std::max(0, pause.x), right = std::min(window_width, pause.x + width);
+    for (int part = 0; part < 8; ++part) {
+        const int x0 = left + (right - left) * part / 8, x1 = left + (right - left) * (part + 1) / 8;
+        int white_letters = 0;
+        for (int y = pause.y; y < pause.y + lh; ++y)
+            for (int x = x0; x < x1; ++x)
+                white_letters += pure_white(paused.at(x, y)) && !pure_white(unpaused.at(x, y));
+        EXPECT_GT(white_letters, 20) << "part " << part;
+    }
+}
