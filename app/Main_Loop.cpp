@@ -82,13 +82,16 @@ bool& ended_from_outside()
 // runs (the pass waits for it).
 bool run_main_loop()
 {
-    // Every run's games differ: the game's generator starts from the wall clock.
+    // Every run's games differ: the game's generator starts from the wall clock, the music's
+    // from a finer reading of it.
     int64_t now = 0;
     platform::wall_clock_seconds(now);
+    const uint64_t music_clock = platform::wall_clock_ns();
     log_info("\ntrying to initialize SDL and opengl..");
     const Player_Profile& profile = current_profile();
     auto world = std::make_shared<WORLD>(exe_path(), 0, 0, profile.screen_width, profile.screen_height,
-                                         profile.full_screen != 0, profile.antialiasing, "", static_cast<uint32_t>(now));
+                                         profile.full_screen != 0, profile.antialiasing, "", static_cast<uint32_t>(now),
+                                         music_clock);
     const bool window_opened = world->has_surface();
     World_Setup_Link world_setup_link(*world);
     setup_ui().set_world(&world_setup_link);

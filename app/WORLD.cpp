@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "base/Random.h"
 #include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
@@ -35,7 +36,7 @@ Player_Profile& current_profile()
     return profiles_and_settings().current_profile();
 }
 
-// Asks for the recording's codec; cancelling records uncompressed.
+// Asks for the recording's codec; false when cancelled (nothing is recorded then).
 bool ask_video_codec(Avi_Codec& codec)
 {
     const int answer = ask_choice("Record the video with which codec?", "Cancel", "Uncompressed", "Motion JPEG");
@@ -48,7 +49,7 @@ bool ask_video_codec(Avi_Codec& codec)
 } // namespace
 
 WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h, bool full, int32_t multisample_count,
-             const std::string& caption_text, uint32_t game_seed)
+             const std::string& caption_text, uint32_t game_seed, uint64_t music_clock)
     : Sdl_Glm(x, y, w, h, caption_text, full, multisample_count), game_events(*this),
       highscores(
           profiles_and_settings(), [this](const std::string& name) { game_events.play_music(name); }, audio.music_random),
@@ -59,25 +60,31 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
 {
     menu_gui = &gui;
     // Every run opens with another song and plays them in another order.
-    audio.music_random.seed(game_seed);
+    audio.music_random.seed(mixed_seed(music_clock));
     planet_menu.start_game_menu = &menus.start_game_menu;
     new_game_menu.restart_demo = [this] { menus.restart_demo(); };
     menus.select_variant_scores = [this] { highscore_screen.select_list(); };
     // The online actions run after the frame that shows the waiting message.
     highscore_screen.upload = [this](const Score_Record& record) {
         server_wait.hold([this, record] {
-            Online_Result_View view{popups, menu_system, width, height};
+            Online_Result_View view{menu_popups, menu_system, width, height};
             show_online_result(view, highscores, profiles_and_settings(), record);
         });
     };
     highscore_screen.refresh = [this] {
         server_wait.hold([this] {
-            Online_Result_View view{popups, menu_system, width, height};
+            Online_Result_View view{menu_popups, menu_system, width, height};
             if (refresh_online_scores(view, highscores, profiles_and_settings()))
                 highscore_screen.select_list();
         });
     };
     game.ranked_among = &stored_scores;
+    // A question box stops the window: the game's clock stops with it.
+    set_box_hold_watch([this](const std::function<void()>& box) {
+        const uint32_t opened = clock();
+        box();
+        game.hold(clock() - opened);
+    });
     about_menu.wait_for_server = [this](std::function<void()> requests) { server_wait.hold(std::move(requests)); };
     picking.window = this;
     picking.world = this;
@@ -104,6 +111,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
 
 WORLD::~WORLD()
 {
+    set_box_hold_watch({});
     // The sound events' buffers go while the sound engine's context is still current.
     release_sound_buffers(audio, current_profile().sounds);
     log_info("\nworld free'd");
@@ -194,6 +202,7 @@ void WORLD::set_up_gl()
     load_big_font(executable_archive(), big_font);
     // The popups print with the big font even when it failed to load (it then prints nothing).
     popups.font = &big_font;
+    menu_popups.font = &big_font;
 
     if (!audio.sound_on) {
         audio.init_device(profile.sound_device);
@@ -243,25 +252,31 @@ void WORLD::draw()
         if (profile.show_console)
             glm_console().draw();
     }
-    draw_heads_up_text(big_font, game, width, height);
-    if (popups.font)
-        popups.font->begin();
-    popups.draw();
-    if (popups.font)
-        popups.font->end();
-    with_saved_modelview([this, &profile] {
+    // The score lines and the statistics panel would show through the menus' panels: they fade
+    // out as the menus fade in.
+    const float under_menus = 1.0f - gui.alpha();
+    draw_heads_up_text(big_font, game, width, height, under_menus);
+    draw_popups(popups);
+    with_saved_modelview([this, &profile, under_menus] {
         menu_font.begin();
         if (profile.performance_preset != 0) {
             Stats_Panel_View panel{width, height, &menu_font, &big_font, &current_profile().colors, &stored_scores};
+            panel.alpha = under_menus;
             stats_panel.draw(game.field.stats, panel);
         }
         Profiles_And_Settings& settings = profiles_and_settings();
         gui.set_window(width, height, settings.menu_x, settings.menu_y, menu_binding_set(settings.current_profile()));
         gui.run();
-        // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
-        if (!profile.grab_mouse || menu_system.has_boxes())
-            menu_system.draw(menu_font, 1.0f);
         menu_font.end();
+        // Over the menus: what their actions say, and the pause text; under the question boxes.
+        draw_popups(menu_popups);
+        draw_pause_text(big_font, game, width, height);
+        // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
+        if (!profile.grab_mouse || menu_system.has_boxes()) {
+            menu_font.begin();
+            menu_system.draw(menu_font, 1.0f);
+            menu_font.end();
+        }
     });
     // Over everything, in the frame of the click: the player sees why the window stops.
     server_wait.draw(gl_gui_draw(), big_font.ready ? static_cast<glFont&>(big_font) : menu_font, width, height);
@@ -269,6 +284,22 @@ void WORLD::draw()
 
     if (recorder)
         record_frame();
+    // On screen only: the frame went into the file without it.
+    if (recorder) {
+        begin_ortho_2d();
+        draw_recording_sign(menu_font, width);
+        end_ortho_2d();
+    }
+    stale_keys.frame_drawn();
+}
+
+void WORLD::draw_popups(Gl_Strings& list)
+{
+    if (list.font)
+        list.font->begin();
+    list.draw();
+    if (list.font)
+        list.font->end();
 }
 
 bool WORLD::run_server_wait()
@@ -325,7 +356,8 @@ void WORLD::toggle_recording()
     if (recorder->open(next_free_avi_name())) {
         log_info("\nstarting recording...");
     } else {
-        log_error("\ncannot create avi file. recording failed.");
+        if (!recorder->cancelled)
+            log_error("\ncannot create avi file. recording failed.");
         recorder.reset();
     }
 }
@@ -337,7 +369,11 @@ bool ends_mouse_hold(const SDL_Event& e)
 
 void WORLD::handle_event(SDL_Event& e)
 {
-    Sdl_Glm::handle_event(e);
+    // Keys pressed before the comment entry showed are not typed into it.
+    if (stale_keys.holds_back(e))
+        Sdl_Gl_Window::handle_event(e);
+    else
+        Sdl_Glm::handle_event(e);
 
     if (e.type == SDL_KEYDOWN) {
         Binding_Set& bindings = current_profile().current_binding_set();

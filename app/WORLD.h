@@ -30,6 +30,7 @@
 #include "gui/New_game_menu.h"
 #include "gui/Server_Wait.h"
 #include "gui/Stats_Panel.h"
+#include "input/Stale_Keys.h"
 #include "online/Highscore_List.h"
 #include "platform/Clock.h"
 #include "render/AviRecorder.h"
@@ -45,11 +46,12 @@ class WORLD : public Globals, public Sdl_Glm {
 public:
     // Opens the window (position (0, 0) centres it; size 0 is chosen from the desktop) and builds
     // everything but the OpenGL resources, which the first frame loads. The game's generator
-    // and the music's choice of songs start from game_seed: the main loop hands in a wall-clock
-    // reading, so that every run differs; the default makes a window built by a test the same
-    // each time.
+    // starts from game_seed and the music's choice of songs from a seed mixed from music_clock:
+    // the main loop hands in wall-clock readings (seconds, and nanoseconds for the music, so
+    // that starts a few seconds apart open with other songs); the defaults make a window built
+    // by a test the same each time.
     WORLD(const std::string& exe_path, int32_t x, int32_t y, int32_t width, int32_t height, bool fullscreen,
-          int32_t multisample_count, const std::string& caption, uint32_t game_seed = 1);
+          int32_t multisample_count, const std::string& caption, uint32_t game_seed = 1, uint64_t music_clock = 0);
     // Releases everything, the OpenGL objects while the window's context still exists.
     ~WORLD() override;
 
@@ -68,6 +70,10 @@ public:
     Vector_Font stroke_font;
     Mouse_Picking picking;
     World_Game_Events game_events;         // the running game's sounds, popups and requests
+    // What the menus' own actions say (the online results): drawn over the menus, where the
+    // game's popups lie under them.
+    Gl_Strings menu_popups;
+    Stale_Keys stale_keys;                 // keys of the ended game kept from the comment entry
     // Before the game: starting its first game already selects the highscore variant.
     Highscore_List highscores;             // "highscore.dat" in the working directory
     // The stored results of the running game's variant, best first, which the game's live rank
@@ -116,6 +122,8 @@ private:
     void stop_recording();
     // Reads the frame back into the recording; a failed write or a resized window ends it.
     void record_frame();
+    // Prints the list's popups with its font (inside the 2D pass).
+    static void draw_popups(Gl_Strings& list);
     // Makes a new camera (of the given constructor arguments) current, places it as the first
     // camera and gives it the camera keys.
     template <class Camera, class... Args>

@@ -74,6 +74,9 @@ void World_Game_Events::push_highscore(const Score_Record& record)
     // the record waits in the list until the player's comment on the screen stores it.
     world_.highscores.enter_score(record);
     world_.highscore_screen.open_entry(world_.gui);
+    // The players were still pressing their game's keys as it ended: the entry starts empty.
+    if (world_.highscore_screen.comment_entry.visible)
+        world_.stale_keys.start();
 }
 
 void World_Game_Events::select_highscore_variant(const Game_Profile_Key& /*key*/)

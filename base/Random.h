@@ -27,3 +27,16 @@ public:
 private:
     uint32_t state_;
 };
+
+// A seed that differs widely for readings that differ little (a clock read at two starts a few
+// seconds apart): the generator's first draw moves only about 3 of 32,767 per unit of seed, so
+// a raw clock reading would open with the same draw for many minutes. Every bit of the reading
+// reaches every bit of the seed (the mixing of the SplitMix64 generator).
+inline uint32_t mixed_seed(uint64_t reading)
+{
+    uint64_t z = reading + 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
+

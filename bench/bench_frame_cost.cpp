@@ -197,7 +197,7 @@ void draw_frame_up_to(WORLD& world, int upto)
             if (profile.show_console)
                 glm_console().draw();
         }
-        draw_heads_up_text(world.big_font, world.game, world.width, world.height);
+        draw_heads_up_text(world.big_font, world.game, world.width, world.height, 1.0f - world.gui.alpha());
         world.popups.font->begin();
         world.popups.draw();
         world.popups.font->end();
@@ -209,6 +209,7 @@ void draw_frame_up_to(WORLD& world, int upto)
         if (pass(panel) && profile.performance_preset != 0) {
             Stats_Panel_View view{world.width, world.height, &world.menu_font, &world.big_font, &profile.colors,
                                   &world.stored_scores};
+            view.alpha = 1.0f - world.gui.alpha();
             world.stats_panel.draw(field.stats, view);
         }
         if (pass(menus)) {

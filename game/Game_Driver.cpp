@@ -351,6 +351,13 @@ void Game_Driver::resume(uint32_t now_ms)
     events().grab_input(profile().grab_mouse ? 1 : 0);
 }
 
+void Game_Driver::hold(uint32_t held_ms)
+{
+    // While paused, the resume leaves out all the paused time, the held time with it.
+    if (!paused)
+        start_clock += held_ms;
+}
+
 void Game_Driver::stop_game()
 {
     field.topped_out = 1;

@@ -90,6 +90,9 @@ public:
     // The game stops at the time now_ms; resume moves the game's start past the paused time.
     void pause(uint32_t now_ms);
     void resume(uint32_t now_ms);
+    // A box held the window (and the game) for held_ms: that time does not count in the
+    // game's time, as a pause's does not.
+    void hold(uint32_t held_ms);
     // Ends the running game as a full well does (the menus' "stop"), paused or not (it is
     // paused no more); the step then handles its end.
     void stop_game();

@@ -15,6 +15,7 @@ void Game_Stats::reset(uint32_t now_ms)
     score_display_timer = 0.0f;
     displayed_score = 0;
     live_rank = 0;
+    ranked = false;
     start_ticks = now_ms;
     rates.reset();
     reference = record;
@@ -35,29 +36,34 @@ void Game_Stats::update_live_rank(const std::vector<Score_Record>& stored)
 {
     const Score_Record& live = record;
     const bool improved = is_race_goal(reference.key.goal) ? reference.time > live.time : reference.score < live.score;
-    if (!improved)
+    if (ranked && !improved)
         return;
     reference = live;
-    live_rank = -1;
-    const int32_t p = reference.projected_time();
+    live_rank = live_place(reference, stored);
+    ranked = true;
+}
+
+int32_t live_place(const Score_Record& live, const std::vector<Score_Record>& stored)
+{
+    const int32_t p = live.projected_time();
     for (size_t i = 0; i < stored.size(); ++i) {
         const Score_Record& s = stored[i];
-        const bool beaten = is_race_goal(s.key.goal) ? s.time > p : s.score < reference.score;
-        if (beaten) {
-            live_rank = static_cast<int32_t>(i);
-            break;
-        }
+        const bool beaten = is_race_goal(s.key.goal) ? s.time > p : s.score < live.score;
+        if (beaten)
+            return static_cast<int32_t>(i);
     }
-    if (live_rank == -1)
-        live_rank = static_cast<int32_t>(stored.size());
+    return static_cast<int32_t>(stored.size());
 }
 
 std::vector<Live_Ranking_Row> live_ranking_rows(const Game_Stats& stats, const std::vector<Score_Record>& stored)
 {
     std::vector<Live_Ranking_Row> rows;
     const int64_t n = static_cast<int64_t>(stored.size());
-    const int64_t k = stats.live_rank;
-    for (int64_t i = std::max<int64_t>(k - 10, 0); i <= k + 10 && i < n; ++i) {
+    if (n == 0)
+        return rows;
+    const int64_t place = stats.ranked ? stats.live_rank : live_place(stats.record, stored);
+    const int64_t k = std::min<int64_t>(std::max<int64_t>(place, 0), n);
+    for (int64_t i = std::max<int64_t>(k - 10, 0); i <= std::min(k + 10, n); ++i) {
         Live_Ranking_Row row{};
         row.index = static_cast<int32_t>(i);
         if (i == k) {
@@ -65,7 +71,7 @@ std::vector<Live_Ranking_Row> live_ranking_rows(const Game_Stats& stats, const s
             row.value = stats.record.rank_value();
             row.name = stats.record.name;
         } else {
-            const Score_Record& s = stored[static_cast<size_t>(i)];
+            const Score_Record& s = stored[static_cast<size_t>(i < k ? i : i - 1)];
             row.value = is_race_goal(s.key.goal) ? s.time : s.score;
             row.name = s.name;
         }

@@ -16,21 +16,28 @@ public:
     uint32_t start_ticks = 0;         // the time of the reset, clock milliseconds
     Piece_Rate rates;                 // how fast pieces enter the well
     int32_t live_rank = 0;            // place among the stored records (0 = first)
+    bool ranked = false;              // live_rank has been worked out since the reset
     Score_Record reference;           // the live record as it was at the last rank refresh
     int32_t displayed_score = 0;
 
     Game_Stats();
 
-    // A fresh record, empty rate series, displayed score 0, rank 0, the reference's time at the
-    // largest value; now_ms is the time of the reset (clock milliseconds).
+    // A fresh record, empty rate series, displayed score 0, not yet ranked (rank 0), the
+    // reference's time at the largest value; now_ms is the time of the reset (clock milliseconds).
     void reset(uint32_t now_ms);
     // Moves the displayed score toward the score: by at most 10 points whenever the timer has
     // run below 0, which then restarts at the period.
     void update_displayed_score(float step_length);
-    // Refreshes the live rank against the stored records of the variant (best first), when the
-    // live record has improved since the last refresh.
+    // Refreshes the live rank against the stored records of the variant (best first): the first
+    // time after the reset, and then whenever the live record has improved since the last
+    // refresh.
     void update_live_rank(const std::vector<Score_Record>& stored);
 };
+
+// The place of a live record among stored records of its variant (best first): after every
+// stored record that beats it or ties with it (a race record by its time against the live time,
+// others by the score), so 0 only when it beats the first, and stored.size() when it beats none.
+int32_t live_place(const Score_Record& live, const std::vector<Score_Record>& stored);
 
 // One row of the live ranking table.
 struct Live_Ranking_Row {
@@ -40,6 +47,7 @@ struct Live_Ranking_Row {
     const char* name;
 };
 
-// The rows of the ranking table around the live rank: at most ten above and ten below it,
-// the running game in its rank's row. Empty when no record is stored.
+// The rows of the ranking table around the live rank: the running game's row in its place
+// with at most ten stored records above it and ten below; the records it beats come after it,
+// each one place lower. Empty when no record is stored.
 std::vector<Live_Ranking_Row> live_ranking_rows(const Game_Stats& stats, const std::vector<Score_Record>& stored);

@@ -45,21 +45,28 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
 
     // The previous frame's panel width, at least the minimum: the first frame has none yet.
     const int column = std::max(panel_width, minimum_panel_width) - 3 * lh;
+    // The texts get the room that the buttons under them leave down to the window's bottom: a
+    // long description is cut there, the failure line keeping two lines of its own.
+    const int step = item_height * 3 / 2;
+    const int buttons = (about_text.empty() ? 0 : 1) + 1 + (reply.full_update_link.empty() ? 0 : 1) +
+                        (reply.patch_link.empty() ? 0 : 1) + 2;
+    const int room = y - 2 * lh - item_height - (buttons - 1) * step - lh / 2;
+    const int failure_room = reply.error.empty() ? 0 : lh / 2 + 2 * lh;
     int text_height = 0;
     // The Gui runs inside the menu font's begin and end already: no second bracket here.
     gfx.texturing(true);
     gfx.color(1.0f, 1.0f, 1.0f, a);
-    Rich_Text(gfx, font, x + 2 * lh, y - lh, column, about_text, text_height);
+    Rich_Text(gfx, font, x + 2 * lh, y - lh, column, about_text, text_height, std::max(1, room - failure_room));
     if (!reply.error.empty()) {
         int failure_height = 0;
         gfx.color(1.0f, 0.6f, 0.5f, a);
         Rich_Text(gfx, font, x + 2 * lh, y - lh - text_height - lh / 2, column, update_check_failed_text(reply.error),
-                  failure_height);
+                  failure_height, std::max(1, room - text_height - lh / 2));
         text_height += lh / 2 + failure_height;
     }
 
     frame.navigate();
-    frame.column(x + 2 * lh, y - lh - text_height - item_height, item_height * 3 / 2, item_height, content_width);
+    frame.column(x + 2 * lh, y - lh - text_height - item_height, step, item_height, content_width);
     if (about_text.empty())
         about_text = about_quillmarn_text();
     else if (frame.button("About Quillmarn"))

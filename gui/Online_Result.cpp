@@ -19,6 +19,7 @@ const char* const upload_failed_text =
 const char* const upload_refused_text = "only your own scores can be uploaded.";
 const char* const refresh_failed_text =
     "refresh failed: no online highscore list came. please check your internet connection.";
+const char* const online_list_empty_text = "the online highscore list of this game is empty.";
 
 namespace {
 
@@ -106,8 +107,12 @@ bool refresh_online_scores(Online_Result_View& view, Highscore_List& list, const
                            const Online_Server& server)
 {
     Server_Session session(server);
-    if (download_online_scores(list, settings.current_profile().current_game_profile().key(), session))
+    size_t entries = 0;
+    if (download_online_scores(list, settings.current_profile().current_game_profile().key(), session, &entries)) {
+        if (entries == 0)
+            show_centred_popup(view, online_list_empty_text);
         return true;
+    }
     show_centred_popup(view, refresh_failed_text);
     return false;
 }

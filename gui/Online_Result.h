@@ -26,6 +26,7 @@ struct Online_Result_View {
 extern const char* const upload_failed_text;
 extern const char* const upload_refused_text;
 extern const char* const refresh_failed_text;
+extern const char* const online_list_empty_text;
 
 // Shows the text as a popup centred in the window, in lines that fit its width; a text too long
 // for the window's height ends with "..." in the last line that fits.
@@ -40,6 +41,6 @@ void show_online_result(Online_Result_View& view, Highscore_List& list, const Pr
                         const Score_Record& selected, const Online_Server& server = Online_Server::from_environment());
 
 // Fetches and merges the online list of the current variant; false when that failed, which is
-// logged and shown.
+// logged and shown. An empty list is said so.
 bool refresh_online_scores(Online_Result_View& view, Highscore_List& list, const Profiles_And_Settings& settings,
                            const Online_Server& server = Online_Server::from_environment());

@@ -1,6 +1,8 @@
 // Rich text layout and links.
 #include "gui/Rich_Text.h"
 
+#include <algorithm>
+
 #include "platform/System.h"
 #include "render/glFont.h"
 
@@ -27,12 +29,27 @@ std::vector<std::string> rich_text_tokens(const std::string& text)
     return tokens;
 }
 
-Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, const std::string& text, int& height)
+Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, const std::string& text, int& height,
+                     int max_height)
 {
     const std::vector<std::string> tokens = rich_text_tokens(text);
     const int lh = font.line_height();
     const int space = font.text_width(" ");
     int pen_x = x, pen_y = y - lh;
+    // The lowest pen line that still has room; below it the text is cut.
+    const int lowest = max_height > 0 ? y - max_height : pen_y - (1 << 30);
+    struct Placed {
+        int x, y;
+        std::string text;
+    };
+    std::vector<Placed> placed; // laid out first, drawn once the cut is known
+    bool cut = false;
+    auto place = [&](const std::string& piece) {
+        if (pen_y < lowest)
+            cut = true;
+        else
+            placed.push_back({pen_x, pen_y, piece});
+    };
     auto word_out = [&](const std::string& word) {
         const int w = font.text_width(word);
         if (pen_x != x && pen_x + w - x > width) {
@@ -40,7 +57,7 @@ Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, cons
             pen_x = x;
         }
         if (w <= width) {
-            draw.print(font, pen_x, pen_y, word);
+            place(word);
             pen_x += w + space;
             return;
         }
@@ -51,11 +68,11 @@ Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, cons
                 pen_y -= lh;
                 pen_x = x;
             }
-            draw.print(font, pen_x, pen_y, pieces[k]);
+            place(pieces[k]);
         }
         pen_x += font.text_width(pieces.back()) + space;
     };
-    for (size_t i = 0; i < tokens.size(); ++i) {
+    for (size_t i = 0; i < tokens.size() && !cut; ++i) {
         if (tokens[i] != "<") {
             word_out(tokens[i]);
             continue;
@@ -78,7 +95,29 @@ Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, cons
             }
         }
     }
-    height = y - pen_y;
+    if (cut) {
+        // "..." after the last line's last word, which gives up words (or letters) for it.
+        const int dots = font.text_width("...");
+        const int last_y = placed.empty() ? pen_y : placed.back().y;
+        while (!placed.empty() && placed.back().y == last_y &&
+               placed.back().x + font.text_width(placed.back().text) + space + dots - x > width) {
+            std::string& last = placed.back().text;
+            if (placed.back().x == x && last.size() > 1)
+                last.pop_back();
+            else
+                placed.pop_back();
+        }
+        const bool same_line = !placed.empty() && placed.back().y == last_y;
+        const int after = same_line ? placed.back().x + font.text_width(placed.back().text) + space : x;
+        if (last_y >= lowest)
+            placed.push_back({after, last_y, "..."});
+    }
+    for (const Placed& p : placed)
+        draw.print(font, p.x, p.y, p.text);
+    if (cut)
+        height = placed.empty() ? 0 : y - placed.back().y;
+    else
+        height = max_height > 0 ? std::min(y - pen_y, max_height) : y - pen_y;
 }
 
 bool Rich_Text::open_link(const std::string& address) { return platform::open_url(address); }

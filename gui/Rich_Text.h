@@ -13,8 +13,11 @@ class glFont;
 class Rich_Text {
 public:
     // Draws the text from (x, y) down (the first line's top at y) and sets height to the height
-    // used, the first line included.
-    Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, const std::string& text, int& height);
+    // used, the first line included. With max_height (0: no limit), lines that would reach below
+    // y - max_height are left out, and "..." after the last line drawn shows the cut (a text
+    // with no room for one line draws nothing).
+    Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, const std::string& text, int& height,
+              int max_height = 0);
 
     // Opens a link address in the desktop's browser; only web addresses are opened.
     static bool open_link(const std::string& address);

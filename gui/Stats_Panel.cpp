@@ -17,12 +17,12 @@ namespace {
 
 constexpr size_t graph_width = 200; // rates shown, one pixel each
 
-// Separate line segments (point pairs) in one colour, sent at once.
-void draw_lines(Gui_Draw& gfx, const std::vector<float>& xy, const float colour[4])
+// Separate line segments (point pairs) in one colour (its alpha times `alpha`), sent at once.
+void draw_lines(Gui_Draw& gfx, const std::vector<float>& xy, const float colour[4], float alpha)
 {
     if (xy.empty())
         return;
-    gfx.color(colour[0], colour[1], colour[2], colour[3]);
+    gfx.color(colour[0], colour[1], colour[2], colour[3] * alpha);
     const int first = 0, count = static_cast<int>(xy.size() / 2);
     gfx.primitives(Gui_Primitive::lines, xy.data(), &first, &count, 1);
 }
@@ -40,25 +40,25 @@ std::vector<float> series_lines(const std::vector<float>& series, size_t first, 
 
 // The axes, the raw, mean and smoothed rates and the bar of the average rate; the bar's red
 // stays the current colour.
-void draw_rate_graph(Gui_Draw& gfx, const Piece_Rate& rates, int left, int base, int bpm)
+void draw_rate_graph(Gui_Draw& gfx, const Piece_Rate& rates, int left, int base, int bpm, float alpha)
 {
     const float l = static_cast<float>(left), b = static_cast<float>(base);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f}, raw[4] = {0.0f, 1.0f, 0.0f, 0.3f};
     const float means[4] = {0.0f, 0.0f, 1.0f, 0.6f}, smoothed[4] = {1.0f, 0.0f, 0.0f, 0.8f};
     const float average[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-    draw_lines(gfx, {l, b, l + 200.0f, b, l, b, l, b + 100.0f}, white);
+    draw_lines(gfx, {l, b, l + 200.0f, b, l, b, l, b + 100.0f}, white, alpha);
     const size_t n = rates.raw.size();
     const size_t first = stats_graph_first(n);
-    draw_lines(gfx, series_lines(rates.raw, first, n, left, base), raw);
-    draw_lines(gfx, series_lines(rates.means, first, n, left, base), means);
-    draw_lines(gfx, series_lines(rates.smoothed, first, n, left, base), smoothed);
-    draw_lines(gfx, {l, b, l, b + static_cast<float>(bpm)}, average);
+    draw_lines(gfx, series_lines(rates.raw, first, n, left, base), raw, alpha);
+    draw_lines(gfx, series_lines(rates.means, first, n, left, base), means, alpha);
+    draw_lines(gfx, series_lines(rates.smoothed, first, n, left, base), smoothed, alpha);
+    draw_lines(gfx, {l, b, l, b + static_cast<float>(bpm)}, average, alpha);
 }
 
 // The bars of the clears by size (count, and points in the narrow inner bar) in the colour
 // table's colours, whose alpha they set, with their sizes under and counts over them.
 void draw_clear_bars(Gui_Draw& gfx, glFont& font, const Score_Record& record, Profile_Colors& colors, int left,
-                     int base)
+                     int base, float alpha)
 {
     const float b = static_cast<float>(base);
     for (int i = 1; i <= 9; ++i) {
@@ -68,7 +68,7 @@ void draw_clear_bars(Gui_Draw& gfx, glFont& font, const Score_Record& record, Pr
         const Score_Count& clears = record.clear_statistics[i];
         if (clears.count == 0)
             continue;
-        gfx.color(colour[0], colour[1], colour[2], colour[3]);
+        gfx.color(colour[0], colour[1], colour[2], colour[3] * alpha);
         const float top = b + 4.0f * clears.count, points = b + 0.1f * clears.points;
         const std::array<float, 16> xy{x0, b, x0 + 18, b, x0 + 18, top, x0, top,
                                        x0 + 5, b, x0 + 13, b, x0 + 13, points, x0 + 5, points};
@@ -78,7 +78,7 @@ void draw_clear_bars(Gui_Draw& gfx, glFont& font, const Score_Record& record, Pr
         gfx.end();
     }
     gfx.texturing(true);
-    gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx.color(1.0f, 1.0f, 1.0f, alpha);
     for (int i = 1; i <= 9; ++i) {
         const int c = left + 10 + 20 * (i - 1);
         gfx.print(font, c - font.text_width(to_string(i + 1)) / 2, base - 14, to_string(i + 1));
@@ -119,16 +119,17 @@ void Stats_Panel::draw(const Game_Stats& stats, const Stats_Panel_View& view)
     const int T = view.height - 10;
     const int lh = menu.line_height();
     const int LH = lh + 1;
+    const float a = view.alpha;
 
     gfx.texturing(false);
-    gfx.color(0.0f, 0.0f, 0.0f, 0.3f);
+    gfx.color(0.0f, 0.0f, 0.0f, 0.3f * a);
     gfx.begin(Gui_Primitive::polygon);
     emit_rounded_rect(gfx, L - 10, T - 175, L + 210, T, 10, 10);
     gfx.end();
     gfx.texturing(true);
 
     const int32_t bpm = stats_pieces_per_minute(record.level, record.time);
-    gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx.color(1.0f, 1.0f, 1.0f, a);
     gfx.switch_font(big);
     const int y0 = T - 1 - big.line_height();
     gfx.print(big, L + 15, y0, stats_time_text(record.time));
@@ -147,8 +148,8 @@ void Stats_Panel::draw(const Game_Stats& stats, const Stats_Panel_View& view)
     const int B = y4 - LH;
 
     gfx.texturing(false);
-    draw_rate_graph(gfx, stats.rates, L, B, bpm);
-    draw_clear_bars(gfx, menu, record, *view.colors, L, B);
+    draw_rate_graph(gfx, stats.rates, L, B, bpm, a);
+    draw_clear_bars(gfx, menu, record, *view.colors, L, B, a);
     draw_live_ranking(stats, view, L, B - 60);
 }
 
@@ -166,9 +167,9 @@ void Stats_Panel::draw_live_ranking(const Game_Stats& stats, const Stats_Panel_V
     const int w2 = font.text_width("W");
     for (const Live_Ranking_Row& row : rows) {
         if (row.live)
-            gfx.color(1.0f, 0.0f, 0.0f, 1.0f);
+            gfx.color(1.0f, 0.0f, 0.0f, view.alpha);
         else
-            gfx.color(1.0f, 1.0f, 1.0f, 1.0f);
+            gfx.color(1.0f, 1.0f, 1.0f, view.alpha);
         const std::string name = row.name ? std::string(row.name, strnlen(row.name, score_name_size)) : "";
         // Never narrower within a game, so the value column stays put.
         widest_name_ = std::max(widest_name_, font.text_width(name));

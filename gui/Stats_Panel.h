@@ -24,6 +24,7 @@ struct Stats_Panel_View {
     Profile_Colors* colors = nullptr;
     const std::vector<Score_Record>* stored = nullptr;
     Gui_Draw* gfx = &gl_gui_draw();
+    float alpha = 1.0f; // of the whole panel: the window fades it out while the menus show over it
 };
 
 class Stats_Panel {

@@ -108,6 +108,7 @@ bool perform(Server_Session& session, const std::string& path, const std::vector
     const CURLcode code = curl_easy_perform(c);
     reply.curl_code = static_cast<int>(code);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    reply.too_long = buffer.too_long;
     if (buffer.too_long)
         reply.error = "the reply is longer than " + to_string(static_cast<uint64_t>(reply_limit)) + " bytes";
     else if (code != CURLE_OK)
@@ -131,4 +132,28 @@ bool http_post_form(Server_Session& session, const std::string& path, const std:
                     size_t reply_limit, Http_Reply& reply)
 {
     return perform(session, path, &fields, reply_limit, reply);
+}
+
+std::string failure_sentence(const Http_Reply& reply)
+{
+    if (reply.ok())
+        return "";
+    if (reply.too_long)
+        return "the score server's reply was too long";
+    switch (reply.curl_code) {
+    case CURLE_OK:
+        return "the score server answered with an error (HTTP status " + to_string(static_cast<int64_t>(reply.status)) +
+               ")";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "the score server did not answer in time";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "the score server's address could not be found: is this computer online?";
+    case CURLE_COULDNT_CONNECT:
+        return "the score server could not be reached";
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "the program is ending";
+    default:
+        return "the connection to the score server failed";
+    }
 }

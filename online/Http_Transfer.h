@@ -22,9 +22,14 @@ struct Http_Reply {
     std::vector<uint8_t> body;
     int curl_code = 0;    // libcurl's result
     long status = 0;      // the HTTP status, 0 when none came
-    std::string error;    // why the request failed; empty when it succeeded
+    std::string error;    // why the request failed (the library's words, for the log); empty when it succeeded
+    bool too_long = false; // the reply passed its limit
     bool ok() const { return error.empty(); }
 };
+
+// Why a failed request failed, as the player reads it: a sentence of the game's own, by the kind
+// of failure (the library's text stays in `error`, for the log).
+std::string failure_sentence(const Http_Reply& reply);
 
 // The requests of one click of the player. They end together within the server's timeout_ms
 // from the session's start, however many there are; and once one of them got no answer (it

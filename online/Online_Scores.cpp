@@ -196,7 +196,7 @@ bool decode_online_score_list(const uint8_t* bytes, size_t size, std::vector<Sco
         log_error("\nonline highscore list: the reply is too short");
         return false;
     }
-    if (count < 1 || count > online_list_max_entries || marker < 1) {
+    if (count < 0 || count > online_list_max_entries || marker < 1) {
         log_error("\nonline highscore list: count " + to_string(count) + " or marker " + to_string(marker) +
                   " out of range");
         return false;
@@ -216,13 +216,12 @@ bool decode_online_score_list(const uint8_t* bytes, size_t size, std::vector<Sco
 
 void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std::vector<Score_Record> entries)
 {
-    if (entries.empty())
-        return;
-    const uint32_t marker = entries.front().online_marker;
+    // An empty list has no marker of its own: only the variant's online entries go.
+    const uint32_t marker = entries.empty() ? 0 : entries.front().online_marker;
     std::vector<Score_Record>& stored = list.stored;
     for (size_t i = 0; i < stored.size();) {
         const bool same_variant = stored[i].online_marker != 0 && game_profile_equal(stored[i].key, key);
-        if (stored[i].online_marker == marker || same_variant) {
+        if ((marker != 0 && stored[i].online_marker == marker) || same_variant) {
             stored[i] = stored.back();
             stored.pop_back();
         } else {
@@ -236,7 +235,8 @@ void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std:
     list.select_variant_scores(nullptr);
 }
 
-bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, Server_Session& session)
+bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, Server_Session& session,
+                            size_t* received)
 {
     std::string key_bytes(sizeof key, '\0');
     std::memcpy(&key_bytes[0], &key, sizeof key);
@@ -254,6 +254,8 @@ bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, S
     std::vector<Score_Record> entries;
     if (!decode_online_score_list(reply.body.data(), reply.body.size(), entries))
         return false;
+    if (received)
+        *received = entries.size();
     merge_online_scores(list, key, std::move(entries));
     return true;
 }

@@ -70,16 +70,19 @@ bool upload_score_record(Score_Record& record, Highscore_List& list, const Profi
 bool upload_result_text(const std::vector<uint8_t>& reply, std::string& text);
 
 // Decodes a reply into fresh records carrying the list marker, appended to out; names and
-// comments lose their control bytes. A reply that breaks a limit (count, marker, a negative
-// length, a pair index outside 0..255, an entry that runs past the end) is refused whole: false
-// with a log line, out unchanged.
+// comments lose their control bytes. A list of 0 entries (with a valid marker) is a valid, empty
+// list. A reply that breaks a limit (count, marker, a negative length, a pair index outside
+// 0..255, an entry that runs past the end) is refused whole: false with a log line, out unchanged.
 bool decode_online_score_list(const uint8_t* bytes, size_t size, std::vector<Score_Record>& out);
 
 // Replaces the stored online entries of the entries' list marker, and those of the key's
 // variant, by the entries, which get the key; local records (marker 0) stay. So a variant keeps
-// one list at most, however its server numbers its lists. Then rebuilds the shown list.
+// one list at most, however its server numbers its lists; an empty list leaves it none. Then
+// rebuilds the shown list.
 void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std::vector<Score_Record> entries);
 
 // HIGHSCORE::download_online_scores: fetches and merges the online list of a variant. True
-// when a list was merged; a failure is logged and leaves the stored records as they were.
-bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, Server_Session& session);
+// when a list was merged (`entries`, when given, gets its number of entries, 0 for an empty
+// list); a failure is logged and leaves the stored records as they were.
+bool download_online_scores(Highscore_List& list, const Game_Profile_Key& key, Server_Session& session,
+                            size_t* entries = nullptr);

@@ -102,7 +102,8 @@ bool check_for_update(Update_Check_Reply& reply, Server_Session& session)
                                             {"submit", "send"}};
     Http_Reply answer;
     if (!http_post_form(session, update_check_path, fields, update_reply_limit, answer)) {
-        reply.error = answer.error;
+        // The player reads a sentence of the game's own; the library's words go to the log.
+        reply.error = failure_sentence(answer);
         log_error("\nupdate check error:" + answer.error);
         return false;
     }

@@ -28,7 +28,7 @@ constexpr uint32_t update_link_limit = 256;
 
 // What the about menu shows of an update check.
 struct Update_Check_Reply {
-    std::string error;               // why the last check failed
+    std::string error;               // why the last check failed, in the game's words (shown)
     uint8_t update_info_present = 0; // the last check brought a whole reply
     uint32_t latest_version = 0;
     std::string description;         // the message text
@@ -45,7 +45,8 @@ bool parse_version_text(const std::string& body, float& version);
 
 // Posts the own version to the update-check script and decodes the reply into the fields.
 // Returns the update-info-present flag, which a failed check leaves clear (the texts and links
-// stay as they were, the reason goes to `error` and, once, to the failure log).
+// stay as they were, the reason goes to `error` as the player reads it and, once, to the failure
+// log as the library gave it).
 bool check_for_update(Update_Check_Reply& reply, Server_Session& session);
 
 // Decodes an update-check reply. A reply shorter than 12 bytes changes nothing; from 12 bytes on

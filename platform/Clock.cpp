@@ -31,6 +31,14 @@ double monotonic_seconds()
     return now_seconds();
 }
 
+uint64_t wall_clock_ns()
+{
+    timespec ts{};
+    if (clock_gettime(CLOCK_REALTIME, &ts) != 0 || ts.tv_sec < 0)
+        return 0;
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
 void sleep_seconds(double seconds)
 {
     if (!(seconds > 0.0))

@@ -14,6 +14,10 @@ uint32_t clock_ms();
 // Seconds from a monotonic clock with sub-microsecond resolution, for the frame timer.
 double monotonic_seconds();
 
+// Nanoseconds of wall time since 1970 (CLOCK_REALTIME); 0 when the system cannot tell. Starts
+// a few milliseconds apart read differently, which a seed taken from it needs.
+uint64_t wall_clock_ns();
+
 // Sleeps the calling thread for about that many seconds (nothing for 0 or less).
 void sleep_seconds(double seconds);
 

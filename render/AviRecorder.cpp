@@ -35,9 +35,15 @@ bool AviRecorder::open(const std::string& file_name)
         return false;
     }
     codec = Avi_Codec::uncompressed;
-    if (!choose_codec || !choose_codec(codec)) {
+    cancelled = false;
+    if (!choose_codec) {
         log_error("\n error: could not select an codec.");
+    } else if (!choose_codec(codec)) {
+        // Cancel means no recording: no file, no frames.
+        cancelled = true;
         codec = Avi_Codec::uncompressed;
+        log_info("\nrecording cancelled.");
+        return false;
     }
     if (!writer.open(file_name, width, height, frame_rate, codec)) {
         last_result = writer.error();

@@ -25,9 +25,10 @@ public:
     AviRecorder(const AviRecorder&) = delete;
     AviRecorder& operator=(const AviRecorder&) = delete;
 
-    // Creates the file and asks for the codec (a cancelled or missing choice records
-    // uncompressed). False, with a log line and nothing left open, when the file cannot be made
-    // or the frame size does not fit an AVI file (avi_frame_fits).
+    // Asks for the codec and creates the file (without a chooser it records uncompressed).
+    // False, with a log line and nothing left open or made, when the choice is cancelled
+    // (`cancelled` then tells so), the file cannot be made or the frame size does not fit an
+    // AVI file (avi_frame_fits).
     bool open(const std::string& file_name);
     // One frame of width x height x 3 bytes (B, G, R, bottom row first, rows unpadded), written
     // `copies` times. A frame of another size is refused. After a failed write the file ends at
@@ -49,6 +50,7 @@ public:
     Avi_Codec codec = Avi_Codec::uncompressed;
     int32_t frame_index = 0;   // frames written so far
     std::string last_error;
+    bool cancelled = false;    // the last open was cancelled in the codec choice
     int32_t jpeg_quality = 90;
     Avi_Codec_Chooser choose_codec;
     std::function<double()> clock = platform::monotonic_seconds; // seconds of wall time

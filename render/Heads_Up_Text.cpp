@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "base/Shared_Helpers.h"
 #include "game/Game_Driver.h"
 #include "render/glFont.h"
@@ -26,13 +28,67 @@ std::vector<Heads_Up_Line> heads_up_lines(const glFont& font, int32_t displayed_
     return out;
 }
 
-void draw_heads_up_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height)
+void draw_heads_up_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height,
+                        float alpha)
 {
+    if (alpha <= 0.0f)
+        return;
     const Score_Record& record = game.field.stats.record;
     font.begin();
-    glColor3f(1, 1, 1);
+    glColor4f(1, 1, 1, alpha);
     for (const Heads_Up_Line& line : heads_up_lines(font, game.field.stats.displayed_score, record.level,
-                                                    record.lines, game.paused != 0, window_width, window_height))
+                                                    record.lines, false, window_width, window_height))
         font.print(line.x, line.y, line.text);
+    font.end();
+}
+
+void draw_pause_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height)
+{
+    if (!game.paused)
+        return;
+    const Heads_Up_Line pause = heads_up_lines(font, 0, 0, 0, true, window_width, window_height).back();
+    font.begin();
+    glColor3f(1, 1, 1);
+    font.print(pause.x, pause.y, pause.text);
+    font.end();
+}
+
+namespace {
+
+const char* const recording_sign_text = "REC";
+
+} // namespace
+
+Recording_Sign_Box recording_sign_box(const glFont& font, int32_t window_width)
+{
+    Recording_Sign_Box box;
+    const int32_t lh = font.line_height();
+    box.height = lh + 4;
+    box.width = box.height + font.text_width(recording_sign_text) + 4;
+    box.x = window_width - box.width - 10;
+    box.y = 10;
+    return box;
+}
+
+void draw_recording_sign(glFont& font, int32_t window_width)
+{
+    const Recording_Sign_Box box = recording_sign_box(font, window_width);
+    const float radius = static_cast<float>(box.height) * 0.35f;
+    const float cx = static_cast<float>(box.x) + static_cast<float>(box.height) * 0.5f;
+    const float cy = static_cast<float>(box.y) + static_cast<float>(box.height) * 0.5f;
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 0.1f, 0.1f);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(cx, cy);
+    constexpr int segments = 16;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / segments;
+        glVertex2f(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    font.begin();
+    glColor3f(1.0f, 0.1f, 0.1f);
+    font.print(box.x + box.height, box.y + 2, recording_sign_text);
     font.end();
 }

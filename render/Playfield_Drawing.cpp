@@ -178,11 +178,28 @@ int32_t name_line_x(int32_t text_width, int32_t window_width)
     return 10 - std::clamp(text_width + 20 - window_width, 0, 100000);
 }
 
+std::string name_line_text(const glFont& font, const std::string& text, int32_t window_width)
+{
+    const int32_t room = window_width - 20;
+    size_t start = text.size();
+    int32_t width = 0;
+    while (start > 0) {
+        const int32_t w = font.text_width(text.substr(start - 1, 1));
+        if (width + w > room)
+            break;
+        width += w;
+        --start;
+    }
+    return text.substr(start);
+}
+
 void draw_piece_queue(const Block_Context& context, const Playfield& field, const Piece_Queue& queue, const Name_Lines& names)
 {
     if (names.popups != nullptr && names.popups->font != nullptr) {
-        const int32_t x = name_line_x(names.popups->font->text_width(queue.name_text), names.window_width);
-        show_popup_text(Vec3(float(x), 5.0f, 0.0f), Vec3(), *names.popups, queue.name_text, 0.0f);
+        const glFont& font = *names.popups->font;
+        const std::string shown = name_line_text(font, queue.name_text, names.window_width);
+        const int32_t x = name_line_x(font.text_width(shown), names.window_width);
+        show_popup_text(Vec3(float(x), 5.0f, 0.0f), Vec3(), *names.popups, shown, 0.0f);
     }
     if (queue.queue.empty())
         return;

@@ -6,11 +6,13 @@
 // Also the small logo of the 2D pass. The game is only read.
 
 #include <cstdint>
+#include <string>
 
 #include "base/Matrix4x4.h"
 #include "base/Vec3.h"
 #include "game/Special_Effects.h"
 
+class glFont;
 struct Player_Profile;
 class Game_Effects;
 class Game_Driver;
@@ -50,6 +52,10 @@ float queued_piece_scale(float y, int32_t well_height);
 // Where the name line starts: 10 pixels from the left edge, further left only as far as the
 // text would otherwise pass 10 pixels before the right edge.
 int32_t name_line_x(int32_t text_width, int32_t window_width);
+// The part of the name text that the name line shows: its last letters, as many as fit between
+// 10 pixels from the left edge and 10 pixels before the right edge, so that a long game's line
+// stays within the window.
+std::string name_line_text(const glFont& font, const std::string& text, int32_t window_width);
 // Step 7: the landed pieces.
 void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
 // Step 7 when landed_pieces_hide_walls holds: the same picture without blending.

@@ -39,16 +39,40 @@ Message_Handler& message_handler()
     return handler;
 }
 
+Box_Hold_Watch& box_hold_watch()
+{
+    static Box_Hold_Watch watch;
+    return watch;
+}
+
+// The box's answer, with the watch around it.
+template <typename Box>
+auto watched(Box box) -> decltype(box())
+{
+    if (!box_hold_watch())
+        return box();
+    decltype(box()) answer{};
+    box_hold_watch()([&answer, &box] { answer = box(); });
+    return answer;
+}
+
 } // namespace
+
+void set_box_hold_watch(Box_Hold_Watch watch)
+{
+    box_hold_watch() = std::move(watch);
+}
 
 int ask_question(const std::string& text, const std::string& first_button, const std::string& second_button)
 {
-    if (question_handler())
-        return question_handler()(text, first_button, second_button);
-    if (!display_present())
+    if (!question_handler() && !display_present())
         return 0;
-    // The texts are ASCII, which is the same in Latin-1 and in the toolkit's UTF-8.
-    return fl_choice("%s", first_button.c_str(), second_button.c_str(), nullptr, text.c_str()) == 1 ? 1 : 0;
+    return watched([&] {
+        if (question_handler())
+            return question_handler()(text, first_button, second_button);
+        // The texts are ASCII, which is the same in Latin-1 and in the toolkit's UTF-8.
+        return fl_choice("%s", first_button.c_str(), second_button.c_str(), nullptr, text.c_str()) == 1 ? 1 : 0;
+    });
 }
 
 void set_question_handler(Question_Handler handler)
@@ -59,12 +83,15 @@ void set_question_handler(Question_Handler handler)
 int ask_choice(const std::string& text, const std::string& first_button, const std::string& second_button,
                const std::string& third_button)
 {
-    if (choice_handler())
-        return choice_handler()(text, first_button, second_button, third_button);
-    if (!display_present())
+    if (!choice_handler() && !display_present())
         return 0;
-    const int answer = fl_choice("%s", first_button.c_str(), second_button.c_str(), third_button.c_str(), text.c_str());
-    return answer >= 0 && answer <= 2 ? answer : 0;
+    return watched([&] {
+        if (choice_handler())
+            return choice_handler()(text, first_button, second_button, third_button);
+        const int answer =
+            fl_choice("%s", first_button.c_str(), second_button.c_str(), third_button.c_str(), text.c_str());
+        return answer >= 0 && answer <= 2 ? answer : 0;
+    });
 }
 
 void set_choice_handler(Choice_Handler handler)
@@ -74,13 +101,15 @@ void set_choice_handler(Choice_Handler handler)
 
 void show_message(const std::string& text)
 {
-    if (message_handler()) {
-        message_handler()(text);
+    if (!message_handler() && !display_present())
         return;
-    }
-    if (!display_present())
-        return;
-    fl_alert("%s", text.c_str());
+    watched([&] {
+        if (message_handler())
+            message_handler()(text);
+        else
+            fl_alert("%s", text.c_str());
+        return 0;
+    });
 }
 
 void set_message_handler(Message_Handler handler)

@@ -29,3 +29,9 @@ void set_choice_handler(std::function<int(const std::string& text, const std::st
 
 // Replaces the message box (tests); an empty function restores it.
 void set_message_handler(std::function<void(const std::string& text)> handler);
+
+// Runs around every box of this file, the toolkit's and a test's handler alike, with the box as
+// its argument: the window measures the time a box holds it (and counts it as a pause). An
+// empty function removes it.
+using Box_Hold_Watch = std::function<void(const std::function<void()>& box)>;
+void set_box_hold_watch(Box_Hold_Watch watch);

@@ -154,23 +154,28 @@ std::vector<uint8_t> X11_Client::pixels_rgb(unsigned long window, int& width, in
 
 void X11_Client::send_key(unsigned long window, const char* key_name)
 {
+    send_key_event(window, key_name, true);
+    send_key_event(window, key_name, false);
+}
+
+void X11_Client::send_key_event(unsigned long window, const char* key_name, bool press)
+{
     if (!display_)
         return;
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key_name));
-    for (const int type : {KeyPress, KeyRelease}) {
-        XEvent event{};
-        // Times of their own: a release and the next press at one time read as a held key's
-        // repeat to SDL, which would then drop both.
-        key_time_ += type == KeyPress ? 100 : 20;
-        event.xkey.time = key_time_;
-        event.xkey.type = type;
-        event.xkey.display = display_;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(display_);
-        event.xkey.keycode = code;
-        event.xkey.same_screen = True;
-        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    }
+    const int type = press ? KeyPress : KeyRelease;
+    XEvent event{};
+    // Times of their own: a release and the next press at one time read as a held key's
+    // repeat to SDL, which would then drop both.
+    key_time_ += press ? 100 : 20;
+    event.xkey.time = key_time_;
+    event.xkey.type = type;
+    event.xkey.display = display_;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display_);
+    event.xkey.keycode = code;
+    event.xkey.same_screen = True;
+    XSendEvent(display_, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
     XFlush(display_);
 }
 

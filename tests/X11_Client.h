@@ -34,6 +34,9 @@ public:
     void raise(unsigned long window);
     // Presses and releases the key (an X key name such as "F1") in the window.
     void send_key(unsigned long window, const char* key_name);
+    // Only presses it (held down), or only releases it.
+    void send_key_press(unsigned long window, const char* key_name) { send_key_event(window, key_name, true); }
+    void send_key_release(unsigned long window, const char* key_name) { send_key_event(window, key_name, false); }
     // The window that a program draws into and takes the mouse in: the top-level window's first
     // child, on and on down (SDL 1.2 puts its own window inside the one the desktop manages).
     unsigned long drawing_window(unsigned long window);
@@ -44,6 +47,8 @@ public:
     void send_delete_window(unsigned long window);
 
 private:
+    void send_key_event(unsigned long window, const char* key_name, bool press);
+
     Display* display_ = nullptr;
     unsigned long key_time_ = 0; // milliseconds, the sent key events' own clock
 };

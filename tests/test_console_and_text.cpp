@@ -176,6 +176,40 @@ TEST(Rich_Text, LaysOutWordsTagsAndLinks)
     }
 }
 
+// With a height limit, lines below it are left out and "..." ends the last line kept, which
+// gives up words, or letters, for it; within the limit nothing changes.
+TEST(Rich_Text, AHeightLimitCutsTheTextAndSaysSo)
+{
+    // As above: 8 pixels a character, lines of 16, a column 80 wide from (0, 100).
+    struct Case {
+        const char* name;
+        std::string text;
+        int max_height;
+        int height;
+        std::vector<std::tuple<std::string, int, int>> words;
+    };
+    const Case cases[] = {
+        {"fits", "aaaa bbbb cccc", 32, 32, {{"aaaa", 0, 84}, {"bbbb", 40, 84}, {"cccc", 0, 68}}},
+        {"one line of two", "aaaa bbbb cccc", 16, 16, {{"aaaa", 0, 84}, {"...", 40, 84}}},
+        {"words give way to the dots", "aa b cccc dddd", 16, 16, {{"aa", 0, 84}, {"b", 24, 84}, {"...", 40, 84}}},
+        {"a word gives up letters", std::string(23, 'c'), 16, 16, {{"cccccc", 0, 84}, {"...", 56, 84}}},
+        {"a paragraph below the room", "a<p>b", 16, 16, {{"a", 0, 84}, {"...", 16, 84}}},
+        {"no room for a line", "a", 15, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording_Draw draw;
+        Fixed_Font font;
+        int height = -1;
+        Rich_Text(draw, font, 0, 100, 80, c.text, height, c.max_height);
+        EXPECT_EQ(height, c.height);
+        std::vector<std::tuple<std::string, int, int>> words;
+        for (const Recorded_Print& p : draw.prints)
+            words.emplace_back(p.text, p.x, p.y);
+        EXPECT_EQ(words, c.words);
+    }
+}
+
 TEST(Fit_Text_Lines, LinesStayWithinTheWidth)
 {
     // 8 pixels a character: a width of 80 holds 10.

@@ -238,6 +238,20 @@ TEST_F(Game_View, AFixedSeedsGameShowsItsPiecesPreviewsTextAndLogo)
     const Change name_change = change_between(frame, no_names, {8, 0, 10 + names_width + 4, 5 + lh + 8});
     EXPECT_GT(name_change.inside, 20 * int(names.size()));
     EXPECT_EQ(name_change.outside, 0);
+    // A long game's line: its last letters, as many as fit, from the same place, and nothing
+    // of it left of there or under the window's right margin.
+    queue.name_text = names + std::string(300, 'O') + "ZSL";
+    const Frame long_names = draw_frame();
+    save_png(long_names, "game_view_long_name_line.png");
+    const std::string shown = name_line_text(world_->big_font, queue.name_text, window_width);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "ZSL");
+    EXPECT_LE(world_->big_font.text_width(shown), window_width - 20);
+    EXPECT_GT(world_->big_font.text_width("O" + shown), window_width - 20) << "as many as fit";
+    const Change long_change = change_between(long_names, no_names, {8, 0, window_width - 8, 5 + lh + 8});
+    EXPECT_GT(long_change.inside, 20 * int(shown.size()));
+    EXPECT_EQ(long_change.outside, 0);
+    queue.name_text = names;
 
     // The pause text in the middle of the window.
     world_->game.paused = 1;

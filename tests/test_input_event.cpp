@@ -11,6 +11,7 @@
 #include "input/Default_Bindings.h"
 #include "input/Binding_Set.h"
 #include "input/InputEvent.h"
+#include "input/Stale_Keys.h"
 #include "tests/Log_Capture.h"
 
 namespace {
@@ -331,4 +332,57 @@ TEST_F(InputEvent_Names, ReadableNames)
     EXPECT_EQ(set.bindings[bind_move_left].readable_name(), "J0, Axis 0 = -100");
     EXPECT_EQ(set.bindings[bind_rotate_right].readable_name(), "J0, Button 1");
     EXPECT_EQ(set.bindings[bind_pause].readable_name(), "p");
+}
+
+// Keys of an ended game kept from the comment entry that opens: a script of events (d: a key
+// down, u: up, f: a frame drawn, s: the entry opens, x: it closes, a: the window gains or loses
+// the keyboard) and the keys that reach the entry.
+TEST(Stale_Keys, OnlyKeysPressedAfterTheEntryShowedReachIt)
+{
+    struct Case {
+        const char* name;
+        const char* script; // pairs: what, then the key ('-' for frames, starts and focus changes)
+        const char* reaches; // the keys of the down events that get through
+    };
+    const Case cases[] = {
+        {"nothing opened: every key", "dada", "aa"},
+        {"pressed before the first frame", "s-dadbubf-dc", "c"},
+        {"held from before: its repeats wait for the release", "s-d4f-d4d4dod4u4d4u4", "o4"},
+        {"pressed and released before the frame: the next press counts", "s-d4u4f-d4", "4"},
+        {"a release of a key pressed before the start", "s-u4f-d4", "4"},
+        {"stopped: nothing is held back", "s-d4f-x-d4", "4"},
+        {"the keyboard went elsewhere and came back: its release may never come", "s-d4f-a-d4", "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stale_Keys keys;
+        std::string reached;
+        for (const char* at = c.script; at[0] && at[1]; at += 2) {
+            SDL_Event e{};
+            const SDLKey key = static_cast<SDLKey>(at[1]);
+            switch (at[0]) {
+            case 's': keys.start(); continue;
+            case 'f': keys.frame_drawn(); continue;
+            case 'x': keys.stop(); continue;
+            case 'a':
+                e.type = SDL_ACTIVEEVENT;
+                e.active.state = SDL_APPINPUTFOCUS;
+                keys.holds_back(e);
+                continue;
+            case 'd': e.type = SDL_KEYDOWN; break;
+            default: e.type = SDL_KEYUP; break;
+            }
+            e.key.type = e.type;
+            e.key.keysym.sym = key;
+            if (!keys.holds_back(e) && e.type == SDL_KEYDOWN)
+                reached += at[1];
+        }
+        EXPECT_EQ(reached, c.reaches);
+    }
+    // Other events pass.
+    Stale_Keys keys;
+    keys.start();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    EXPECT_FALSE(keys.holds_back(motion));
 }

@@ -329,26 +329,36 @@ TEST(Online_Decoder, LimitsOfTheOnlineList)
         huge_pairs.i32(0);
     huge_pairs.counted("").counted("").i32(0x7FFFFFFF);
 
+    Bytes count_minus = header(-1, 3), empty_marker_0 = header(0, 0);
     struct Case {
         const char* name;
         std::vector<uint8_t> reply;
+        bool valid;
         size_t entries;
     };
     const Case cases[] = {
-        {"one entry", good.b, 1},           {"two entries", two.b, 2},
-        {"count 0", count_0.b, 0},          {"count 101", count_101.b, 0},
-        {"marker 0", marker_0.b, 0},        {"negative name length", negative.b, 0},
-        {"name without an end", past_end.b, 0}, {"pair index 256", pair_256.b, 0},
-        {"pair index -1", pair_minus.b, 0}, {"second entry cut", second_cut.b, 0},
-        {"pair count past the end", huge_pairs.b, 0}, {"header only", header(1, 3).b, 0},
+        {"one entry", good.b, true, 1},
+        {"two entries", two.b, true, 2},
+        {"count 0: an empty list", count_0.b, true, 0},
+        {"count 0 with marker 0", empty_marker_0.b, false, 0},
+        {"count -1", count_minus.b, false, 0},
+        {"count 101", count_101.b, false, 0},
+        {"marker 0", marker_0.b, false, 0},
+        {"negative name length", negative.b, false, 0},
+        {"name without an end", past_end.b, false, 0},
+        {"pair index 256", pair_256.b, false, 0},
+        {"pair index -1", pair_minus.b, false, 0},
+        {"second entry cut", second_cut.b, false, 0},
+        {"pair count past the end", huge_pairs.b, false, 0},
+        {"header only", header(1, 3).b, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Log_Capture log;
         std::vector<Score_Record> out(1); // what was there stays
-        EXPECT_EQ(decode_online_score_list(c.reply.data(), c.reply.size(), out), c.entries > 0);
+        EXPECT_EQ(decode_online_score_list(c.reply.data(), c.reply.size(), out), c.valid);
         ASSERT_EQ(out.size(), 1 + c.entries);
-        if (c.entries == 0) {
+        if (!c.valid) {
             EXPECT_FALSE(log.err.empty());
         }
         for (size_t i = 1; i < out.size(); ++i)
@@ -513,10 +523,23 @@ TEST_F(Online, ServerFaultsEndInAMessageWithinTheLimitAndLoseNothing)
     struct Case {
         const char* mode;
         bool version_file_ok; // a version file served whole but meaningless still counts as read
+        // What the player reads of the update check's failure: a sentence of the game's own;
+        // the library's words of the click's failure are in the log (null: not checked).
+        const char* update_failure;
+        const char* logged;
     };
-    const Case cases[] = {{"refused", false}, {"hang", false},  {"slow", false},    {"404", false},
-                          {"500", false},     {"garbage", true}, {"cut", false},     {"long", false},
-                          {"noend", true},    {"scheme", true}};
+    const Case cases[] = {
+        {"refused", false, "the score server could not be reached", "Couldn't connect to server"},
+        {"hang", false, "the score server did not answer in time", "Timeout was reached"},
+        {"slow", false, "the score server did not answer in time", "Timeout was reached"},
+        {"404", false, "the score server answered with an error (HTTP status 404)", nullptr},
+        {"500", false, "the score server answered with an error (HTTP status 500)", nullptr},
+        {"garbage", true, "the update reply is damaged", nullptr},
+        {"cut", false, "the connection to the score server failed", nullptr},
+        {"long", false, "the score server's reply was too long", nullptr},
+        {"noend", true, "the update reply is damaged", nullptr},
+        {"scheme", true, "a link of the update reply is not a web address", nullptr},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         const std::string mode = c.mode;
@@ -552,7 +575,10 @@ TEST_F(Online, ServerFaultsEndInAMessageWithinTheLimitAndLoseNothing)
         EXPECT_FALSE(latest > own_version_as_float) << "no update is offered";
         EXPECT_FALSE(checked);
         EXPECT_TRUE(update.full_update_link.empty());
-        EXPECT_FALSE(update.error.empty());
+        EXPECT_EQ(update.error, c.update_failure);
+        if (c.logged) {
+            EXPECT_NE(log.err.find(c.logged), std::string::npos) << log.err;
+        }
         if (!list_ok) {
             EXPECT_NE(log.err.find("online highscore list"), std::string::npos) << log.err;
         }

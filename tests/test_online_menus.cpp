@@ -209,8 +209,10 @@ TEST(About_Menu, AFailedCheckKeepsTheTextSaysSoOnceAndEscapePops)
     m.frame();
     EXPECT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Open Homepage", "Back"}));
     // The failure shows under the about text, within the text's column.
-    const std::string failure = imgui::update_check_failed_text("Timeout was reached");
+    // A sentence of the game's own, not the library's words.
+    const std::string failure = imgui::update_check_failed_text("the score server did not answer in time");
     EXPECT_NE(m.printed_words().find(failure), std::string::npos) << m.printed_words();
+    EXPECT_EQ(m.printed_words().find("Timeout"), std::string::npos) << m.printed_words();
     const Recorded_Print* first = m.draw.find_print("update");
     ASSERT_NE(first, nullptr);
     EXPECT_LT(first->y, m.draw.find_print("Quillmarn")->y) << "below the about text";
@@ -409,7 +411,21 @@ TEST_F(Online_Result, RefreshShowsItsFailure)
     popups.timed.clear();
     EXPECT_TRUE(refresh_online_scores(view, *list, *settings, server.server()));
     EXPECT_TRUE(popups.timed.empty()) << "the list shows the outcome";
-    EXPECT_EQ(list->stored.size(), 1u);
+    ASSERT_EQ(list->stored.size(), 1u);
+    EXPECT_NE(list->stored[0].online_marker, 0u);
+
+    // A valid list of no entries: said so, not a failure; the variant's online entries go, a
+    // local record stays.
+    list->stored.push_back(own_record());
+    std::vector<uint8_t> empty_list(12, 0);
+    empty_list[8] = 3; // the list marker
+    server.serve("list.bin", empty_list);
+    Log_Capture empty_log;
+    EXPECT_TRUE(refresh_online_scores(view, *list, *settings, server.server()));
+    EXPECT_EQ(popup_text(), online_list_empty_text);
+    ASSERT_EQ(list->stored.size(), 1u);
+    EXPECT_EQ(list->stored[0].online_marker, 0u);
+    EXPECT_EQ(empty_log.err.find("online highscore list"), std::string::npos) << empty_log.err;
 }
 
 TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
@@ -477,4 +493,47 @@ TEST(About_Menu, ItsButtonsAreTwoLinesTallAsEveryMenusAre)
         ++outlines;
     }
     EXPECT_EQ(outlines, 4);
+}
+
+// A long update description (about 960 bytes of long words, paragraphs too) in a window of
+// 1088 x 836 and in a small one, with the menu placed near the window's top: every button,
+// "Download Patch", "Open Homepage" and "Back" among them, and the whole panel stay inside the
+// window; the description is cut to the room above the buttons and says so with "...".
+TEST(About_Menu, ALongDescriptionLeavesTheButtonsInsideTheWindow)
+{
+    std::string description;
+    for (int i = 0; description.size() < 960; ++i)
+        description += (i % 7 == 6 ? "<p>" : "") + std::string("Supercalifragilistic") + std::to_string(i) + "expialidocious ";
+    struct Case { int width, height; };
+    for (const Case c : {Case{1088, 836}, Case{640, 480}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        About_Menu m(Online_Server{});
+        m.gui.window_width = c.width;
+        m.gui.window_height = c.height;
+        profiles_and_settings().menu_y = c.height - 20;
+        m.menu.reply.full_update_link = "https://example.org/full.zip";
+        m.menu.reply.patch_link = "https://example.org/patch.zip";
+        m.menu.about_text = description;
+        m.frame();
+        m.frame();
+        ASSERT_EQ(m.buttons(), (std::vector<std::string>{"About Quillmarn", "Check for Updates", "Download full Update",
+                                                         "Download Patch", "Open Homepage", "Back"}));
+        const std::vector<std::string> labels = m.buttons();
+        int lowest_text = c.height, highest_button = 0;
+        for (const Recorded_Print& p : m.draw.prints) {
+            const bool button = std::find(labels.begin(), labels.end(), p.text) != labels.end();
+            if (button) {
+                EXPECT_GE(p.y, 0) << p.text;
+                highest_button = std::max(highest_button, p.y);
+            } else if (p.text != "ABOUT AND UPDATE CHECK") {
+                lowest_text = std::min(lowest_text, p.y);
+            }
+        }
+        EXPECT_GT(lowest_text, highest_button + 16) << "the description stays above the buttons";
+        for (const Recorded_Shape& s : m.draw.shapes)
+            for (const auto& point : s.points)
+                EXPECT_GE(point[1], 0.0f) << "a shape below the window's bottom";
+        EXPECT_NE(m.printed_words().find("..."), std::string::npos) << "the cut is shown";
+        EXPECT_EQ(m.printed_words().rfind("Supercalifragilistic0expialidoc", 0), 0u) << "from its start";
+    }
 }

@@ -53,6 +53,41 @@ TEST(Random, ValuesStayInRange)
     }
 }
 
+// Seeds mixed from clock readings a second apart (as starts a few seconds apart read the
+// clock): the first draw falls into each third of its range about as often as chance says,
+// where a raw reading moves it by only about 3 per second.
+TEST(Random, MixedSeedsOfNearbyReadingsSpreadTheFirstDraw)
+{
+    const uint64_t start = 1765000000ull * 1000000000ull;
+    struct Case { const char* name; uint64_t step; };
+    const Case cases[] = {{"a second apart", 1000000000ull}, {"a millisecond apart", 1000000ull}, {"one apart", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int thirds[3] = {0, 0, 0};
+        for (uint64_t i = 0; i < 300; ++i) {
+            Random_Generator g(mixed_seed(start + i * c.step));
+            ++thirds[g.next() * 3 / (random_max + 1)];
+        }
+        for (int count : thirds) { // 100 expected; beyond 65..135 is far outside chance
+            EXPECT_GT(count, 65);
+            EXPECT_LT(count, 135);
+        }
+    }
+    EXPECT_EQ(mixed_seed(start), mixed_seed(start));
+}
+
+TEST(Clock, TheWallClockInNanosecondsIsTodaysAndMoves)
+{
+    const uint64_t a = platform::wall_clock_ns();
+    int64_t seconds = 0;
+    ASSERT_TRUE(platform::wall_clock_seconds(seconds));
+    EXPECT_NEAR(static_cast<double>(a / 1000000000ull), static_cast<double>(seconds), 2.0);
+    uint64_t b = platform::wall_clock_ns();
+    for (int i = 0; i < 1000 && b == a; ++i)
+        b = platform::wall_clock_ns();
+    EXPECT_NE(a, b);
+}
+
 TEST(Clock, CountsFromTheStartAndNeverStepsBack)
 {
     const uint32_t a = platform::clock_ms();

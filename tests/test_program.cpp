@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/Data_Archive.h"
+#include "base/Shared_Helpers.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 #include "online/Highscore_File.h"
@@ -90,6 +92,30 @@ protected:
         for (int i = 0; i < 60 && !program.wait_for_exit(0.5); ++i)
             x11_.send_key(window_, "Escape");
         ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    }
+
+    // xdotool with the arguments.
+    static Run_Result xdotool(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "/usr/bin/xdotool");
+        return run_program(arguments, ".");
+    }
+    // After two seconds of the demonstration (the first frames are past), the record key; then
+    // the box the program asks the codec with: its other shown window ("" when none came).
+    std::string record_key_and_codec_box(const Program_Runner& program)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_EQ(xdotool({"key", "--window", std::to_string(window_), "F12"}).exit_status, 0);
+        for (int i = 0; i < 300; ++i) {
+            std::stringstream windows(
+                xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", ""}).out);
+            std::string window;
+            while (std::getline(windows, window))
+                if (!window.empty() && std::stoul(window) != window_)
+                    return window;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::string();
     }
 
     Temp_Dir dir_;
@@ -403,27 +429,7 @@ TEST_F(Program, ATenSecondRecordingOfTheDemonstrationPlaysTenSeconds)
 {
     auto program = start_small();
     ASSERT_NE(window_, 0u);
-    const auto xdotool = [](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "/usr/bin/xdotool");
-        return run_program(arguments, ".");
-    };
-    // The box the program asks the codec with: its other shown window.
-    const auto codec_box = [&] {
-        for (int i = 0; i < 300; ++i) {
-            std::stringstream windows(
-                xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(program->pid()), "--name", ""}).out);
-            std::string window;
-            while (std::getline(windows, window))
-                if (!window.empty() && std::stoul(window) != window_)
-                    return window;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return std::string();
-    };
-    // Two seconds of the demonstration first: the first frames are past.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    EXPECT_EQ(xdotool({"key", "--window", std::to_string(window_), "F12"}).exit_status, 0);
-    const std::string box = codec_box();
+    const std::string box = record_key_and_codec_box(*program);
     ASSERT_FALSE(box.empty()) << "no codec box";
     EXPECT_EQ(xdotool({"key", "--window", box, "Return"}).exit_status, 0);
     const auto started = std::chrono::steady_clock::now();
@@ -441,6 +447,63 @@ TEST_F(Program, ATenSecondRecordingOfTheDemonstrationPlaysTenSeconds)
     EXPECT_EQ(v.rate, "25/1");
     EXPECT_NEAR(v.duration, 10.0, 0.2) << v.frames << " frames";
     std::printf("ten seconds recorded: %d frames, %.2f s\n", v.frames, v.duration);
+}
+
+// The record key, then a click on the codec box's "Cancel" (its right button): nothing is
+// recorded, and the program plays on.
+TEST_F(Program, CancelInTheCodecBoxRecordsNothing)
+{
+    auto program = start_small();
+    ASSERT_NE(window_, 0u);
+    const std::string box = record_key_and_codec_box(*program);
+    ASSERT_FALSE(box.empty()) << "no codec box";
+    int box_width = 0, box_height = 0;
+    ASSERT_TRUE(x11_.size(std::stoul(box), box_width, box_height));
+    EXPECT_EQ(xdotool({"mousemove", "--window", box, std::to_string(box_width - 45), std::to_string(box_height - 24),
+                       "click", "1"})
+                  .exit_status,
+              0);
+    ASSERT_TRUE(program->wait_for_output("\nrecording cancelled.", start_timeout)) << program->out();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(program->running());
+    close(*program);
+    EXPECT_EQ(program->out().find("starting recording"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_NE(entry.path().extension(), ".avi") << entry.path();
+}
+
+// Five starts a few seconds apart, with a sound device and a playlist of ten songs: they do not
+// all open with the same song (by chance alone, all five would agree about once in 7,000 runs).
+TEST_F(Program, StartsAFewSecondsApartOpenWithOtherSongs)
+{
+    const std::string music = std::string(QM_SOURCE_DIR) + "/data/music/";
+    const char* songs[] = {"floating.ogg", "cascade.ogg", "starfall.ogg"};
+    std::string playlist = "<music>";
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "song" + std::to_string(i) + ".ogg";
+        std::filesystem::copy_file(music + songs[i % 3], dir_.file(name));
+        playlist += "<song fname='" + name + "'/>";
+    }
+    write_text(dir_.file("songs.xml"), playlist + "</music>");
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->current_profile().screen_width = 320;
+    settings->current_profile().screen_height = 240;
+    set_text_field(settings->current_profile().playlist, "songs.xml");
+    ASSERT_TRUE(settings->save(settings_path()));
+
+    std::set<std::string> first_songs;
+    for (int start_number = 0; start_number < 5; ++start_number) {
+        if (start_number > 0)
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        auto program = this->start("0", {"ALSOFT_DRIVERS=null"});
+        ASSERT_NE(window_, 0u);
+        const std::string out = program->out();
+        const size_t at = out.find("\nmusic: ");
+        ASSERT_NE(at, std::string::npos) << out << program->err();
+        first_songs.insert(out.substr(at + 8, out.find('\n', at + 1) - at - 8));
+        close(*program);
+    }
+    EXPECT_GT(first_songs.size(), 1u) << "five starts opened with " << *first_songs.begin();
 }
 
 TEST_F(Program, WithoutADisplayItEndsWithAFailure)

@@ -165,51 +165,64 @@ TEST(Scoring, TheDisplayedScoreClimbsBehindTheScore)
     EXPECT_EQ(shown, std::vector<int32_t>({10, 20, 25}));
 }
 
-TEST(Live_Rank, AgainstTheStoredRecords)
+// Twenty-five stored records 2500, 2400, ..., 100 (best first), named p0 to p24. A game ranks
+// after every stored record that beats or ties it, from its first frame on (before any
+// refresh), and its row is always in the table, with at most ten records above and ten below;
+// the records it beats follow it, each one place lower, so none drops out of view.
+TEST(Live_Rank, AfterEveryRecordThatBeatsItAndAlwaysInTheTable)
 {
-    // Stored scores 1000, 990, ..., 10 (best first).
-    std::vector<Score_Record> stored(100);
-    for (int i = 0; i < 100; ++i) {
-        stored[static_cast<size_t>(i)].score = 1000 - 10 * i;
+    std::vector<Score_Record> stored(25);
+    for (int i = 0; i < 25; ++i) {
+        stored[static_cast<size_t>(i)].score = 2500 - 100 * i;
         stored[static_cast<size_t>(i)].set_name(("p" + std::to_string(i)).c_str());
     }
+    struct Case { int32_t score, rank, first_row, last_row; };
+    const Case cases[] = {
+        {0, 25, 15, 25},    // a game that has just started: 26th, not 1st
+        {100, 25, 15, 25},  // a tie ranks after the stored record
+        {101, 24, 14, 25},
+        {1650, 9, 0, 19},
+        {2500, 1, 0, 11},
+        {2501, 0, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        Game_Stats stats;
+        stats.record.set_name("live");
+        stats.record.score = c.score;
+        const std::vector<Live_Ranking_Row> before_refresh = live_ranking_rows(stats, stored);
+        stats.update_live_rank(stored);
+        EXPECT_EQ(stats.live_rank, c.rank);
+        const std::vector<Live_Ranking_Row> rows = live_ranking_rows(stats, stored);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(c.last_row - c.first_row + 1));
+        ASSERT_EQ(before_refresh.size(), rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int32_t place = c.first_row + static_cast<int32_t>(r);
+            SCOPED_TRACE(place);
+            EXPECT_EQ(rows[r].index, place);
+            EXPECT_EQ(before_refresh[r].index, place);
+            EXPECT_EQ(before_refresh[r].live, rows[r].live);
+            EXPECT_EQ(rows[r].live, place == c.rank ? 1 : 0);
+            if (place == c.rank) {
+                EXPECT_EQ(rows[r].value, c.score);
+                EXPECT_STREQ(rows[r].name, "live");
+                continue;
+            }
+            const int stored_index = place < c.rank ? place : place - 1;
+            EXPECT_EQ(rows[r].value, 2500 - 100 * stored_index);
+            EXPECT_EQ(std::string(rows[r].name), "p" + std::to_string(stored_index));
+        }
+    }
+
+    // The rank moves as the score rises, and only then.
     Game_Stats stats;
-    stats.record.set_name("live");
-
-    // A score that has never risen keeps the first place.
     stats.update_live_rank(stored);
-    EXPECT_EQ(stats.live_rank, 0);
-    std::vector<Live_Ranking_Row> rows = live_ranking_rows(stats, stored);
-    ASSERT_EQ(rows.size(), 11u);
-    EXPECT_EQ(rows[0].live, 1);
-
-    stats.record.score = 845; // beats 840 at index 16, after 850 at index 15
+    EXPECT_EQ(stats.live_rank, 25);
+    stats.record.score = 1650;
     stats.update_live_rank(stored);
-    EXPECT_EQ(stats.live_rank, 16);
-    stats.record.score = 855;
-    stats.update_live_rank(stored);
-    EXPECT_EQ(stats.live_rank, 15);
-    rows = live_ranking_rows(stats, stored);
-    ASSERT_EQ(rows.size(), 21u);
-    EXPECT_EQ(rows.front().index, 5); // ranks 6 to 26
-    EXPECT_EQ(rows.back().index, 25);
-    EXPECT_EQ(rows[10].index, 15);
-    EXPECT_EQ(rows[10].live, 1);
-    EXPECT_EQ(rows[10].value, 855);
-    EXPECT_STREQ(rows[10].name, "live");
-    EXPECT_EQ(rows[9].value, 860);
-    EXPECT_STREQ(rows[9].name, "p14");
-    EXPECT_EQ(rows[11].value, 840); // the records after it keep their own ranks
-
-    // A score below every stored one: rank n, not in the table.
-    Game_Stats low;
-    low.record.score = 1;
-    low.update_live_rank(stored);
-    EXPECT_EQ(low.live_rank, 100);
-    rows = live_ranking_rows(low, stored);
-    ASSERT_EQ(rows.size(), 10u);
-    for (const Live_Ranking_Row& row : rows)
-        EXPECT_EQ(row.live, 0);
+    EXPECT_EQ(stats.live_rank, 9);
+    stats.reset(0);
+    EXPECT_EQ(live_ranking_rows(stats, stored).back().live, 1) << "a new game starts at the end again";
 
     // No stored record: no table.
     EXPECT_TRUE(live_ranking_rows(stats, {}).empty());
@@ -228,9 +241,12 @@ TEST(Live_Rank, RaceRecordsAreBeatenByTime)
     stats.update_live_rank(stored);
     EXPECT_EQ(stats.live_rank, 1); // the first stored time above the live time
     const std::vector<Live_Ranking_Row> rows = live_ranking_rows(stats, stored);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].value, 100);
     EXPECT_EQ(rows[1].value, 10); // the live row shows the live record's own rank value
+    EXPECT_EQ(rows[1].live, 1);
+    EXPECT_EQ(rows[2].value, 150);
+    EXPECT_EQ(rows[3].value, 200);
 }
 
 TEST(Player_Piece, LockTimerAndLockSound)

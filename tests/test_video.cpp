@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -191,18 +192,33 @@ TEST_F(Video, MotionJpegFramesDecodeTheRightWayUp)
     }
 }
 
-TEST_F(Video, ACancelledChoiceRecordsUncompressedAndSaysSo)
+// Cancel in the codec choice records nothing: no file is made and nothing stays open. Without a
+// chooser the recording is uncompressed, and the log says so.
+TEST_F(Video, ACancelledChoiceRecordsNothingAndNoChooserRecordsUncompressed)
 {
+    {
+        Log_Capture log;
+        AviRecorder recorder(8, 8);
+        recorder.choose_codec = [](Avi_Codec&) { return false; };
+        EXPECT_FALSE(recorder.open("cancel.avi"));
+        EXPECT_TRUE(recorder.cancelled);
+        EXPECT_FALSE(recorder.is_open());
+        EXPECT_FALSE(std::filesystem::exists("cancel.avi"));
+        EXPECT_NE(log.out.find("\nrecording cancelled."), std::string::npos);
+        EXPECT_EQ(log.err.find("could not select"), std::string::npos);
+        const std::vector<uint8_t> frame = pattern_frame(8, 8, 0);
+        EXPECT_FALSE(recorder.write_frame(frame.data(), frame.size()));
+    }
     Log_Capture log;
     AviRecorder recorder(8, 8);
-    recorder.choose_codec = [](Avi_Codec&) { return false; };
-    ASSERT_TRUE(recorder.open("cancel.avi"));
+    ASSERT_TRUE(recorder.open("no_chooser.avi"));
+    EXPECT_FALSE(recorder.cancelled);
     EXPECT_NE(log.err.find("\n error: could not select an codec."), std::string::npos);
     EXPECT_EQ(recorder.codec, Avi_Codec::uncompressed);
     const std::vector<uint8_t> frame = pattern_frame(8, 8, 0);
     EXPECT_TRUE(recorder.write_frame(frame.data(), frame.size()));
     recorder.close();
-    expect_probed("cancel.avi", "rawvideo", 8, 8, 1);
+    expect_probed("no_chooser.avi", "rawvideo", 8, 8, 1);
 }
 
 TEST_F(Video, OpeningNeverOverwritesAndFailsWithoutLeavingAFile)

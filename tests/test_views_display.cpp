@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/WORLD.h"
 #include "platform/System.h"
 #include "render/Camera_base.h"
+#include "render/Heads_Up_Text.h"
 #include "render/World_Gl_State.h"
 #include "setup/Message_Box.h"
 #include "tests/Avi_Probe.h"
@@ -370,11 +372,11 @@ struct Recording_Case {
 
 // The record key starts a recording of the demonstration and stops it; ffprobe and ffmpeg
 // read the file: three seconds (75 frames) of 640 x 480 at 25 per second, drawn 25 times a
-// second, each the frame read back from the window after it was drawn.
+// second, each the frame read back from the window after it was drawn, but for the sign that
+// a recording runs: that is on screen only.
 TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
 {
     const Recording_Case cases[] = {
-        {"cancelled: uncompressed", 0, "rawvideo", 0},
         {"uncompressed", 1, "rawvideo", 0},
         {"motion jpeg", 2, "mjpeg", 3},
     };
@@ -416,18 +418,72 @@ TEST_F(Views, ARecordingOfTheDemonstrationPlaysFrameForFrame)
         const auto decoded = decode_video(name, window_width, window_height, errors);
         EXPECT_EQ(errors, "");
         ASSERT_EQ(decoded.size(), shown.size());
+        const Recording_Sign_Box sign = recording_sign_box(world_->menu_font, window_width);
+        const auto in_sign = [&sign](size_t i) {
+            const int x = static_cast<int>(i / 3 % window_width), y = static_cast<int>(i / 3 / window_width);
+            return x >= sign.x && x < sign.x + sign.width && y >= sign.y && y < sign.y + sign.height;
+        };
+        // Strong red (the bytes are blue, green, red) in the sign's box.
+        const auto red_in_sign = [&](const std::vector<uint8_t>& bgr) {
+            int n = 0;
+            for (size_t i = 0; i + 2 < bgr.size(); i += 3)
+                n += in_sign(i) && bgr[i + 2] > 200 && bgr[i + 1] < 80 && bgr[i] < 80;
+            return n;
+        };
         for (size_t f = 0; f < shown.size(); ++f) {
             double total = 0;
             for (size_t i = 0; i < shown[f].size(); ++i)
-                total += std::abs(int(decoded[f][i]) - int(shown[f][i]));
+                total += in_sign(i) ? 0 : std::abs(int(decoded[f][i]) - int(shown[f][i]));
             EXPECT_LE(total / shown[f].size(), c.tolerance) << "frame " << f;
+            ASSERT_GT(red_in_sign(shown[f]), 20) << "frame " << f << ": the sign is on screen";
+            EXPECT_LT(red_in_sign(decoded[f]), 5) << "frame " << f << ": the sign is not in the file";
         }
         if (c.answer == 2) {
             Frame frame{window_width, window_height, {}};
             frame.rgb = decoded.back();
             save(frame, "views_recorded_last_frame.png");
+            frame.rgb = shown.back();
+            for (size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
+                std::swap(frame.rgb[i], frame.rgb[i + 2]);
+            save(frame, "views_recording_sign_on_screen.png");
         }
     }
+}
+
+// Cancel in the codec box records nothing (no file, no sign, no failure in the log), and the
+// twelve seconds the box held the window do not count in the game's time, as a pause's do not.
+TEST_F(Views, CancelInTheCodecBoxRecordsNothingAndTheBoxsTimeIsAPause)
+{
+    open_world();
+    world_->gui.hide();
+    start_game(*world_, false);
+    ticks(100);
+    const Score_Record& record = world_->game.field.stats.record;
+    ASSERT_EQ(record.time, 2);
+    int asked = 0;
+    set_choice_handler([this, &asked](const std::string&, const std::string&, const std::string&, const std::string&) {
+        ++asked;
+        now_ += 12000; // the player reads the question for twelve seconds
+        return 0;
+    });
+    Log_Capture log;
+    press(bind_record_video);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(world_->recorder);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_NE(entry.path().extension(), ".avi") << entry.path();
+    EXPECT_EQ(log.err.find("recording failed"), std::string::npos) << log.err;
+    EXPECT_EQ(log.out.find("starting recording"), std::string::npos);
+    ticks(100);
+    EXPECT_EQ(record.time, 4) << "the box's time counted in the game";
+
+    // Paused, the game's time stands still all the same; the box adds nothing after the resume.
+    world_->game.pause(now_);
+    press(bind_record_video);
+    ticks(10);
+    world_->game.resume(now_);
+    ticks(50);
+    EXPECT_EQ(record.time, 5);
 }
 
 // A resized window ends the recording, whose frames keep their size; a world that ends while
@@ -552,15 +608,165 @@ TEST_F(Views, ThePanelRanksTheGameAmongTheStoredResultsOfItsVariant)
     ASSERT_EQ(world_->stored_scores.size(), 3u);
     EXPECT_EQ(world_->stored_scores[0].score, 3000) << "best first";
     EXPECT_STREQ(world_->stored_scores[2].name, "champ");
-    ticks(5);
     const int W = window_width, H = window_height, L = W - 220;
+
+    // The game's first frame, at score 0: its red row stands below the three white ones (the
+    // white pixels that the table adds, against the same frame without stored results).
+    const Frame first = draw_frame();
+    save(first, "views_panel_ranking_at_the_start.png");
+    std::vector<Score_Record> kept = world_->stored_scores;
+    world_->stored_scores.clear();
+    const Frame no_table = draw_frame();
+    world_->stored_scores = kept;
+    const auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    int red_top = -1, white_bottom = H, white_rows = 0;
+    for (int y = 0; y < H - 175; ++y) {
+        bool white_row = false;
+        for (int x = L; x < L + 200; ++x) {
+            const uint8_t* p = first.at(x, y);
+            if (red(p) && !red(no_table.at(x, y)))
+                red_top = std::max(red_top, y);
+            if (white(p) && !white(no_table.at(x, y))) {
+                white_bottom = std::min(white_bottom, y);
+                white_row = true;
+            }
+        }
+        white_rows += white_row;
+    }
+    ASSERT_GE(red_top, 0) << "the running game's row";
+    EXPECT_LT(red_top, white_bottom) << "rows are counted from the bottom: red is below every white row";
+    EXPECT_GT(white_rows, 20) << "three rows of white text";
+
+    ticks(5);
     const Frame ranked = draw_frame();
     save(ranked, "views_panel_ranking_of_the_variant.png");
-    const std::vector<Score_Record> kept = world_->stored_scores;
+    kept = world_->stored_scores;
     world_->stored_scores.clear();
     const Frame unranked = draw_frame();
     world_->stored_scores = kept;
     EXPECT_GT(count_if_in_box(ranked, L, 0, L + 200, H - 190, white),
               count_if_in_box(unranked, L, 0, L + 200, H - 190, white) + 100)
         << "the ranking rows";
+}
+
+namespace {
+
+// Pixels that differ by more than a little between two frames in the box (window pixels, y up).
+int changed_in_box(const Frame& a, const Frame& b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, a.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, a.width); ++x)
+            n += std::abs(a.brightness(x, y) - b.brightness(x, y)) > 24;
+    return n;
+}
+
+bool pure_white(const uint8_t* p)
+{
+    return std::min({p[0], p[1], p[2]}) > 235;
+}
+
+} // namespace
+
+// The menus' texts are readable over the game's: shown in full, the menus hide the score lines
+// and the statistics panel (their values change nothing there), which show again as the menus
+// go.
+TEST_F(Views, TheMenusHideTheScoreLinesAndThePanelUnderThem)
+{
+    open_world();
+    start_game(*world_, true);
+    ticks(100); // the menus have slid in
+    Game_Stats& stats = world_->game.field.stats;
+    const auto frame_with = [&](int32_t score, int32_t time) {
+        stats.displayed_score = score; // the score line's value (the level would move the well's gauge)
+        stats.record.time = time;       // the panel's
+        return draw_frame();
+    };
+    const int W = window_width, H = window_height;
+    for (const float fade : {1.0f, 0.0f}) {
+        SCOPED_TRACE(fade == 1.0f ? "menus shown" : "menus gone");
+        world_->gui.set_fade(fade);
+        frame_with(0, 0);
+        const Frame low = frame_with(0, 0);
+        const Frame high = frame_with(88888888, 3599);
+        if (fade == 1.0f)
+            save(high, "views_menus_over_the_game.png");
+        // The score line's box, wide enough for the longer score (the menus' items, whose
+        // highlight moves from frame to frame, lie lower).
+        const Heads_Up_Line score = heads_up_lines(world_->big_font, 88888888, 0, 0, false, W, H).front();
+        const int lines = changed_in_box(low, high, score.x, score.y, score.x + world_->big_font.text_width(score.text),
+                                         score.y + world_->big_font.line_height());
+        const int panel = changed_in_box(low, high, W - 230, H - 190, W, H);
+        if (fade == 1.0f) {
+            EXPECT_EQ(lines, 0) << "the score lines show through the menus";
+            EXPECT_EQ(panel, 0) << "the panel shows through the menus";
+        } else {
+            EXPECT_GT(lines, 200);
+            EXPECT_GT(panel, 50);
+        }
+    }
+}
+
+// What a menu action says (the refresh's failure) lies over the menus' panel, in white, not
+// under it; the pause text lies over the menus' how-to-play picture.
+TEST_F(Views, MenuPopupsAndThePauseTextLieOverTheMenus)
+{
+    const std::string old_server = platform::environment_value("QM_SERVER");
+    platform::set_environment("QM_SERVER", "http://127.0.0.1:1");
+    std::vector<Score_Record> records(10);
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].set_name("Ann");
+        records[i].score = 1000 - 10 * static_cast<int32_t>(i);
+        records[i].key = profile().current_game_profile().key();
+    }
+    write_bytes(dir_.file("highscore.dat"), highscore_file_image(records)); // the working folder
+    open_world();
+    start_game(*world_, true);
+    world_->highscore_screen.open_list(world_->gui);
+    ticks(50); // the screen has faded in
+    world_->gui.set_fade(1.0f);
+    const Frame before = draw_frame();
+    ASSERT_TRUE(world_->highscore_screen.refresh);
+    world_->highscore_screen.refresh();
+    draw_frame();
+    world_->run_server_wait();
+    const Frame with_popup = draw_frame();
+    save(with_popup, "views_menu_popup_over_the_menus.png");
+    platform::set_environment("QM_SERVER", old_server);
+    int white = 0;
+    for (int y = 0; y < window_height; ++y)
+        for (int x = 0; x < window_width; ++x)
+            white += pure_white(with_popup.at(x, y)) && !pure_white(before.at(x, y));
+    // About 3700 white pixels over the panel; under it, only the 1200 or so beside it are.
+    EXPECT_GT(white, 2500) << "the popup's text in white over the panel";
+
+    // A player's game paused with Escape: the paused-game menu with the how-to-play picture.
+    world_->menu_popups.timed.clear();
+    profile().current_binding_set_index = 1;
+    world_->gui.hide();
+    start_game(*world_, false);
+    ticks(5);
+    SDL_Event escape = key_event(SDL_KEYDOWN, SDLK_ESCAPE);
+    world_->handle_event(escape);
+    ASSERT_TRUE(world_->game.paused);
+    ticks(50);
+    world_->gui.set_fade(1.0f);
+    const Frame paused = draw_frame();
+    save(paused, "views_pause_text_over_the_menus.png");
+    world_->game.paused = 0;
+    const Frame unpaused = draw_frame();
+    world_->game.paused = 1;
+    const Heads_Up_Line pause = heads_up_lines(world_->big_font, 0, 0, 0, true, window_width, window_height).back();
+    const int width = world_->big_font.text_width(pause.text), lh = world_->big_font.line_height();
+    // Every eighth of the line's part within the window shows its letters in white (the line
+    // is wider than this window).
+    const int left = std::max(0, pause.x), right = std::min(window_width, pause.x + width);
+    for (int part = 0; part < 8; ++part) {
+        const int x0 = left + (right - left) * part / 8, x1 = left + (right - left) * (part + 1) / 8;
+        int white_letters = 0;
+        for (int y = pause.y; y < pause.y + lh; ++y)
+            for (int x = x0; x < x1; ++x)
+                white_letters += pure_white(paused.at(x, y)) && !pure_white(unpaused.at(x, y));
+        EXPECT_GT(white_letters, 20) << "part " << part;
+    }
 }

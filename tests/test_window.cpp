@@ -476,8 +476,8 @@ TEST_F(Loop, RestartFlagRunsTheGameAgainFromTheWindow)
     EXPECT_EQ(read_bytes(exe_path() + ".dat").size(), 383500u);
 }
 
-// The music's generator starts from the start's clock reading, as the game's does: starts at
-// other clocks open with other songs, and a start at the same clock with the same song.
+// The music's generator starts from a seed mixed from the start's clock reading: starts a few
+// seconds apart open with other songs, and a start at the same reading with the same song.
 TEST_F(World, TheMusicOrderFollowsTheClockOfTheStart)
 {
     Temp_Dir dir;
@@ -492,9 +492,9 @@ TEST_F(World, TheMusicOrderFollowsTheClockOfTheStart)
     set_text_field(profile.playlist, dir.file("playlist.xml").c_str());
 
     // The songs the music opens, in order, after a start at the clock reading.
-    auto songs_after_start = [&](uint32_t clock_reading) {
+    auto songs_after_start = [&](uint64_t clock_reading) {
         Log_Capture log;
-        auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 160, 120, false, 0, "", clock_reading);
+        auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 160, 120, false, 0, "", 1, clock_reading);
         world->draw(); // opens the audio device
         world->audio.start_first_music_source(profile, executable_archive(), exe_path());
         for (int i = 0; i < 3; ++i) // the next songs, as the end of each brings them
@@ -505,11 +505,14 @@ TEST_F(World, TheMusicOrderFollowsTheClockOfTheStart)
             order.push_back(log.out.substr(at + 8, log.out.find('\n', at + 1) - at - 8));
         return order;
     };
-    std::set<std::vector<std::string>> orders;
-    for (uint32_t clock_reading : {1765000000u, 1765000001u, 1765003600u, 1766000000u})
-        orders.insert(songs_after_start(clock_reading));
-    for (const std::vector<std::string>& order : orders)
-        EXPECT_EQ(order.size(), 4u);
-    EXPECT_GT(orders.size(), 1u) << "every start played the same songs in the same order";
-    EXPECT_EQ(songs_after_start(1765000000u), songs_after_start(1765000000u));
+    // Five starts three seconds apart, in nanoseconds.
+    const uint64_t first = 1765000000ull * 1000000000ull;
+    std::set<std::string> first_songs;
+    for (uint64_t i = 0; i < 5; ++i) {
+        const std::vector<std::string> order = songs_after_start(first + i * 3000000000ull);
+        ASSERT_EQ(order.size(), 4u);
+        first_songs.insert(order.front());
+    }
+    EXPECT_GT(first_songs.size(), 1u) << "five starts a few seconds apart opened with the same song";
+    EXPECT_EQ(songs_after_start(first), songs_after_start(first));
 }

@@ -76,6 +76,18 @@ protected:
         world_->draw();
     }
 
+    // Passes of the main loop: SDL's events (sent through the X server), a step and a frame.
+    void pump(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            short_pause();
+            world_->poll_events();
+            now_ += 20;
+            physics_tick(*world_);
+            world_->draw();
+        }
+    }
+
     std::vector<Score_Record> records_in_file()
     {
         const std::vector<uint8_t> bytes = read_bytes(dir_.file("highscore.dat"));
@@ -224,6 +236,39 @@ TEST_F(World_Highscores, TheScreenIsDrawnWithTheListAndTheCommentEntry)
     EXPECT_EQ(world_->highscore_screen.comment_entry.text, "hi");
 }
 
+// Keys that the player presses as the game tops out (through the X server, taken by SDL after
+// the game has ended, as the loop takes them before the next step) are not typed into the
+// comment: neither the presses nor the repeats of a key held down since. Keys pressed after
+// the entry showed are.
+TEST_F(World_Highscores, KeysPressedAsTheGameTopsOutDoNotReachTheComment)
+{
+    world_->game.next_seed = 31;
+    start_game(*world_, false);
+    world_->gui.hide();
+    X11_Client x11;
+    ASSERT_TRUE(x11.connected());
+    const unsigned long window = x11.wait_for_window(getpid(), 10.0);
+    ASSERT_NE(window, 0ul);
+    int step = 0;
+    for (; step < 200000 && !world_->game.field.topped_out; ++step) {
+        now_ += 20;
+        physics_tick(*world_);
+    }
+    ASSERT_LT(step, 200000) << "the well never filled";
+    for (const char* key : {"d", "d", "4"})
+        x11.send_key(window, key);
+    x11.send_key_press(window, "4"); // held down
+    ASSERT_TRUE(run_to_end(200000)) << "the game never ended";
+    ASSERT_EQ(world_->gui.top(), &world_->highscore_screen);
+    pump(40); // long enough for the held key to repeat
+    EXPECT_EQ(world_->highscore_screen.comment_entry.text, "");
+    x11.send_key_release(window, "4");
+    for (const char* key : {"o", "k", "4"})
+        x11.send_key(window, key);
+    pump(10);
+    EXPECT_EQ(world_->highscore_screen.comment_entry.text, "ok4");
+}
+
 TEST_F(World_Highscores, ACommentTypedWithRealKeysIsThereAfterARestart)
 {
     // A player's game (as the start-game menu starts one) left alone until the well overflows.
@@ -239,15 +284,6 @@ TEST_F(World_Highscores, ACommentTypedWithRealKeysIsThereAfterARestart)
     ASSERT_TRUE(x11.connected());
     const unsigned long window = x11.wait_for_window(getpid(), 10.0);
     ASSERT_NE(window, 0ul);
-    auto pump = [this](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            short_pause();
-            world_->poll_events();
-            now_ += 20;
-            physics_tick(*world_);
-            world_->draw();
-        }
-    };
     pump(5);
     for (const char* key : {"n", "i", "c", "e", "space", "1", "BackSpace", "2"})
         x11.send_key(window, key);
