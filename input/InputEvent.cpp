@@ -2,6 +2,7 @@
 #include "input/InputEvent.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,11 +37,76 @@ size_t defined_event_bytes(uint8_t type)
 
 } // namespace
 
+namespace {
+
+template <class T>
+void put_field(uint8_t out[20], size_t offset, const T& value)
+{
+    std::memcpy(out + offset, &value, sizeof value);
+}
+
+} // namespace
+
+// Field by field for the kinds whose records hold padding: SDL leaves the padding of the events
+// it builds uninitialised, and those bytes would make the same key press store different bytes
+// in the settings file and the replays from run to run.
 void stored_event_bytes(const SDL_Event& event, uint8_t out[20])
 {
     std::memset(out, 0, 20);
-    const size_t n = defined_event_bytes(event.type);
-    std::memcpy(out, &event, n < 20 ? n : 20);
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_KeyboardEvent& k = event.key;
+        const size_t sym = offsetof(SDL_KeyboardEvent, keysym);
+        put_field(out, offsetof(SDL_KeyboardEvent, type), k.type);
+        put_field(out, offsetof(SDL_KeyboardEvent, which), k.which);
+        put_field(out, offsetof(SDL_KeyboardEvent, state), k.state);
+        put_field(out, sym + offsetof(SDL_keysym, scancode), k.keysym.scancode);
+        put_field(out, sym + offsetof(SDL_keysym, sym), k.keysym.sym);
+        put_field(out, sym + offsetof(SDL_keysym, mod), k.keysym.mod);
+        put_field(out, sym + offsetof(SDL_keysym, unicode), k.keysym.unicode);
+        return;
+    }
+    case SDL_MOUSEMOTION: {
+        const SDL_MouseMotionEvent& m = event.motion;
+        put_field(out, offsetof(SDL_MouseMotionEvent, type), m.type);
+        put_field(out, offsetof(SDL_MouseMotionEvent, which), m.which);
+        put_field(out, offsetof(SDL_MouseMotionEvent, state), m.state);
+        put_field(out, offsetof(SDL_MouseMotionEvent, x), m.x);
+        put_field(out, offsetof(SDL_MouseMotionEvent, y), m.y);
+        put_field(out, offsetof(SDL_MouseMotionEvent, xrel), m.xrel);
+        put_field(out, offsetof(SDL_MouseMotionEvent, yrel), m.yrel);
+        return;
+    }
+    case SDL_JOYAXISMOTION: {
+        const SDL_JoyAxisEvent& a = event.jaxis;
+        put_field(out, offsetof(SDL_JoyAxisEvent, type), a.type);
+        put_field(out, offsetof(SDL_JoyAxisEvent, which), a.which);
+        put_field(out, offsetof(SDL_JoyAxisEvent, axis), a.axis);
+        put_field(out, offsetof(SDL_JoyAxisEvent, value), a.value);
+        return;
+    }
+    case SDL_JOYBALLMOTION: {
+        const SDL_JoyBallEvent& b = event.jball;
+        put_field(out, offsetof(SDL_JoyBallEvent, type), b.type);
+        put_field(out, offsetof(SDL_JoyBallEvent, which), b.which);
+        put_field(out, offsetof(SDL_JoyBallEvent, ball), b.ball);
+        put_field(out, offsetof(SDL_JoyBallEvent, xrel), b.xrel);
+        put_field(out, offsetof(SDL_JoyBallEvent, yrel), b.yrel);
+        return;
+    }
+    case SDL_VIDEORESIZE: {
+        const SDL_ResizeEvent& r = event.resize;
+        put_field(out, offsetof(SDL_ResizeEvent, type), r.type);
+        put_field(out, offsetof(SDL_ResizeEvent, w), r.w);
+        put_field(out, offsetof(SDL_ResizeEvent, h), r.h);
+        return;
+    }
+    default: {
+        const size_t n = defined_event_bytes(event.type);
+        std::memcpy(out, &event, n < 20 ? n : 20);
+    }
+    }
 }
 
 InputEvent InputEvent::from_sdl_event(const SDL_Event& event)

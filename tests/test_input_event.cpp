@@ -144,6 +144,73 @@ TEST(InputEvent, RecordsFromEventsKeepOnlyDefinedBytes)
     EXPECT_EQ(button.jbutton.state, 1);
 }
 
+// SDL leaves the padding of the events it builds as it finds it: the same press must still be
+// stored as the same bytes (settings file, replays).
+TEST(InputEvent, StoredBytesLeaveNoPaddingOfTheEvent)
+{
+    struct Padding_Case {
+        const char* name;
+        void (*fill)(SDL_Event&);
+    };
+    const Padding_Case cases[] = {
+        {"key", [](SDL_Event& e) {
+             e.key.type = SDL_KEYDOWN;
+             e.key.which = 0;
+             e.key.state = SDL_PRESSED;
+             e.key.keysym.scancode = 38;
+             e.key.keysym.sym = SDLK_a;
+             e.key.keysym.mod = KMOD_NONE;
+             e.key.keysym.unicode = 'a';
+         }},
+        {"motion", [](SDL_Event& e) {
+             e.motion.type = SDL_MOUSEMOTION;
+             e.motion.which = 0;
+             e.motion.state = 1;
+             e.motion.x = 300;
+             e.motion.y = 200;
+             e.motion.xrel = -4;
+             e.motion.yrel = 7;
+         }},
+        {"axis", [](SDL_Event& e) {
+             e.jaxis.type = SDL_JOYAXISMOTION;
+             e.jaxis.which = 1;
+             e.jaxis.axis = 2;
+             e.jaxis.value = -9000;
+         }},
+        {"ball", [](SDL_Event& e) {
+             e.jball.type = SDL_JOYBALLMOTION;
+             e.jball.which = 1;
+             e.jball.ball = 0;
+             e.jball.xrel = 3;
+             e.jball.yrel = -3;
+         }},
+        {"resize", [](SDL_Event& e) {
+             e.resize.type = SDL_VIDEORESIZE;
+             e.resize.w = 800;
+             e.resize.h = 600;
+         }},
+    };
+    for (const Padding_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Event clean;
+        SDL_Event dirty;
+        std::memset(&clean, 0, sizeof clean);
+        std::memset(&dirty, 0xAB, sizeof dirty);
+        c.fill(clean);
+        c.fill(dirty);
+        uint8_t from_clean[20];
+        uint8_t from_dirty[20];
+        stored_event_bytes(clean, from_clean);
+        stored_event_bytes(dirty, from_dirty);
+        EXPECT_EQ(std::memcmp(from_clean, from_dirty, 20), 0);
+        // The fields themselves are kept where the event has them.
+        EXPECT_EQ(std::memcmp(from_clean, &clean, 20), 0);
+        const InputEvent a = InputEvent::from_sdl_event(clean);
+        const InputEvent b = InputEvent::from_sdl_event(dirty);
+        EXPECT_EQ(bytes(a), bytes(b));
+    }
+}
+
 TEST(InputEvent, MatchingByKind)
 {
     struct Match_Case {
