@@ -93,7 +93,8 @@ public:
     Profile_Menu_Sounds menu_sounds{audio, profiles_and_settings()};
     imgui::Gui gui;
     imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
-    imgui::Config_player_menu controls_menu{profiles_and_settings(), menu_system, joysticks}; // "Controls" of the start menu
+    // "Controls" of the start menu
+    imgui::Config_player_menu controls_menu{profiles_and_settings(), menu_system, joysticks};
     imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
     imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
     // Pushed by no item, as the game gives them: the new-game menu with its planets, and the

@@ -21,7 +21,10 @@ constexpr Planet planets[] = {{"Earth", 2}, {"Moon", 1}, {"Sun", 4}, {"Black Hol
 
 } // namespace
 
-Select_environment_menu::Select_environment_menu(Profiles_And_Settings& settings) : settings_(settings) { alpha = 1.0f; }
+Select_environment_menu::Select_environment_menu(Profiles_And_Settings& settings) : settings_(settings)
+{
+    alpha = 1.0f;
+}
 
 void Select_environment_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
