@@ -56,7 +56,7 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
       game(profiles_and_settings(), &game_events, nullptr, game_seed, clock()), menu_host(*this),
       gui(menu_font, gl_gui_draw(), menu_sounds, menu_host),
       highscore_screen(highscores, [this] { menus.start_players_game(); }),
-      menus(gui, menu_host, controls_menu, about_menu, highscore_screen)
+      menus(profiles_and_settings(), gui, menu_host, controls_menu, about_menu, highscore_screen)
 {
     menu_gui = &gui;
     // Every run opens with another song and plays them in another order.

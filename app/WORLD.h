@@ -39,6 +39,7 @@
 #include "render/Mouse_Picking.h"
 #include "render/Skybox.h"
 #include "render/Vector_Font.h"
+#include "settings/Profiles_And_Settings.h"
 
 struct Player_Profile;
 
@@ -89,16 +90,17 @@ public:
     // What the menus ask of the window, key repeat and the input grab among it (the game's
     // requests for those two come here as well).
     World_Menu_Host menu_host;
-    Profile_Menu_Sounds menu_sounds{audio};
+    Profile_Menu_Sounds menu_sounds{audio, profiles_and_settings()};
     imgui::Gui gui;
     imgui::Menu_update_check about_menu;   // "About & Update" of the start menu
-    imgui::Config_player_menu controls_menu{menu_system, joysticks}; // "Controls" of the start menu
+    // "Controls" of the start menu
+    imgui::Config_player_menu controls_menu{profiles_and_settings(), menu_system, joysticks};
     imgui::HIGHSCORE highscore_screen;     // shows `highscores`; its "repeat" starts a player's game
     imgui::Menu_Flow menus;                // the menus on the road into a game, on the Gui's stack
     // Pushed by no item, as the game gives them: the new-game menu with its planets, and the
     // study's questionnaire.
-    imgui::Select_environment_menu planet_menu;
-    imgui::New_game_menu new_game_menu{planet_menu};
+    imgui::Select_environment_menu planet_menu{profiles_and_settings()};
+    imgui::New_game_menu new_game_menu{profiles_and_settings(), planet_menu};
     imgui::Menu_sport_fragebogen1 questionnaire_menu;
     imgui::Menu_sport_start study_menu{questionnaire_menu};
     // A click of the menus that talks to the score server: its frame says so, then it runs.

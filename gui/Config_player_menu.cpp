@@ -23,8 +23,9 @@ int column_of(int row) { return row >= column_first[2] ? 2 : row >= column_first
 
 } // namespace
 
-Config_player_menu::Config_player_menu(Glm_Menu_System& boxes, std::vector<SDL_Joystick*>& joysticks)
-    : boxes_(boxes), joysticks_(joysticks)
+Config_player_menu::Config_player_menu(Profiles_And_Settings& settings, Glm_Menu_System& boxes,
+                                       std::vector<SDL_Joystick*>& joysticks)
+    : settings_(settings), boxes_(boxes), joysticks_(joysticks)
 {
 }
 
@@ -47,7 +48,7 @@ void Config_player_menu::refresh_device_list(Gui&)
 
 void Config_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
-    Player_Profile& profile = profiles_and_settings().current_profile();
+    Player_Profile& profile = settings_.current_profile();
     const Option_Tables& tables = option_tables();
     Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
     const int lh = frame.line_height;

@@ -15,6 +15,7 @@
 
 class Glm_Menu_System;
 struct Binding_Set;
+struct Profiles_And_Settings;
 
 namespace imgui {
 
@@ -22,8 +23,9 @@ class Menu_Frame;
 
 class Config_player_menu : public Menu_vertical_base {
 public:
-    // The capture boxes open in `boxes`; the joysticks are (re)opened into `joysticks`.
-    Config_player_menu(Glm_Menu_System& boxes, std::vector<SDL_Joystick*>& joysticks);
+    // Edits the binding sets of the current profile of `settings`. The capture boxes open in
+    // `boxes`; the joysticks are (re)opened into `joysticks`.
+    Config_player_menu(Profiles_And_Settings& settings, Glm_Menu_System& boxes, std::vector<SDL_Joystick*>& joysticks);
 
     void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
     // Opens the joysticks afresh and describes the devices in device_text.
@@ -43,6 +45,7 @@ private:
     Binding_Rows run_binding_rows(Menu_Frame& frame, Binding_Set& bindings, int left, int top);
     void draw_frame_lines(Gui& gui, int left, int right, int top, int bottom, int second_x, int third_x) const;
 
+    Profiles_And_Settings& settings_;
     Glm_Menu_System& boxes_;
     std::vector<SDL_Joystick*>& joysticks_;
 };

@@ -10,10 +10,11 @@
 
 namespace imgui {
 
-Menu_Flow::Menu_Flow(Gui& gui_, Menu_Host& host_, Menu_base& controls, Menu_base& about, Menu_base& highscores)
+Menu_Flow::Menu_Flow(Profiles_And_Settings& settings, Gui& gui_, Menu_Host& host_, Menu_base& controls,
+                     Menu_base& about, Menu_base& highscores)
     : gui(gui_), host(host_), profile_menu(*this), start_menu(*this), game_profile_menu(*this),
       player_menu(*this), start_game_menu(*this), controls_menu(controls), about_menu(about),
-      highscore_menu(highscores), settings_(&profiles_and_settings())
+      highscore_menu(highscores), settings_(&settings)
 {
     gui.push(&profile_menu);
 }
@@ -75,9 +76,8 @@ void Menu_Flow::return_from_game()
     start_game_menu.game_active = 0;
 }
 
-void set_profile_name(int slot, const std::string& text)
+void set_profile_name(Profiles_And_Settings& settings, int slot, const std::string& text)
 {
-    Profiles_And_Settings& settings = profiles_and_settings();
     if (slot < 0 || slot >= profile_count)
         return;
     char name[16] = {};

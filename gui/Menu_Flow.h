@@ -18,9 +18,11 @@ namespace imgui {
 
 class Menu_Flow {
 public:
-    // Pushes the profile menu, active, onto the Gui's stack. The controls, about and highscore
-    // menus are built by others; the flow pushes them from its items.
-    Menu_Flow(Gui& gui, Menu_Host& host, Menu_base& controls_menu, Menu_base& about_menu, Menu_base& highscore_menu);
+    // Pushes the profile menu, active, onto the Gui's stack. The menus read and write `settings`.
+    // The controls, about and highscore menus are built by others; the flow pushes them from its
+    // items.
+    Menu_Flow(Profiles_And_Settings& settings, Gui& gui, Menu_Host& host, Menu_base& controls_menu,
+              Menu_base& about_menu, Menu_base& highscore_menu);
     Menu_Flow(const Menu_Flow&) = delete;
     Menu_Flow& operator=(const Menu_Flow&) = delete;
 
@@ -71,7 +73,7 @@ private:
     Profiles_And_Settings* settings_;
 };
 
-// The profile's name field from the entered text: at most 15 characters, the rest zeros.
-void set_profile_name(int slot, const std::string& text);
+// Profile `slot`'s name field from the entered text: at most 15 characters, the rest zeros.
+void set_profile_name(Profiles_And_Settings& settings, int slot, const std::string& text);
 
 } // namespace imgui

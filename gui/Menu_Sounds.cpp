@@ -8,5 +8,5 @@ void Profile_Menu_Sounds::play(int entry)
 {
     if (entry < 0 || entry >= sound_event_count)
         return;
-    audio.play_sound(profiles_and_settings().current_profile().sounds[entry]);
+    audio.play_sound(settings.current_profile().sounds[entry]);
 }

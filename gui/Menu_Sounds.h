@@ -3,6 +3,7 @@
 // window plays them through the sound engine; tests record them.
 
 class AudioEngine;
+struct Profiles_And_Settings;
 
 // Entries of the profile's sound table the menus play.
 enum Menu_Sound : int {
@@ -19,11 +20,12 @@ public:
     virtual void play(int entry) = 0;
 };
 
-// Plays the entry of the current profile's sound table with the engine.
+// Plays the entry of the sound table of the settings' current profile with the engine.
 class Profile_Menu_Sounds : public Menu_Sounds {
 public:
-    explicit Profile_Menu_Sounds(AudioEngine& audio) : audio(audio) {}
+    Profile_Menu_Sounds(AudioEngine& audio, Profiles_And_Settings& settings) : audio(audio), settings(settings) {}
     void play(int entry) override;
 
     AudioEngine& audio;
+    Profiles_And_Settings& settings;
 };

@@ -21,7 +21,10 @@ constexpr Planet planets[] = {{"Earth", 2}, {"Moon", 1}, {"Sun", 4}, {"Black Hol
 
 } // namespace
 
-Select_environment_menu::Select_environment_menu() { alpha = 1.0f; }
+Select_environment_menu::Select_environment_menu(Profiles_And_Settings& settings) : settings_(settings)
+{
+    alpha = 1.0f;
+}
 
 void Select_environment_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
@@ -38,7 +41,7 @@ void Select_environment_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_E
     for (const Planet& planet : planets) {
         if (!frame.button(planet.label))
             continue;
-        profiles_and_settings().current_profile().current_game_profile().environment = planet.environment;
+        settings_.current_profile().current_game_profile().environment = planet.environment;
         if (start_game_menu)
             gui.push(start_game_menu);
         else
@@ -48,7 +51,10 @@ void Select_environment_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_E
         gui.pop();
 }
 
-New_game_menu::New_game_menu(Select_environment_menu& planet_menu) : planet_menu_(planet_menu) {}
+New_game_menu::New_game_menu(Profiles_And_Settings& settings, Select_environment_menu& planet_menu)
+    : settings_(settings), planet_menu_(planet_menu)
+{
+}
 
 void push_new_game_menu(Gui& gui, New_game_menu& menu) { gui.push(&menu); }
 
@@ -70,7 +76,7 @@ void New_game_menu::draw_description(Menu_Frame& frame, int x, int y)
     const int lh = frame.line_height;
     const int item_y = y - item_height - item_height * 3 / 2;
     const char* label = "Classic Brenix";
-    Player_Profile& profile = profiles_and_settings().current_profile();
+    Player_Profile& profile = settings_.current_profile();
     frame.column(x + 2 * lh, item_y, 0, lh, content_width);
     if (frame.text_item(label)) {
         profile.current_game_profile_index = 0;

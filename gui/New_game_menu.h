@@ -13,23 +13,30 @@
 #include "gui/Gui.h"
 #include "gui/Menu_Items.h"
 
+struct Profiles_And_Settings;
+
 namespace imgui {
 
 class Menu_Frame;
 
-// The planets and "Back"; a planet writes its environment into the current game profile.
+// The planets and "Back"; a planet writes its environment into the current game profile of the
+// current profile of `settings`.
 class Select_environment_menu : public Menu_vertical_base {
 public:
-    Select_environment_menu();
+    explicit Select_environment_menu(Profiles_And_Settings& settings);
     void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     // The start-game menu a planet opens; while it is not connected a planet only logs a line.
     Menu_base* start_game_menu = nullptr;
+
+private:
+    Profiles_And_Settings& settings_;
 };
 
 class New_game_menu : public Menu_vertical_base {
 public:
-    explicit New_game_menu(Select_environment_menu& planet_menu);
+    // A mode chosen sets the current game profile of the current profile of `settings`.
+    New_game_menu(Profiles_And_Settings& settings, Select_environment_menu& planet_menu);
     void run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event) override;
 
     // Starts the demonstration game behind the menus anew with the current rules.
@@ -39,6 +46,7 @@ private:
     // Draws the mode entries and acts on them.
     void draw_description(Menu_Frame& frame, int x, int y);
 
+    Profiles_And_Settings& settings_;
     Select_environment_menu& planet_menu_;
 };
 

@@ -90,7 +90,9 @@ void Select_profile_menu::run_profile_entries(Menu_Frame& frame)
                     stamp_profile_creation(profile);
                 }
                 flow_.host.ask_text("Please enter your name:",
-                                    [slot](const std::string& text) { set_profile_name(slot, text); });
+                                    [this, slot](const std::string& text) {
+                                        set_profile_name(flow_.settings(), slot, text);
+                                    });
             }
             continue;
         }

@@ -13,28 +13,29 @@
 #include "gui/Menu_Input.h"
 #include "settings/Profiles_And_Settings.h"
 
-// A Gui handed the window's size, the stored menu anchor and the current binding set before
-// each frame, as the window hands them over.
+// A Gui handed the window's size, the stored menu anchor and the current binding set of its
+// settings block before each frame, as the window hands them over.
 class Fixture_Gui : public imgui::Gui {
 public:
     using imgui::Gui::Gui;
     void run() override
     {
-        Profiles_And_Settings& settings = profiles_and_settings();
-        set_window(window_width, window_height, settings.menu_x, settings.menu_y,
-                   menu_binding_set(settings.current_profile()));
+        set_window(window_width, window_height, settings->menu_x, settings->menu_y,
+                   menu_binding_set(settings->current_profile()));
         imgui::Gui::run();
     }
     int32_t window_width = 640, window_height = 480;
+    Profiles_And_Settings* settings = &profiles_and_settings();
 };
 
 struct Menu_Fixture {
-    explicit Menu_Fixture(int width = 640, int height = 480, float fade = 1.0f, Input_Mode* input = nullptr)
+    explicit Menu_Fixture(int width = 640, int height = 480, float fade = 1.0f, Input_Mode* input = nullptr,
+                          Profiles_And_Settings& settings = profiles_and_settings())
         : gui(font, draw, sounds, input ? *input : input_mode)
     {
         gui.window_width = width;
         gui.window_height = height;
-        Profiles_And_Settings& settings = profiles_and_settings();
+        gui.settings = &settings;
         gui.set_window(width, height, settings.menu_x, settings.menu_y, menu_binding_set(settings.current_profile()));
         gui.set_fade(fade);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -88,9 +89,11 @@ struct Stand_In_Menu : imgui::Menu_vertical_base {};
 
 // The menus, the driver and the window's share of the event handling, with fresh settings.
 struct Flow {
-    Flow()
-        : settings(fresh_settings()), game(settings, &events, &files, 1u, now), host(game, now),
-          flow(gui, host, controls_menu, about_menu, highscore_menu)
+    Flow() : Flow(fresh_settings()) {}
+    // The menus and the game on `block` in place of the program's settings.
+    explicit Flow(Profiles_And_Settings& block)
+        : settings(block), game(settings, &events, &files, 1u, now), host(game, now),
+          flow(settings, gui, host, controls_menu, about_menu, highscore_menu)
     {
         events.flow = &flow;
         settings.menu_x = 40;
@@ -159,7 +162,7 @@ struct Flow {
     Game_Driver game;
     Recording_Host host;
     // The Gui starts transparent, as the window's does; the host switches its key repeat.
-    Menu_Fixture menus{1024, 768, 0.0f, &host};
+    Menu_Fixture menus{1024, 768, 0.0f, &host, settings};
     imgui::Gui& gui = menus.gui;
     Recording_Draw& draw = menus.draw;
     Recording_Sounds& sounds = menus.sounds;
@@ -254,6 +257,23 @@ TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
     EXPECT_EQ(f.flow.profile_menu.hot, 5);
     f.key(SDLK_ESCAPE);
     EXPECT_TRUE(f.host.quit_requested);
+}
+
+TEST(Menu_Flow, MenusOnAnotherSettingsBlockEditThatBlockAlone)
+{
+    Profiles_And_Settings& program = Flow::fresh_settings();
+    const std::vector<uint8_t> program_before(reinterpret_cast<const uint8_t*>(&program),
+                                              reinterpret_cast<const uint8_t*>(&program + 1));
+    auto block = std::make_unique<Profiles_And_Settings>();
+    Flow f(*block);
+    choose_new_profile(f);
+    f.key(SDLK_RETURN);               // "Single Player Game"
+    f.keys({SDLK_DOWN, SDLK_RETURN}); // "Color ..."
+    EXPECT_EQ(f.top(), &f.flow.start_game_menu);
+    EXPECT_EQ(std::string(block->profiles[0].online.name), "Ann");
+    EXPECT_EQ(block->current_profile().current_game_profile_index, 1);
+    EXPECT_EQ(std::memcmp(&program, program_before.data(), program_before.size()), 0)
+        << "the program's settings are untouched";
 }
 
 TEST(Menu_Flow, RepeatLastPlaysTheStoredRulesAndItsPauseCanBeResumedOrStopped)
@@ -503,7 +523,7 @@ TEST(Menu_Flow, ProfileNamesAreCutToFifteenCharacters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::memset(profiles_and_settings().profiles[2].online.name, 'x', 16);
-        imgui::set_profile_name(2, c.text);
+        imgui::set_profile_name(profiles_and_settings(), 2, c.text);
         char expected[16] = {};
         std::memcpy(expected, c.stored.data(), c.stored.size());
         EXPECT_EQ(std::memcmp(profiles_and_settings().profiles[2].online.name, expected, 16), 0);
@@ -710,7 +730,7 @@ TEST(Menu_Flow, AvatarsAreUploadedWhenTheShownProfileChangesAndAfterANewContext)
         Player_Profile& p = f.settings.profiles[slot];
         stamp_profile_creation(p);
         p.online.avatar_present = 1;
-        imgui::set_profile_name(slot, slot ? "Bo" : "Ann");
+        imgui::set_profile_name(f.settings, slot, slot ? "Bo" : "Ann");
     }
     f.steps(10);
     EXPECT_EQ(f.draw.uploads, std::vector<const uint8_t*>{f.settings.profiles[0].online.avatar});

@@ -105,7 +105,7 @@ class Controls : public Sdl_Test {
 protected:
     Menus m;
     std::vector<SDL_Joystick*> joysticks;
-    imgui::Config_player_menu menu{m.boxes, joysticks};
+    imgui::Config_player_menu menu{profiles_and_settings(), m.boxes, joysticks};
 };
 
 } // namespace
@@ -394,7 +394,7 @@ TEST_F(Joystick_Setup, ControlsMenuListsTheJoystickAndItsCaptureMovesAPiece)
     Virtual_Joystick stick;
     ASSERT_TRUE(stick.ready());
     Menus m;
-    imgui::Config_player_menu menu(m.boxes, joysticks);
+    imgui::Config_player_menu menu(profiles_and_settings(), m.boxes, joysticks);
     m.profile().current_binding_set_index = 0; // Beginner: move left is the left arrow key
     m.gui.push(&menu);
     m.frame();
@@ -447,8 +447,8 @@ protected:
     }
     Menus m;
     Stand_In_Menu start_game;
-    imgui::Select_environment_menu planets;
-    imgui::New_game_menu new_game{planets};
+    imgui::Select_environment_menu planets{profiles_and_settings()};
+    imgui::New_game_menu new_game{profiles_and_settings(), planets};
     int demo_restarts = 0;
 };
 

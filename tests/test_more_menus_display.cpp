@@ -97,7 +97,7 @@ TEST_F(Controls_Display, VirtualJoystickIsOpenedListedCapturedAndMovesThePiece)
     EXPECT_NE(link.joysticks_html().find("<ul>\nJoystick no. 0<li>"), std::string::npos);
     EXPECT_EQ(world->joysticks.size(), 1u);
 
-    imgui::Config_player_menu menu(world->menu_system, world->joysticks);
+    imgui::Config_player_menu menu(profiles_and_settings(), world->menu_system, world->joysticks);
     world->gui.push(&menu);
     frames(*world, 30);
     EXPECT_EQ(menu.device_text.rfind("* Keyboard\n* Joysticks: 1\n\nJoystick Infos:\n", 0), 0u) << menu.device_text;
@@ -150,8 +150,8 @@ TEST_F(Controls_Display, PlanetMenuAndQuestionnairePageAreDrawn)
     frames(*world, 5);
     const Frame scene = read_back_frame(640, 480);
 
-    imgui::Select_environment_menu planets;
-    imgui::New_game_menu new_game(planets);
+    imgui::Select_environment_menu planets(profiles_and_settings());
+    imgui::New_game_menu new_game(profiles_and_settings(), planets);
     imgui::push_new_game_menu(world->gui, new_game);
     frames(*world, 30);
     menu_is_shown(scene, "new_game_menu.png");
