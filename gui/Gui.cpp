@@ -95,6 +95,15 @@ void Gui::set_tooltip(const std::string& text, int x, int y)
 
 void Gui::set_tooltip_beside(const std::string& text, const Tooltip_Place& item) { set_tooltip_owned(text, item); }
 
+void Gui::follow_tooltip(const std::string& text, const Tooltip_Place& item)
+{
+    if ((running_ && running_ != top()) || !tooltip_.beside || tooltip_.text != text || tooltip_.owner != top())
+        return;
+    tooltip_.item = item;
+    tooltip_.x = item.right;
+    tooltip_.y = item.top;
+}
+
 void Gui::move_anchor(int dx, int dy)
 {
     shown_x_ += dx;

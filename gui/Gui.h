@@ -151,6 +151,9 @@ public:
     // The tooltip of an item highlighted by the keys, beside the item's box (left, bottom,
     // right, top): right of it, or above it for an item of a row, always inside the window.
     void set_tooltip_beside(const std::string& text, const Tooltip_Place& item);
+    // Moves the tooltip shown beside an item with that item (a menu sliding in or dragged); a
+    // tooltip of another text, or one at the pointer, stays as it is.
+    void follow_tooltip(const std::string& text, const Tooltip_Place& item);
     // The drag state of the scroll bar on screen (scroll_box keeps it here between frames).
     Scroll_Drag& scroll_drag() { return scroll_; }
 

@@ -180,6 +180,9 @@ void Menu_Frame::hover_and_press(const Item_Box& box, const std::string& tooltip
         // Highlighted by the keys: the tooltip goes beside the item.
         state.hot = 1;
         gui.set_tooltip_beside(tooltip, tooltip_place(box, 5));
+    } else if (hot == id) {
+        // and goes along with it while the menu slides in or is dragged.
+        gui.follow_tooltip(tooltip, tooltip_place(box, 5));
     }
     if (state.hot && gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter))
         state.pressed = 1;
@@ -303,8 +306,8 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
         return (*option_help)[static_cast<size_t>(k)];
     };
     hover_and_press(box, help(choice), id, state);
-    if (selector_keys(count, choice, state)) {
-        // Beside the open list (never over its entries), or beside the item while it is closed.
+    // Beside the open list (never over its entries), or beside the item while it is closed.
+    auto beside = [&] {
         Tooltip_Place place = tooltip_place(box, 5);
         if (state.is_open) {
             int widest = 0;
@@ -312,8 +315,12 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
                 widest = std::max(widest, font.text_width(option));
             place.right = box.x + box.width + 20 + widest + 5;
         }
-        gui.set_tooltip_beside(help(choice), place);
-    }
+        return place;
+    };
+    if (selector_keys(count, choice, state))
+        gui.set_tooltip_beside(help(choice), beside());
+    else if (menu_.hot == id)
+        gui.follow_tooltip(help(choice), beside());
     const bool showing = state.is_open && state.hot;
     const float rate = showing ? 20.0f * frame_time : 10.0f * frame_time;
     state.open += ((showing ? 1.0f : 0.0f) - state.open) * rate;

@@ -926,6 +926,26 @@ TEST(Menu_Frame, TheTooltipOfAKeyboardHighlightedItemIsBesideIt)
     }
 }
 
+// A menu that moves (sliding in, dragged) takes the tooltip of its keyboard-highlighted item along.
+TEST(Menu_Frame, TheTooltipBesideAnItemMovesWithTheMenu)
+{
+    Menus m;
+    profiles_and_settings().menu_x = 100;
+    m.forward(mouse_motion(20, 470));
+    m.frames_and_steps(1);
+    m.key(SDLK_DOWN);
+    m.frames_and_steps(60);
+    ASSERT_EQ(m.gui.tooltip().text, "tip1");
+    profiles_and_settings().menu_x = 250;
+    m.frames_and_steps(2);
+    const Recorded_Shape* shape = tooltip_box(m.draw);
+    ASSERT_NE(shape, nullptr);
+    const Box tip = bounds(*shape);
+    const float item_right = 251.0f + 100.0f;
+    EXPECT_GE(tip.left, item_right);
+    EXPECT_LE(tip.left, item_right + 30.0f);
+}
+
 // After the window shrinks and grows again, the menus are back where the player put them; while
 // it is small they show at the default place inside it, and the stored place is kept.
 TEST(Menu_Frame, TheMenusComeBackWhereThePlayerLeftThemAfterTheWindowShrinksAndGrows)
