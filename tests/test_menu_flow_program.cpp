@@ -491,6 +491,7 @@ TEST_F(Menu_Flow_Program, AnOpenListTakesTheArrowKeysAndBindingRowsKeepTheLayout
     sleep(1.0);
     to_front();
     xdotool({"type", "--delay", "80", "Ann"});
+    wait_for("list_name_box", [](const Shot&) { return true; }, 0.5);
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("list_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
 
