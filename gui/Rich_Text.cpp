@@ -29,6 +29,37 @@ std::vector<std::string> rich_text_tokens(const std::string& text)
     return tokens;
 }
 
+namespace {
+
+// A piece of the text at its place, laid out before anything is drawn.
+struct Placed {
+    int x, y;
+    std::string text;
+};
+
+// "..." after the last line's last word, which gives up words (or letters) for it; nothing when
+// the last line lies below `lowest`.
+void end_with_dots(std::vector<Placed>& placed, glFont& font, int x, int width, int pen_y, int lowest)
+{
+    const int space = font.text_width(" ");
+    const int dots = font.text_width("...");
+    const int last_y = placed.empty() ? pen_y : placed.back().y;
+    while (!placed.empty() && placed.back().y == last_y &&
+           placed.back().x + font.text_width(placed.back().text) + space + dots - x > width) {
+        std::string& last = placed.back().text;
+        if (placed.back().x == x && last.size() > 1)
+            last.pop_back();
+        else
+            placed.pop_back();
+    }
+    const bool same_line = !placed.empty() && placed.back().y == last_y;
+    const int after = same_line ? placed.back().x + font.text_width(placed.back().text) + space : x;
+    if (last_y >= lowest)
+        placed.push_back({after, last_y, "..."});
+}
+
+} // namespace
+
 Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, const std::string& text, int& height,
                      int max_height)
 {
@@ -38,10 +69,6 @@ Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, cons
     int pen_x = x, pen_y = y - lh;
     // The lowest pen line that still has room; below it the text is cut.
     const int lowest = max_height > 0 ? y - max_height : pen_y - (1 << 30);
-    struct Placed {
-        int x, y;
-        std::string text;
-    };
     std::vector<Placed> placed; // laid out first, drawn once the cut is known
     bool cut = false;
     auto place = [&](const std::string& piece) {
@@ -95,23 +122,8 @@ Rich_Text::Rich_Text(Gui_Draw& draw, glFont& font, int x, int y, int width, cons
             }
         }
     }
-    if (cut) {
-        // "..." after the last line's last word, which gives up words (or letters) for it.
-        const int dots = font.text_width("...");
-        const int last_y = placed.empty() ? pen_y : placed.back().y;
-        while (!placed.empty() && placed.back().y == last_y &&
-               placed.back().x + font.text_width(placed.back().text) + space + dots - x > width) {
-            std::string& last = placed.back().text;
-            if (placed.back().x == x && last.size() > 1)
-                last.pop_back();
-            else
-                placed.pop_back();
-        }
-        const bool same_line = !placed.empty() && placed.back().y == last_y;
-        const int after = same_line ? placed.back().x + font.text_width(placed.back().text) + space : x;
-        if (last_y >= lowest)
-            placed.push_back({after, last_y, "..."});
-    }
+    if (cut)
+        end_with_dots(placed, font, x, width, pen_y, lowest);
     for (const Placed& p : placed)
         draw.print(font, p.x, p.y, p.text);
     if (cut)
