@@ -459,10 +459,9 @@ TEST_F(Program, CancelInTheCodecBoxRecordsNothing)
     ASSERT_FALSE(box.empty()) << "no codec box";
     int box_width = 0, box_height = 0;
     ASSERT_TRUE(x11_.size(std::stoul(box), box_width, box_height));
-    EXPECT_EQ(xdotool({"mousemove", "--window", box, std::to_string(box_width - 45), std::to_string(box_height - 24),
-                       "click", "1"})
-                  .exit_status,
-              0);
+    // The click goes to the box itself: a pointer click would land on whatever window of the
+    // tests running beside this one lies over the box at that moment.
+    x11_.send_click(std::stoul(box), box_width - 45, box_height - 24);
     ASSERT_TRUE(program->wait_for_output("\nrecording cancelled.", start_timeout)) << program->out();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(program->running());
