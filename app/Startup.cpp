@@ -90,7 +90,8 @@ void lock_owned_files(std::vector<platform::File_Lock>& locks)
 void tell_about_unwritten_files()
 {
     std::string list;
-    for (const std::string& file : {settings_file_name(), std::string(highscore_data_file)}) {
+    for (const Owned_Files& group : owned_files()) {
+        const std::string& file = group.files.front();
         const std::string why = platform::why_kept_unwritten(file);
         if (!why.empty())
             list += "\n" + file + ": " + why;

@@ -188,12 +188,6 @@ bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& byt
         bytes.clear();
         return false;
     }
-    if (entry.kind != 0 && entry.packed_size > bzip2_packed_bound(entry.size)) {
-        log_error("\ndamaged record " + name + " in " + file_name_ + ": " + std::to_string(entry.packed_size) +
-                  " packed bytes for " + std::to_string(entry.size));
-        bytes.clear();
-        return false;
-    }
     if (entry.kind == 0) {
         bytes.resize(entry.size);
         if (!file_.read_at(entry.data_position, bytes.data(), entry.size)) {
@@ -202,6 +196,12 @@ bool Data_Archive::read_entry(const std::string& name, std::vector<uint8_t>& byt
             return false;
         }
         return true;
+    }
+    if (entry.packed_size > bzip2_packed_bound(entry.size)) {
+        log_error("\ndamaged record " + name + " in " + file_name_ + ": " + std::to_string(entry.packed_size) +
+                  " packed bytes for " + std::to_string(entry.size));
+        bytes.clear();
+        return false;
     }
     std::vector<uint8_t> packed(entry.packed_size);
     if (!file_.read_at(entry.data_position, packed.data(), entry.packed_size)) {

@@ -62,7 +62,7 @@ std::vector<Live_Ranking_Row> live_ranking_rows(const Game_Stats& stats, const s
     if (n == 0)
         return rows;
     const int64_t place = stats.ranked ? stats.live_rank : live_place(stats.record, stored);
-    const int64_t k = std::min<int64_t>(std::max<int64_t>(place, 0), n);
+    const int64_t k = std::min<int64_t>(place, n); // the list may have shrunk since the rank
     for (int64_t i = std::max<int64_t>(k - 10, 0); i <= std::min(k + 10, n); ++i) {
         Live_Ranking_Row row{};
         row.index = static_cast<int32_t>(i);

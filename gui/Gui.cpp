@@ -77,13 +77,6 @@ bool Gui::key_matches(const SDL_Event& event, uint8_t type, int record) const
     return bindings_->bindings[record].matches(InputEvent::from_sdl_event(event));
 }
 
-void Gui::set_tooltip_owned(const std::string& text, const Tooltip_Place& place)
-{
-    if (running_ && running_ != top())
-        return;
-    tooltip_.set(text, place);
-    tooltip_.owner = top();
-}
 
 void Gui::set_tooltip(const std::string& text, int x, int y)
 {
@@ -93,7 +86,13 @@ void Gui::set_tooltip(const std::string& text, int x, int y)
     tooltip_.owner = top();
 }
 
-void Gui::set_tooltip_beside(const std::string& text, const Tooltip_Place& item) { set_tooltip_owned(text, item); }
+void Gui::set_tooltip_beside(const std::string& text, const Tooltip_Place& item)
+{
+    if (running_ && running_ != top())
+        return;
+    tooltip_.set(text, item);
+    tooltip_.owner = top();
+}
 
 void Gui::follow_tooltip(const std::string& text, const Tooltip_Place& item)
 {

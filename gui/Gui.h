@@ -171,7 +171,6 @@ private:
     // The anchor of this frame from the stored one: placed where it never was, the default place
     // where the window is too small for it.
     void place_anchor();
-    void set_tooltip_owned(const std::string& text, const Tooltip_Place& place);
 
     float alpha_ = 0.0f;
     uint8_t dragging_ = 0;

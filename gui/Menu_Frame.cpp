@@ -35,12 +35,6 @@ bool is_pointer_event(const SDL_Event& event)
 // so a motion with the left button held presses too.
 bool left_button(const SDL_Event& event) { return event.button.button == 1; }
 
-bool in_box(const SDL_Event& event, int x0, int y0, int x1, int y1)
-{
-    int ex = 0, ey = 0;
-    return event_position(event, ex, ey) && ex >= x0 && ex < x1 && ey >= y0 && ey < y1;
-}
-
 void animate(Menu_Widget_State& state)
 {
     const float rate = 8.0f * frame_time;
@@ -134,9 +128,7 @@ Menu_Frame::Item_Box Menu_Frame::next_box(int min_width)
 
 void Menu_Frame::advance(const Item_Box& box)
 {
-    last_x_ = box.x;
     last_y_ = box.y;
-    last_width_ = box.width;
     if (horizontal_)
         x_ += box.width + gap_;
     else
@@ -306,15 +298,21 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
         return (*option_help)[static_cast<size_t>(k)];
     };
     hover_and_press(box, help(choice), id, state);
+    // The widest option, measured once a frame and only when the list needs it.
+    int widest = -1;
+    auto widest_option = [&] {
+        if (widest < 0) {
+            widest = 0;
+            for (const std::string& option : options)
+                widest = std::max(widest, font.text_width(option));
+        }
+        return widest;
+    };
     // Beside the open list (never over its entries), or beside the item while it is closed.
     auto beside = [&] {
         Tooltip_Place place = tooltip_place(box, 5);
-        if (state.is_open) {
-            int widest = 0;
-            for (const std::string& option : options)
-                widest = std::max(widest, font.text_width(option));
-            place.right = box.x + box.width + 20 + widest + 5;
-        }
+        if (state.is_open)
+            place.right = box.x + box.width + 20 + widest_option() + 5;
         return place;
     };
     if (selector_keys(count, choice, state))
@@ -328,14 +326,14 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
     state.pressed = 0; // a selector is never chosen as a whole
     draw_tab(box, label + "  " + options[static_cast<size_t>(choice)], state);
     if (state.open > 0.02f)
-        selector_list(box, options, choice, state, option_help);
+        selector_list(box, options, widest_option(), choice, state, option_help);
     if (state.is_open && state.hot)
         open_now_ = id;
     advance(box);
     return choice != before;
 }
 
-void Menu_Frame::selector_list(const Item_Box& box, const std::vector<std::string>& options, int& choice,
+void Menu_Frame::selector_list(const Item_Box& box, const std::vector<std::string>& options, int widest, int& choice,
                                Menu_Widget_State& state, const std::vector<std::string>* option_help)
 {
     Gui_Draw& gfx = gui.gfx();
@@ -344,9 +342,6 @@ void Menu_Frame::selector_list(const Item_Box& box, const std::vector<std::strin
     const int lh = line_height;
     const int list_x = box.x + box.width + 20;
     const int top = box.y + box.height;
-    int widest = 0;
-    for (const std::string& option : options)
-        widest = std::max(widest, font.text_width(option));
     gfx.texturing(false);
     gfx.color(0.0f, 0.0f, 0.1f, 0.8f * state.open * gui.alpha());
     draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(list_x - 5), static_cast<float>(top - count * lh - 5),

@@ -52,13 +52,10 @@ public:
     void column(int x, int y, int step, int row_height, int& width);
     void row(int x, int y, int gap, int row_height);
     void place(int x, int y, int& width);
-    // Where the next item goes, and the place of the last item drawn.
+    // Where the next item goes, and the height of the last item drawn.
     int next_x() const { return x_; }
     int next_y() const { return y_; }
-    int last_x() const { return last_x_; }
     int last_y() const { return last_y_; }
-    // The width of the last item drawn.
-    int last_width() const { return last_width_; }
 
     // A button: true in the frame it is chosen (its press released).
     bool button(const std::string& label, const std::string& tooltip = "");
@@ -110,7 +107,7 @@ private:
     // The keys on a highlighted selector: the choice moved, the list opened or closed. True when
     // a key acted (its tooltip goes beside the list or the item anew).
     bool selector_keys(int count, int& choice, Menu_Widget_State& state);
-    void selector_list(const Item_Box& box, const std::vector<std::string>& options, int& choice,
+    void selector_list(const Item_Box& box, const std::vector<std::string>& options, int widest, int& choice,
                        Menu_Widget_State& state, const std::vector<std::string>* option_help);
     bool list_entry(int x, int y, const std::string& label, bool selected, float list_alpha, SDL_Event& entry_event,
                     Menu_Widget_State& state);
@@ -128,7 +125,7 @@ private:
     bool horizontal_ = false;
     int* width_ = nullptr;
     int own_width_ = 0;
-    int last_x_ = 0, last_y_ = 0, last_width_ = 0;
+    int last_y_ = 0;
     bool ended_ = false;
 };
 

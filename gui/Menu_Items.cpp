@@ -8,15 +8,11 @@
 
 namespace imgui {
 
-namespace {
-
 bool in_box(const SDL_Event& event, int x0, int y0, int x1, int y1)
 {
     int ex = 0, ey = 0;
     return event_position(event, ex, ey) && ex >= x0 && ex < x1 && ey >= y0 && ey < y1;
 }
-
-} // namespace
 
 void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, const std::string& title, bool& drag,
                 SDL_Event& event)

@@ -28,6 +28,9 @@ std::string field_text(const uint8_t (&field)[N])
 
 namespace imgui {
 
+// Whether a pointer event lies in the box (x0 and y0 inside, x1 and y1 outside).
+bool in_box(const SDL_Event& event, int x0, int y0, int x1, int y1);
+
 // The panel behind a menu; its title bar drags the menu anchor.
 void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, const std::string& title, bool& drag,
                 SDL_Event& event);

@@ -35,10 +35,6 @@ size_t defined_event_bytes(uint8_t type)
     }
 }
 
-} // namespace
-
-namespace {
-
 template <class T>
 void put_field(uint8_t out[20], size_t offset, const T& value)
 {

@@ -9,6 +9,18 @@
 #include "game/Game_Driver.h"
 #include "render/glFont.h"
 
+namespace {
+
+// The pause text, in the middle of the window.
+Heads_Up_Line pause_line(const glFont& font, int32_t window_width, int32_t window_height)
+{
+    const std::string text = "paused. press PAUSE again to continue...";
+    return {int32_t((window_width - font.text_width(text)) * 0.5), int32_t((window_height - font.line_height()) * 0.5),
+            text};
+}
+
+} // namespace
+
 std::vector<Heads_Up_Line> heads_up_lines(const glFont& font, int32_t displayed_score, int32_t level, int32_t lines,
                                           bool paused, int32_t window_width, int32_t window_height)
 {
@@ -20,11 +32,8 @@ std::vector<Heads_Up_Line> heads_up_lines(const glFont& font, int32_t displayed_
         out.push_back({10, y, text});
         y = int32_t(y - 1.2 * lh);
     }
-    if (paused) {
-        const std::string text = "paused. press PAUSE again to continue...";
-        out.push_back({int32_t((window_width - font.text_width(text)) * 0.5),
-                       int32_t((window_height - lh) * 0.5), text});
-    }
+    if (paused)
+        out.push_back(pause_line(font, window_width, window_height));
     return out;
 }
 
@@ -46,7 +55,7 @@ void draw_pause_text(glFont& font, const Game_Driver& game, int32_t window_width
 {
     if (!game.paused)
         return;
-    const Heads_Up_Line pause = heads_up_lines(font, 0, 0, 0, true, window_width, window_height).back();
+    const Heads_Up_Line pause = pause_line(font, window_width, window_height);
     font.begin();
     glColor3f(1, 1, 1);
     font.print(pause.x, pause.y, pause.text);

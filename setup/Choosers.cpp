@@ -410,9 +410,7 @@ void Setup_UI::open_music_archive(const std::string& name)
     const Music_Source taken = take_music_archive(name, profile(), world_);
     if (taken == Music_Source::not_found) {
         // The input shows the archive that is kept, not the name that failed.
-        const Player_Profile& p = profile();
-        profile_editor.music_archive->value(
-            std::string(p.music_archive, strnlen(p.music_archive, sizeof p.music_archive)).c_str());
+        show_music_archive();
         show_message("music archive file not found!");
     }
     if (taken != Music_Source::opened)
@@ -436,10 +434,16 @@ void Setup_UI::open_playlist(const std::string& name)
         fill_song_list();
 }
 
-void Setup_UI::fill_music_widgets()
+void Setup_UI::show_music_archive()
 {
     const Player_Profile& p = profile();
     profile_editor.music_archive->value(std::string(p.music_archive, strnlen(p.music_archive, sizeof p.music_archive)).c_str());
+}
+
+void Setup_UI::fill_music_widgets()
+{
+    const Player_Profile& p = profile();
+    show_music_archive();
     profile_editor.playlist->value(std::string(p.playlist, strnlen(p.playlist, sizeof p.playlist)).c_str());
     fill_song_list();
 }

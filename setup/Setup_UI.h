@@ -369,6 +369,8 @@ private:
     void choose_music_archive();
     void choose_playlist();
     void fill_music_widgets();
+    // The stored music archive in its input.
+    void show_music_archive();
     void fill_song_list();
     void show_song(int index);
     void play_chosen_song();
