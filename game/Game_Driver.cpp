@@ -133,6 +133,7 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width, u
     field.level_counter = field.stats.record.level;
     field.stats.record.set_name(p.online.name);
     field.stats.record.key.start_level = rules.start_level;
+    field.stats.goal = rules.goal;
 
     // 7. Queues, the players' pieces and their auto-repeat slots.
     field.player_pieces.clear();

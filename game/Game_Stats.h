@@ -19,6 +19,10 @@ public:
     bool ranked = false;              // live_rank has been worked out since the reset
     Score_Record reference;           // the live record as it was at the last rank refresh
     int32_t displayed_score = 0;
+    // The running game's goal. A race (400 cubes, level 999, 5000 points) has no result until
+    // it reaches its goal: until then it ranks after every stored record and its row shows the
+    // time so far.
+    int32_t goal = goal_marathon;
 
     Game_Stats();
 
@@ -34,16 +38,17 @@ public:
     void update_live_rank(const std::vector<Score_Record>& stored);
 };
 
-// The place of a live record among stored records of its variant (best first): after every
-// stored record that beats it or ties with it (a race record by its time against the live time,
-// others by the score), so 0 only when it beats the first, and stored.size() when it beats none.
-int32_t live_place(const Score_Record& live, const std::vector<Score_Record>& stored);
+// The place of a live record of a game with the given goal among stored records of its variant
+// (best first): after every stored record that beats it or ties with it (a race record by its
+// time against the live time, others by the score), so 0 only when it beats the first, and
+// stored.size() when it beats none. A race game that has not reached its goal beats none.
+int32_t live_place(const Score_Record& live, int32_t goal, const std::vector<Score_Record>& stored);
 
 // One row of the live ranking table.
 struct Live_Ranking_Row {
     int32_t index;        // the row's rank - 1
     uint8_t live;         // 1: the running game (drawn in red)
-    int32_t value;        // the time or the score the row is ranked by
+    int32_t value;        // the time or the score the row is ranked by (a race game: its time)
     const char* name;
 };
 

@@ -396,6 +396,53 @@ TEST_F(Driver_Fixture, TheStepKeepsTheLiveRankAmongTheStoredResults)
     EXPECT_EQ(driver->field.stats.live_rank, 0);
 }
 
+// A race to 400 cubes against three stored races of 120, 180 and 240 s: the running game has no
+// result yet, so it stands after all three with the time it has played, whatever its score;
+// once it reaches its goal it takes its place by the time it took (after a tie).
+TEST_F(Driver_Fixture, AnUnfinishedRaceRanksAfterEveryFinishedOne)
+{
+    rules().environment = 0; // Floater: nothing ends the game meanwhile
+    rules().goal = goal_400_cubes;
+    start(0);
+    std::vector<Score_Record> stored(3);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        stored[i].key.goal = goal_400_cubes;
+        stored[i].time = 120 + 60 * static_cast<int32_t>(i);
+        stored[i].set_name(("racer" + std::to_string(i + 1)).c_str());
+    }
+    driver->ranked_among = &stored;
+    Score_Record& live = driver->field.stats.record;
+    for (int second = 1; second <= 3; ++second) {
+        step(50);
+        live.score += 40; // points do not make a race's result
+        SCOPED_TRACE(second);
+        ASSERT_EQ(live.time, second);
+        EXPECT_EQ(driver->field.stats.live_rank, 3);
+        const std::vector<Live_Ranking_Row> rows = live_ranking_rows(driver->field.stats, stored);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[3].live, 1);
+        EXPECT_EQ(rows[3].value, second) << "the time played, not the score";
+        EXPECT_EQ(rows[0].value, 120);
+    }
+
+    struct Finish { int32_t time, rank; };
+    const Finish finishes[] = {{100, 0}, {150, 1}, {180, 2}, {300, 3}};
+    for (const Finish& f : finishes) {
+        SCOPED_TRACE(f.time);
+        Game_Stats stats;
+        stats.goal = goal_400_cubes;
+        stats.update_live_rank(stored);
+        EXPECT_EQ(stats.live_rank, 3);
+        stats.record.cubes = 400;
+        stats.record.time = f.time;
+        stats.update_live_rank(stored);
+        EXPECT_EQ(stats.live_rank, f.rank);
+        const std::vector<Live_Ranking_Row> rows = live_ranking_rows(stats, stored);
+        EXPECT_EQ(rows[static_cast<size_t>(f.rank)].live, 1);
+        EXPECT_EQ(rows[static_cast<size_t>(f.rank)].value, f.time);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scoring inside the game step
 
