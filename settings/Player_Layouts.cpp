@@ -15,8 +15,10 @@
 
 namespace {
 
-// The layouts made for two players on one keyboard, and the last custom set.
-constexpr std::array<int32_t, multi_player_rows> default_rows = {4, 5, 15};
+// The layouts made for two players on one keyboard, and the last custom set, in the order the
+// players sit at the keyboard: W A S D on the left plays the left-hand piece, the arrows the
+// next one, the keypad (the third player's) the right-hand one.
+constexpr std::array<int32_t, multi_player_rows> default_rows = {5, 4, 15};
 
 bool same_input(const InputEvent& a, const InputEvent& b)
 {

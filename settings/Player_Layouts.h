@@ -14,8 +14,9 @@ struct Profiles_And_Settings;
 constexpr int multi_player_rows = 3;
 
 // The binding set that row p (0 to 2) of a game of several players holds when the player has
-// chosen none: "2Player-P1", "2Player-P2", and for the third player the last custom set, which
-// the first start of three players gives the keypad layout while it binds no game input.
+// chosen none: "2Player-P2" (W A S D), "2Player-P1" (the arrows), and for the third player the
+// last custom set, which the first start of three players gives the keypad layout while it
+// binds no game input. Player p's piece is the p-th from the left.
 int32_t default_multi_player_layout(int player);
 // The binding-set index (0 to 15) that row p holds in the profile: the player's choice, else
 // the default.

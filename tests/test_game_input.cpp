@@ -4,6 +4,7 @@
 // test_determinism.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -200,7 +201,7 @@ TEST_F(Input_Fixture, JoystickAxisBackInTheCentreDuringAPause)
 TEST_F(Input_Fixture, EachPlayerMovesOnlyTheirOwnPieceWhicheverSlotPlays)
 {
     // One key of each row's default set: move left.
-    const int32_t left_keys[] = {SDLK_LEFT, SDLK_a, SDLK_KP4};
+    const int32_t left_keys[] = {SDLK_a, SDLK_LEFT, SDLK_KP4};
     for (int players = 2; players <= 3; ++players) {
         for (int slot = 0; slot < profile_count; ++slot) {
             SCOPED_TRACE(std::to_string(players) + " players, current profile in slot " + std::to_string(slot));
@@ -236,6 +237,39 @@ TEST_F(Input_Fixture, EachPlayerMovesOnlyTheirOwnPieceWhicheverSlotPlays)
     }
 }
 
+// The players sit at one keyboard as their pieces stand in the well: W A S D (the left of the
+// keyboard) steers the left-hand piece, the arrows the one right of it, the keypad the third.
+TEST_F(Input_Fixture, EachHandOfTheKeyboardSteersThePieceOnItsSide)
+{
+    const int32_t right_keys[] = {SDLK_d, SDLK_RIGHT, SDLK_KP6}; // from the left of the keyboard
+    for (int players = 2; players <= 3; ++players) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        settings = std::make_unique<Profiles_And_Settings>();
+        SetUp();
+        rules().width = 16;
+        profile().player_count = players;
+        start();
+        enter();
+        for (int seat = 0; seat < players; ++seat) {
+            SCOPED_TRACE(seat);
+            std::vector<float> before;
+            for (int q = 0; q < players; ++q)
+                before.push_back(piece(static_cast<size_t>(q)).position.x);
+            // The piece `seat` places from the left of the well.
+            std::vector<float> sorted = before;
+            std::sort(sorted.begin(), sorted.end());
+            const float seat_x = sorted[static_cast<size_t>(seat)];
+            send(key_down(right_keys[seat]));
+            send(key_up(right_keys[seat]));
+            for (int q = 0; q < players; ++q) {
+                const float x = before[static_cast<size_t>(q)];
+                EXPECT_EQ(piece(static_cast<size_t>(q)).position.x, x + (x == seat_x ? 1.0f : 0.0f))
+                    << "piece " << q << " at x " << x;
+            }
+        }
+    }
+}
+
 TEST_F(Input_Fixture, EachPlayerHasAutoRepeatSlotsOfTheirOwn)
 {
     profile().player_count = 2;
@@ -245,13 +279,13 @@ TEST_F(Input_Fixture, EachPlayerHasAutoRepeatSlotsOfTheirOwn)
     const float x0 = piece(0).position.x, x1 = piece(1).position.x;
     ASSERT_GE(x0, 4.0f);
     // Player 0 holds left; player 1's right press and release stop no slot of player 0's.
-    send(key_down(SDLK_LEFT));
-    send(key_down(SDLK_d));
-    send(key_up(SDLK_d));
+    send(key_down(SDLK_a));
+    send(key_down(SDLK_RIGHT));
+    send(key_up(SDLK_RIGHT));
     step(20); // past the auto-shift delay: player 0's piece repeats
     EXPECT_LT(piece(0).position.x, x0 - 1.0f);
     EXPECT_EQ(piece(1).position.x, x1 + 1.0f);
-    send(key_up(SDLK_LEFT));
+    send(key_up(SDLK_a));
 }
 
 TEST_F(Input_Fixture, TheMouseOnlyStyleRecordsButMovesNoPiece)

@@ -373,8 +373,8 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
         EXPECT_EQ(f.flow.start_game_menu.item_count, 6 + players);
         // One player keeps the profile's layout; several have the game's own rows.
         const std::vector<int32_t> sets = players == 1 ? std::vector<int32_t>{1}
-                                          : players == 2 ? std::vector<int32_t>{4, 5}
-                                                         : std::vector<int32_t>{4, 5, 15};
+                                          : players == 2 ? std::vector<int32_t>{5, 4}
+                                                         : std::vector<int32_t>{5, 4, 15};
         for (int p = 0; p < 4; ++p) {
             const char* name = p < players ? option_tables().layout_names[static_cast<size_t>(sets[p])] : "Expert";
             EXPECT_EQ(f.draw.find_print("Input Player " + std::to_string(p) + ":   " + name) != nullptr, p < players)
@@ -786,13 +786,13 @@ TEST(Menu_Flow, TheRowsOfSeveralPlayersAreTheGamesOwnWhicheverSlotPlays)
     f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_RETURN});        // two players
     ASSERT_EQ(f.top(), &f.flow.start_game_menu);
     f.steps(5);
-    EXPECT_TRUE(f.printed("Input Player 0:   2Player-P1"));
-    EXPECT_TRUE(f.printed("Input Player 1:   2Player-P2"));
+    EXPECT_TRUE(f.printed("Input Player 0:   2Player-P2"));
+    EXPECT_TRUE(f.printed("Input Player 1:   2Player-P1"));
     for (int i = 0; i < 4; ++i)
         f.key(SDLK_DOWN);
     ASSERT_EQ(f.flow.start_game_menu.hot, 4);
     f.key(SDLK_RIGHT);
-    EXPECT_EQ(multi_player_layout(f.profile(), 0), 5) << "row 0 moved on";
+    EXPECT_EQ(multi_player_layout(f.profile(), 0), 6) << "row 0 moved on";
     EXPECT_EQ(f.profile().current_binding_set_index, 3) << "the single player's set is untouched";
     EXPECT_EQ(f.settings.profiles[0].current_binding_set_index, 0) << "another player's profile is untouched";
 }
@@ -806,11 +806,11 @@ TEST(Menu_Flow, PlayersOnOneBindingSetGetSetsOfTheirOwnAndOneKeyMovesOnePiece)
         std::vector<int32_t> keys;             // one key of each player's set: moves that player's piece alone
     };
     const Case cases[] = {
-        {2, {4, 5}, {"Input Player 0:   2Player-P1", "Input Player 1:   2Player-P2"}, {SDLK_LEFT, SDLK_a}},
+        {2, {5, 4}, {"Input Player 0:   2Player-P2", "Input Player 1:   2Player-P1"}, {SDLK_a, SDLK_LEFT}},
         {3,
-         {4, 5, 15},
-         {"Input Player 0:   2Player-P1", "Input Player 1:   2Player-P2", "Input Player 2:   custom 4"},
-         {SDLK_LEFT, SDLK_a, SDLK_KP4}},
+         {5, 4, 15},
+         {"Input Player 0:   2Player-P2", "Input Player 1:   2Player-P1", "Input Player 2:   custom 4"},
+         {SDLK_a, SDLK_LEFT, SDLK_KP4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.players);
@@ -962,15 +962,15 @@ TEST(Menu_Flow, ThreePlayersOfTheThirdSlotMoveTheirOwnPiecesAndOnePlayerFindsEve
     f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RETURN}); // "Multi Player Game", "3 Players"
     ASSERT_EQ(f.top(), &f.flow.start_game_menu);
     f.steps(5);
-    EXPECT_TRUE(f.printed("Input Player 0:   2Player-P1"));
-    EXPECT_TRUE(f.printed("Input Player 1:   2Player-P2"));
+    EXPECT_TRUE(f.printed("Input Player 0:   2Player-P2"));
+    EXPECT_TRUE(f.printed("Input Player 1:   2Player-P1"));
     EXPECT_TRUE(f.printed("Input Player 2:   custom 4"));
     f.game.next_seed = 1;
     f.key(SDLK_RETURN); // "Start Game"
     ASSERT_FALSE(f.gui.is_visible());
     f.steps(40); // the pieces enter
     ASSERT_EQ(f.game.field.player_pieces.size(), 3u);
-    const int32_t left_keys[] = {SDLK_LEFT, SDLK_a, SDLK_KP4};
+    const int32_t left_keys[] = {SDLK_a, SDLK_LEFT, SDLK_KP4};
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         const std::vector<std::vector<float>> places = piece_places(f);

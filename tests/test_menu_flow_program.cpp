@@ -392,8 +392,8 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
     key("Return"); // "Start Game"
     ASSERT_TRUE(wait_for("two_game", [](const Shot& s) { return s.shows_no_menu(); }));
     sleep(1.5); // the pieces enter
-    key("Left", 0.6); // the first player's move left
-    key("a", 0.6);    // the second player's
+    key("a", 0.6);    // the first player's move left (the left-hand piece)
+    key("Left", 0.6); // the second player's
     // The camera turned and moved, and made anew, in the game of two.
     for (const char* k : {"Prior", "Home", "Home", "F4", "Next", "End"})
         key(k, 0.3);
@@ -464,11 +464,11 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
     // Each player's key moved that player's piece alone: the two-player game played again from
     // its replay.
     settings->profiles[1].player_count = 2;
-    const std::vector<Key_Effect> effects = replay_key_effects(*settings, two_players, {SDLK_LEFT, SDLK_a});
+    const std::vector<Key_Effect> effects = replay_key_effects(*settings, two_players, {SDLK_a, SDLK_LEFT});
     ASSERT_EQ(effects.size(), 2u);
     for (size_t k = 0; k < effects.size(); ++k) {
-        SCOPED_TRACE(k == 0 ? "Left" : "a");
-        EXPECT_EQ(effects[k].sym, k == 0 ? SDLK_LEFT : SDLK_a);
+        SCOPED_TRACE(k == 0 ? "a" : "Left");
+        EXPECT_EQ(effects[k].sym, k == 0 ? SDLK_a : SDLK_LEFT);
         ASSERT_EQ(effects[k].before.size(), 2u);
         ASSERT_EQ(effects[k].after.size(), 2u);
         EXPECT_EQ(effects[k].after[k], effects[k].before[k] - 1.0f) << "its player's piece moves left";

@@ -43,14 +43,14 @@ TEST(Player_Layouts, OnePlayerPlaysTheCurrentSetAndSeveralTheirRows)
     EXPECT_EQ(profile.current_binding_set_index, 9);
 
     profile.player_count = 3;
-    EXPECT_EQ(rows_of(profile, 3), (std::vector<int32_t>{4, 5, 15})) << "the defaults";
+    EXPECT_EQ(rows_of(profile, 3), (std::vector<int32_t>{5, 4, 15})) << "the defaults";
     set_player_binding_set_index(*settings, 2, 7);
     set_player_binding_set_index(*settings, 1, 16); // no such set: ignored
-    EXPECT_EQ(rows_of(profile, 3), (std::vector<int32_t>{4, 5, 7}));
+    EXPECT_EQ(rows_of(profile, 3), (std::vector<int32_t>{5, 4, 7}));
     EXPECT_EQ(profile.current_binding_set_index, 9) << "a row of several players is not the single player's";
     EXPECT_EQ(profile.multi_player_layouts[2], 8) << "kept in the profile as the index plus 1";
     profile.set_defaults();
-    EXPECT_EQ(rows_of(profile, 3), (std::vector<int32_t>{4, 5, 15})) << "a reset profile has the defaults again";
+    EXPECT_EQ(rows_of(profile, 3), (std::vector<int32_t>{5, 4, 15})) << "a reset profile has the defaults again";
 }
 
 TEST(Player_Layouts, RowsThatShareAnInputOrBindNoneArePartedAtTheStartAndNoSingleSetChanges)
@@ -66,16 +66,16 @@ TEST(Player_Layouts, RowsThatShareAnInputOrBindNoneArePartedAtTheStartAndNoSingl
     };
     const auto keep = [](Player_Profile&) {};
     const Case cases[] = {
-        {"defaults of two", 2, {-1, -1}, keep, {4, 5}, false, ""},
-        {"defaults of three: the keypad for the third", 3, {-1, -1, -1}, keep, {4, 5, 15}, true, "keypad layout"},
-        {"two rows on one set", 2, {1, 1}, keep, {4, 5}, true, "2Player-P1, 2Player-P2"},
-        {"three rows on one set", 3, {4, 4, 4}, keep, {4, 5, 15}, true, "2Player-P1, 2Player-P2, custom 4"},
-        {"sets that share the arrows", 2, {0, 1}, keep, {4, 5}, true, "each plays a set of their own"},
-        {"a set without a game key", 2, {4, 6}, keep, {4, 5}, true, "each plays a set of their own"},
+        {"defaults of two", 2, {-1, -1}, keep, {5, 4}, false, ""},
+        {"defaults of three: the keypad for the third", 3, {-1, -1, -1}, keep, {5, 4, 15}, true, "keypad layout"},
+        {"two rows on one set", 2, {1, 1}, keep, {5, 4}, true, "2Player-P2, 2Player-P1"},
+        {"three rows on one set", 3, {4, 4, 4}, keep, {5, 4, 15}, true, "2Player-P2, 2Player-P1, custom 4"},
+        {"sets that share the arrows", 2, {0, 1}, keep, {5, 4}, true, "each plays a set of their own"},
+        {"a set without a game key", 2, {4, 6}, keep, {5, 4}, true, "each plays a set of their own"},
         {"sets apart stay", 2, {0, 3}, keep, {0, 3}, false, ""},
         {"three sets apart stay", 3, {5, 3, 4}, keep, {5, 3, 4}, false, ""},
         {"the third default is the single player's: not filled", 3, {-1, -1, -1},
-         [](Player_Profile& p) { p.current_binding_set_index = 15; }, {4, 5, 3}, true, "2Player-P1, 2Player-P2, Joystick"},
+         [](Player_Profile& p) { p.current_binding_set_index = 15; }, {5, 4, 3}, true, "2Player-P2, 2Player-P1, Joystick"},
         {"edited defaults that share: the first sets that fit", 2, {1, 1},
          [](Player_Profile& p) { p.binding_sets[5].bindings[bind_move_left] = InputEvent::from_key(SDLK_LEFT); }, {1, 3},
          true, "Expert, Joystick"},
