@@ -30,6 +30,11 @@ public:
     void push(Menu_base& menu) { gui.push(&menu); }
     // Hides the menus and starts a player's game with the current profile's rules and players.
     void start_players_game();
+    // "Repeat last": the start-game menu goes on the stack and a player's game starts with the
+    // current profile's rules and the number of players of the last player's game started (a
+    // count chosen in the player-count menu and then left does not count); before any game,
+    // the profile's number of players.
+    void repeat_last_game();
     // Hides the menus and lets a paused player's game run on.
     void resume_game();
     // Ends the running player's game as a top-out does; the driver then handles its end.
@@ -71,6 +76,7 @@ public:
 
 private:
     Profiles_And_Settings* settings_;
+    int32_t last_game_players_ = 0; // 0: no player's game started yet
 };
 
 // Profile `slot`'s name field from the entered text: at most 15 characters, the rest zeros.

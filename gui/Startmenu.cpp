@@ -32,12 +32,8 @@ void Startmenu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
         flow_.player_menu.hot = 0;
         flow_.push(flow_.player_menu);
     }
-    if (frame.button("Repeat last", "repeats the last played game\nwith all settings identical.")) {
-        // The game runs from the start-game menu, as one started there does: pausing it meets its
-        // resume and stop items, and its end comes back to the same rules.
-        flow_.push(flow_.start_game_menu);
-        flow_.start_players_game();
-    }
+    if (frame.button("Repeat last", "repeats the last played game\nwith all settings identical."))
+        flow_.repeat_last_game();
     if (frame.button("Edit Profile", "Edit Profile and configure \nSystem-, Player- and Gameplay-Options."))
         flow_.host.show_setup_window();
     if (frame.button("Controls", "Change the Keyboard / Joystick Bindings."))

@@ -319,6 +319,54 @@ TEST(Menu_Flow, RepeatLastPlaysTheStoredRulesAndItsPauseCanBeResumedOrStopped)
     }
 }
 
+// "Repeat last" plays as many players as the last game started: a count chosen in the
+// player-count menu and left by Escape is no game that was played.
+TEST(Menu_Flow, RepeatLastPlaysThePlayersOfTheLastGameStarted)
+{
+    struct Case {
+        const char* name;
+        int played;  // players of the game played first
+        int chosen;  // then chosen in the player-count menu and left by Escape
+    };
+    const Case cases[] = {{"one played, two chosen", 1, 2}, {"two played, three chosen", 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flow f;
+        choose_new_profile(f);
+        // The first game, stopped at once.
+        if (c.played == 1)
+            f.keys({SDLK_RETURN, SDLK_RETURN}); // "Single Player Game", the first game profile
+        else
+            f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}); // "Multi Player Game", "2 Players"
+        ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+        f.key(SDLK_RETURN); // "Start Game"
+        ASSERT_EQ(f.game.players(), static_cast<uint32_t>(c.played));
+        f.key(SDLK_ESCAPE); // pause
+        f.key(SDLK_ESCAPE); // stop
+        f.until_end_is_handled();
+        f.steps(20);
+        f.keys({SDLK_ESCAPE, SDLK_ESCAPE}); // back to the start menu
+        ASSERT_EQ(f.top(), &f.flow.start_menu);
+
+        f.flow.start_menu.hot = 1;
+        f.key(SDLK_RETURN); // "Multi Player Game"
+        ASSERT_EQ(f.top(), &f.flow.player_menu);
+        for (int i = 2; i < c.chosen; ++i)
+            f.key(SDLK_DOWN);
+        f.key(SDLK_RETURN);
+        ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+        EXPECT_EQ(f.game.players(), static_cast<uint32_t>(c.chosen)) << "the demonstration plays the choice";
+        f.keys({SDLK_ESCAPE, SDLK_ESCAPE});
+        ASSERT_EQ(f.top(), &f.flow.start_menu);
+
+        f.flow.start_menu.hot = 2;
+        f.key(SDLK_RETURN); // "Repeat last"
+        EXPECT_FALSE(f.game.demonstration);
+        EXPECT_EQ(f.game.players(), static_cast<uint32_t>(c.played));
+        EXPECT_EQ(f.profile().player_count, c.played);
+    }
+}
+
 TEST(Menu_Flow, APausedGameIsNeverReplacedByTheDemonstration)
 {
     Flow f;
