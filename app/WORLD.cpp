@@ -449,6 +449,41 @@ void WORLD::aim_camera_at_game()
     copy_camera_bindings();
 }
 
+WORLD::View_Kind WORLD::view_kind() const
+{
+    if (!camera)
+        return View_Kind::none;
+    if (dynamic_cast<const Camera_FPS_toggle*>(camera.get()))
+        return View_Kind::mouse_look_toggle;
+    if (dynamic_cast<const Camera_FPS*>(camera.get()))
+        return View_Kind::mouse_look;
+    if (dynamic_cast<const Camera_BorderPush*>(camera.get()))
+        return View_Kind::border_push;
+    return View_Kind::keys;
+}
+
+void WORLD::make_view(View_Kind kind)
+{
+    switch (kind) {
+    case View_Kind::none: camera.reset(); break;
+    case View_Kind::mouse_look_toggle: replace_camera<Camera_FPS_toggle>(menu_host); break;
+    case View_Kind::mouse_look: replace_camera<Camera_FPS>(menu_host); break;
+    case View_Kind::border_push: replace_camera<Camera_BorderPush>(menu_host); break;
+    case View_Kind::keys: replace_camera<Camera_base>(); break;
+    }
+}
+
+void WORLD::keep_game_views_apart()
+{
+    if (single_player_view_) {
+        if (view_kind() != *single_player_view_)
+            make_view(*single_player_view_);
+        single_player_view_.reset();
+    }
+    if (game.players() > 1)
+        single_player_view_ = view_kind();
+}
+
 void start_game(WORLD& world, bool demo)
 {
     world.demo = demo ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,14 @@ public:
     // (every game start).
     void aim_camera_at_game();
 
+    // The views F2 to F5 choose: a camera of each kind, or none (the default view).
+    enum class View_Kind { none, mouse_look_toggle, mouse_look, border_push, keys };
+    View_Kind view_kind() const;
+    // At every game start, before the camera is aimed: a game of several players starts from
+    // the view of the one-player games and keeps what F2 to F5 make of it to itself; the next
+    // game of one player starts with the view the one-player games had.
+    void keep_game_views_apart();
+
 private:
     void set_up_gl();
     // The frame's mouse play in a player's game, with the outline of the cell under the mouse.
@@ -132,6 +141,9 @@ private:
     void replace_camera(Args&... args);
     void place_camera();
     void copy_camera_bindings();
+    void make_view(View_Kind kind);
+    // While games of several players run: the view of the one-player games.
+    std::optional<View_Kind> single_player_view_;
     float view_factor() const;
 };
 

@@ -64,6 +64,7 @@ void World_Game_Events::show_menus()
 
 void World_Game_Events::game_started(uint8_t /*demonstration*/)
 {
+    world_.keep_game_views_apart();
     world_.aim_camera_at_game();
     world_.stats_panel.new_game();
 }

@@ -206,6 +206,64 @@ TEST_F(Views, ACameraTurnedByItsKeysShowsTheWellFromTheSide)
     }
 }
 
+// A game of two players has a view of its own: whatever F2 to F5 make of it there, the next
+// one-player game (here the demonstration) shows the well as the one-player games did before,
+// pixel for pixel.
+TEST_F(Views, TheViewOfAGameOfSeveralPlayersStaysWithThatGame)
+{
+    profile().skybox = 0;
+    profile().performance_preset = 0; // no logo, no statistics panel
+    open_world();
+    world_->intro.ending = 1;
+    world_->intro.alpha = 0.0f;
+    auto one_player_demo = [this] {
+        profile().player_count = 1;
+        world_->game.next_seed = 77;
+        start_game(*world_, true);
+        world_->gui.hide();
+        return draw_frame();
+    };
+    const Frame single = one_player_demo();
+    save(single, "views_single_before.png");
+    const WORLD::View_Kind single_view = world_->view_kind();
+    ASSERT_NE(single_view, WORLD::View_Kind::none);
+    const Extent well = projected_well(*world_);
+
+    struct Case { const char* name; SDLKey key; WORLD::View_Kind seen; };
+    const Case cases[] = {{"F5", SDLK_F5, WORLD::View_Kind::none},
+                          {"F3", SDLK_F3, WORLD::View_Kind::border_push},
+                          {"F4", SDLK_F4, WORLD::View_Kind::keys}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().player_count = 2;
+        start_game(*world_, false);
+        world_->gui.hide();
+        ticks(5);
+        SDL_Event key = key_event(SDL_KEYDOWN, c.key);
+        world_->handle_event(key);
+        ASSERT_EQ(world_->view_kind(), c.seen) << "the key changes the view of the game of two";
+        // Its demonstration afterwards (still two players) starts from the one-player view too.
+        start_game(*world_, true);
+        EXPECT_EQ(world_->view_kind(), single_view);
+
+        const Frame after = one_player_demo();
+        ASSERT_EQ(world_->view_kind(), single_view);
+        const Extent again = projected_well(*world_);
+        EXPECT_EQ(again.x0, well.x0);
+        EXPECT_EQ(again.x1, well.x1);
+        EXPECT_EQ(again.y0, well.y0);
+        EXPECT_EQ(again.y1, well.y1);
+        int differing = 0;
+        for (int y = 0; y < window_height; ++y)
+            for (int x = 0; x < window_width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    differing += std::abs(int(single.at(x, y)[k]) - int(after.at(x, y)[k])) > 8 ? 1 : 0;
+        if (differing != 0)
+            save(after, std::string("views_single_after_") + c.name + ".png");
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(Views, MouseCamerasGrabTheMouseThroughSwitchesAndTurnWithIt)
 {
     open_world();
