@@ -80,13 +80,18 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width, u
     field.use_profile_switches(p);
     field.gravity = p.gravity;
     field.effects.colors = p.colors;
-    for (uint32_t i = 0; i < static_cast<uint32_t>(max_players); ++i)
+    for (uint32_t i = 0; i < static_cast<uint32_t>(max_players); ++i) {
         field.binding_sets[i] = nullptr;
+        field.player_profiles[i] = nullptr;
+    }
     // One player plays the profile's current set; with several, each player the set of the
     // profile that their row of the game of several players holds.
     for (uint32_t i = 0; i < players_; ++i) {
         const int32_t index = player_binding_set_index(settings_, static_cast<int>(i));
         field.binding_sets[i] = &p.binding_sets[std::clamp(index, 0, binding_set_count - 1)];
+        // As the rotation system below: with several players, player i's own switches are
+        // those of the profile in slot i.
+        field.player_profiles[i] = players_ == 1 ? &p : &settings_.profiles[i];
     }
 
     // 2. The replay header; its events are those of this game alone.

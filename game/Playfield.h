@@ -93,6 +93,10 @@ public:
     Game_Profile game_profile{};
     // Each player's binding set (timings, auto jump); null falls back to player 0's.
     const Binding_Set* binding_sets[max_players] = {};
+    // Each player's own profile, whose switches (the landing preview) are that player's: the
+    // current profile with one player, the profile in slot i for player i with several; null:
+    // the profile the drawing is given.
+    const Player_Profile* player_profiles[max_players] = {};
     // Profile switches read by the motion (see use_profile_switches).
     uint8_t rotation_animation = 1; // 0: display angles jump to their targets
     uint8_t billboards = 0;         // hard drops leave a trail

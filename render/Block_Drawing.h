@@ -27,8 +27,9 @@ struct Block_Context {
 void draw_block_object(const Block_Context& context, const Piece_Base& object, int32_t style, float flash);
 // The same inside push, translate by (x, y, z), pop (previews).
 void draw_block_object_at(const Block_Context& context, const Piece_Base& object, float x, float y, float z);
-// A player's falling piece: lock bar, entry bar, the lock-delay flash (lock_delay is the
-// playfield's lock delay T) and, when the profile asks for it, its border outline.
+// A player's falling piece: lock bar, entry bar, the lock-delay flash (lock_delay is the lock
+// delay T the piece's lock timer starts from) and, when the profile asks for it, its border
+// outline.
 void draw_player_piece(const Block_Context& context, const Piece& piece, float lock_delay);
 // An object of one cube, at rest, for drawing effect blocks with draw_block_object.
 Piece_Base effect_block_object();

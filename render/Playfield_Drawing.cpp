@@ -178,6 +178,11 @@ int32_t name_line_x(int32_t text_width, int32_t window_width)
     return 10 - std::clamp(text_width + 20 - window_width, 0, 100000);
 }
 
+int32_t name_line_y(int32_t player, int32_t line_height)
+{
+    return 5 + std::max(player, 0) * line_height;
+}
+
 std::string name_line_text(const glFont& font, const std::string& text, int32_t window_width)
 {
     const int32_t room = window_width - 20;
@@ -199,7 +204,8 @@ void draw_piece_queue(const Block_Context& context, const Playfield& field, cons
         const glFont& font = *names.popups->font;
         const std::string shown = name_line_text(font, queue.name_text, names.window_width);
         const int32_t x = name_line_x(font.text_width(shown), names.window_width);
-        show_popup_text(Vec3(float(x), 5.0f, 0.0f), Vec3(), *names.popups, shown, 0.0f);
+        show_popup_text(Vec3(float(x), float(name_line_y(queue.player_index, font.line_height())), 0.0f), Vec3(),
+                        *names.popups, shown, 0.0f);
     }
     if (queue.queue.empty())
         return;
@@ -249,14 +255,14 @@ void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_
 {
     const Block_Context context{profile, field.game_profile.overall_style, lists};
     const uint32_t count = std::min<uint32_t>(players, uint32_t(field.player_pieces.size()));
+    // A piece flashes over the lock delay its player's game really uses.
     for (uint32_t i = 0; i < count; ++i)
-        draw_player_piece(context, field.player_pieces[i], field.lock_delay_cap);
-    // Every player shares the current profile: its landing-preview switch serves them all.
-    if (!profile.ghost_piece)
-        return;
+        draw_player_piece(context, field.player_pieces[i], field.player_lock_delay(i));
+    // Each player's own profile shows or hides that player's landing preview.
     for (uint32_t i = 0; i < count; ++i) {
+        const Player_Profile& own = field.player_profiles[i] ? *field.player_profiles[i] : profile;
         const Piece& piece = field.player_pieces[i];
-        if (piece.entry_timer <= 0.0f)
+        if (own.ghost_piece && piece.entry_timer <= 0.0f)
             draw_ghost_piece(context, piece, field);
     }
 }

@@ -52,6 +52,9 @@ float queued_piece_scale(float y, int32_t well_height);
 // Where the name line starts: 10 pixels from the left edge, further left only as far as the
 // text would otherwise pass 10 pixels before the right edge.
 int32_t name_line_x(int32_t text_width, int32_t window_width);
+// Where player p's name line stands: 5 pixels above the bottom edge, each later player's one
+// line higher, so that the lines of several players stand one above the other.
+int32_t name_line_y(int32_t player, int32_t line_height);
 // The part of the name text that the name line shows: its last letters, as many as fit between
 // 10 pixels from the left edge and 10 pixels before the right edge, so that a long game's line
 // stays within the window.
@@ -60,7 +63,8 @@ std::string name_line_text(const glFont& font, const std::string& text, int32_t 
 void draw_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
 // Step 7 when landed_pieces_hide_walls holds: the same picture without blending.
 void draw_opaque_landed_pieces(const Playfield& field, Player_Profile& profile, Block_List_Cache* lists = nullptr);
-// Steps 8 and 9: the players' pieces and their landing previews.
+// Steps 8 and 9: the players' pieces, each flashing over its player's lock delay, and the
+// landing previews of the players whose own profile shows them.
 void draw_player_pieces(const Playfield& field, Player_Profile& profile, uint32_t players,
                         Block_List_Cache* lists = nullptr);
 // Whether the landed pieces may be drawn before the walls with the same picture: back faces

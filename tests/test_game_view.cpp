@@ -74,6 +74,48 @@ Change change_between(const Frame& a, const Frame& b, const Box& box)
     return c;
 }
 
+// The pixels in which two frames differ.
+std::vector<bool> changed_pixels(const Frame& a, const Frame& b)
+{
+    std::vector<bool> changed(size_t(a.width) * size_t(a.height), false);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k)
+                d += std::abs(int(a.at(x, y)[k]) - int(b.at(x, y)[k]));
+            changed[size_t(y) * size_t(a.width) + size_t(x)] = d > 24;
+        }
+    return changed;
+}
+
+// The box around the changed pixels (x0 > x1 when none changed), and how many changed.
+struct Changed_Area {
+    Box box{100000, 100000, -1, -1};
+    int count = 0;
+};
+
+Changed_Area changed_area(const std::vector<bool>& changed, int width)
+{
+    Changed_Area area;
+    for (size_t i = 0; i < changed.size(); ++i) {
+        if (!changed[i])
+            continue;
+        const int x = int(i % size_t(width)), y = int(i / size_t(width));
+        area.box = {std::min(area.box.x0, x), std::min(area.box.y0, y), std::max(area.box.x1, x),
+                    std::max(area.box.y1, y)};
+        ++area.count;
+    }
+    return area;
+}
+
+int changed_in_both(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] && b[i] ? 1 : 0;
+    return n;
+}
+
 class Game_View : public ::testing::Test {
 protected:
     void SetUp() override
@@ -394,4 +436,116 @@ TEST_F(Game_View, TheDemonstrationShowsTheBlocksOfItsClears)
         ++seen;
     }
     EXPECT_GT(seen, 0);
+}
+
+// Two players' letter games: each player's names of pieces have a line of their own, player 1's
+// one line above player 0's, so that neither is drawn over the other.
+TEST_F(Game_View, EachPlayersNameLineStandsOnItsOwn)
+{
+    profile().player_count = 2;
+    play(word_mode, 17, settled_with(1));
+    ASSERT_EQ(field().piece_queues.size(), 2u);
+    Piece_Queue& first = field().piece_queues[0];
+    Piece_Queue& second = field().piece_queues[1];
+    first.name_text.clear();
+    second.name_text.clear();
+    const Frame none = draw_frame();
+    first.name_text = "OLIZSTJ";
+    const Frame first_only = draw_frame();
+    first.name_text.clear();
+    second.name_text = "JTSZILO";
+    const Frame second_only = draw_frame();
+    first.name_text = "OLIZSTJ";
+    const Frame both = draw_frame();
+    save_png(both, "game_view_two_name_lines.png");
+
+    const int lh = world_->big_font.line_height();
+    const std::vector<bool> first_ink = changed_pixels(none, first_only);
+    const std::vector<bool> second_ink = changed_pixels(none, second_only);
+    const Changed_Area a = changed_area(first_ink, window_width);
+    const Changed_Area b = changed_area(second_ink, window_width);
+    EXPECT_GT(a.count, 100);
+    EXPECT_GT(b.count, 100);
+    EXPECT_EQ(changed_in_both(first_ink, second_ink), 0) << "the two lines are drawn over each other";
+    EXPECT_LE(a.box.y1, 5 + lh + 8) << "player 0's line along the bottom";
+    EXPECT_GE(b.box.y0, a.box.y0 + lh - 2) << "player 1's line a line higher";
+    // Together, each line as it is alone.
+    EXPECT_EQ(changed_area(changed_pixels(none, both), window_width).count, a.count + b.count);
+}
+
+// With several players, each player's own profile (the one in the player's slot) shows or hides
+// that player's landing preview.
+TEST_F(Game_View, EachPlayersOwnProfileShowsTheirLandingPreview)
+{
+    ASSERT_EQ(profiles_and_settings().current_profile_index, 0);
+    profile().player_count = 2;
+    Player_Profile& second = profiles_and_settings().profiles[1];
+    profile().ghost_piece = 1;
+    second.ghost_piece = 1;
+    play(0, 4242, [](const Playfield& f) {
+        for (const Piece& p : f.player_pieces)
+            if (p.cube_count == 0 || p.entry_timer > 0.0f || p.position.y + p.box_min.y < float(f.grid.height) - 8.0f)
+                return false;
+        return f.player_pieces.size() == 2;
+    });
+    const Frame both = draw_frame();
+    save_png(both, "game_view_two_landing_previews.png");
+    second.ghost_piece = 0;
+    const Frame first_only = draw_frame();
+    second.ghost_piece = 1;
+    profile().ghost_piece = 0;
+    const Frame second_only = draw_frame();
+    profile().ghost_piece = 1;
+
+    const std::vector<bool> second_preview = changed_pixels(both, first_only);
+    const std::vector<bool> first_preview = changed_pixels(both, second_only);
+    const Changed_Area a = changed_area(first_preview, window_width);
+    const Changed_Area b = changed_area(second_preview, window_width);
+    EXPECT_GT(a.count, 50) << "player 0's own switch hides player 0's preview";
+    EXPECT_GT(b.count, 50) << "player 1's own switch hides player 1's preview";
+    EXPECT_EQ(changed_in_both(first_preview, second_preview), 0);
+    // Each preview below its own player's piece.
+    int x0 = 0, x1 = 0, y = 0;
+    ASSERT_TRUE(project(field().player_pieces[0].position, x0, y));
+    ASSERT_TRUE(project(field().player_pieces[1].position, x1, y));
+    ASSERT_LT(x0, x1);
+    EXPECT_LT(a.box.x1, b.box.x0) << "player 0's preview left of player 1's";
+}
+
+// A piece flashes over the lock delay its game uses: with the binding set's lock delay of
+// 0.2 s, a piece whose lock timer is still full is drawn as it is (no fading), and it is in the
+// flash colour only near the end of those 0.2 s.
+TEST_F(Game_View, APieceFlashesOverTheLockDelayItsGameUses)
+{
+    play(0, 4242, settled_with(1));
+    Piece& piece = field().player_pieces.at(0);
+    ASSERT_FALSE(piece.landed);
+    ASSERT_EQ(field().player_lock_delay(0), 0.5f);
+    ASSERT_EQ(piece.lock_timer, 0.5f) << "a falling piece's lock timer is full";
+    const Frame full = draw_frame();
+
+    profile().current_binding_set().lock_delay = 0.2f;
+    ASSERT_EQ(field().player_lock_delay(0), 0.2f);
+    piece.lock_timer = 0.2f;
+    const Frame short_delay = draw_frame();
+    save_png(short_delay, "game_view_short_lock_delay.png");
+    const Changed_Area faded = changed_area(changed_pixels(full, short_delay), window_width);
+    EXPECT_EQ(faded.count, 0) << "the piece is drawn faded at the start of its lock delay";
+
+    piece.lock_timer = 0.02f; // the last tenth of 0.2 s: the flash colour
+    const Frame flash = draw_frame();
+    int white_cubes = 0;
+    for (uint32_t i = 0; i < piece.cube_count; ++i) {
+        const Cube& c = piece.cubes[i];
+        int x = 0, y = 0;
+        ASSERT_TRUE(project(piece.display_position + Vec3(c.x + 0.5f, c.y + 0.5f, c.z + 1.0f), x, y));
+        white_cubes += white(flash.at(x, y)) && !white(full.at(x, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(white_cubes, int(piece.cube_count));
+
+    // The game gives a falling piece the same 0.2 s.
+    now_ += logic_step_ms;
+    physics_tick(*world_);
+    if (!piece.landed)
+        EXPECT_EQ(piece.lock_timer, 0.2f);
 }
