@@ -65,6 +65,14 @@ protected:
     }
     Escape_Result send(const SDL_Event& e) { return handle_player_game_event(*driver, e, now); }
     Piece& piece(size_t i = 0) { return driver->field.player_pieces.at(i); }
+    // Every player's piece's x, in the players' order.
+    std::vector<float> piece_xs() const
+    {
+        std::vector<float> xs;
+        for (const Piece& p : driver->field.player_pieces)
+            xs.push_back(p.position.x);
+        return xs;
+    }
 };
 
 // Every 20-byte event of the replay.
@@ -224,9 +232,7 @@ TEST_F(Input_Fixture, EachPlayerMovesOnlyTheirOwnPieceWhicheverSlotPlays)
             enter();
             for (int p = 0; p < players; ++p) {
                 SCOPED_TRACE(p);
-                std::vector<float> before;
-                for (int q = 0; q < players; ++q)
-                    before.push_back(piece(static_cast<size_t>(q)).position.x);
+                const std::vector<float> before = piece_xs();
                 send(key_down(left_keys[p]));
                 send(key_up(left_keys[p]));
                 for (int q = 0; q < players; ++q)
@@ -252,9 +258,7 @@ TEST_F(Input_Fixture, EachHandOfTheKeyboardSteersThePieceOnItsSide)
         enter();
         for (int seat = 0; seat < players; ++seat) {
             SCOPED_TRACE(seat);
-            std::vector<float> before;
-            for (int q = 0; q < players; ++q)
-                before.push_back(piece(static_cast<size_t>(q)).position.x);
+            const std::vector<float> before = piece_xs();
             // The piece `seat` places from the left of the well.
             std::vector<float> sorted = before;
             std::sort(sorted.begin(), sorted.end());
