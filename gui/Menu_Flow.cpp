@@ -33,14 +33,16 @@ void Menu_Flow::start_players_game()
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;
-    last_game_players_ = profile().player_count;
+    last_game_ = {settings_->current_profile_index, profile().player_count, profile().current_game_profile_index};
     host.start_game(false);
 }
 
 void Menu_Flow::repeat_last_game()
 {
-    if (last_game_players_ > 0)
-        profile().player_count = last_game_players_;
+    if (last_game_.slot == settings_->current_profile_index) {
+        profile().player_count = last_game_.players;
+        profile().current_game_profile_index = last_game_.game_profile;
+    }
     // The game runs from the start-game menu, as one started there does: pausing it meets its
     // resume and stop items, and its end comes back to the same rules.
     push(start_game_menu);

@@ -31,9 +31,9 @@ public:
     // Hides the menus and starts a player's game with the current profile's rules and players.
     void start_players_game();
     // "Repeat last": the start-game menu goes on the stack and a player's game starts with the
-    // current profile's rules and the number of players of the last player's game started (a
-    // count chosen in the player-count menu and then left does not count); before any game,
-    // the profile's number of players.
+    // game profile and the number of players of the current profile's last player's game (a
+    // choice made in the menus and then left by Escape does not count); before the profile has
+    // started a game, with those the profile holds.
     void repeat_last_game();
     // Hides the menus and lets a paused player's game run on.
     void resume_game();
@@ -76,7 +76,14 @@ public:
 
 private:
     Profiles_And_Settings* settings_;
-    int32_t last_game_players_ = 0; // 0: no player's game started yet
+    // The last player's game started: the profile slot that started it (-1: none yet), its
+    // number of players and its game profile.
+    struct Last_Game {
+        int32_t slot = -1;
+        int32_t players = 1;
+        int32_t game_profile = 0;
+    };
+    Last_Game last_game_;
 };
 
 // Profile `slot`'s name field from the entered text: at most 15 characters, the rest zeros.

@@ -319,34 +319,41 @@ TEST(Menu_Flow, RepeatLastPlaysTheStoredRulesAndItsPauseCanBeResumedOrStopped)
     }
 }
 
-// "Repeat last" plays as many players as the last game started: a count chosen in the
-// player-count menu and left by Escape is no game that was played.
-TEST(Menu_Flow, RepeatLastPlaysThePlayersOfTheLastGameStarted)
+// "Repeat last" plays the game profile and the number of players of the profile's last game:
+// a choice made in the player-count menu and left by Escape is no game that was played. A
+// profile that has started no game yet plays what it holds.
+TEST(Menu_Flow, RepeatLastPlaysTheLastGameStarted)
 {
     struct Case {
         const char* name;
-        int played;  // players of the game played first
-        int chosen;  // then chosen in the player-count menu and left by Escape
+        int played;                            // players of the game played first
+        std::initializer_list<int32_t> choose; // from the start menu to its start-game menu
+        int32_t game_profile;                  // that game's game profile
+        int chosen;                            // then chosen in the player-count menu and left
     };
-    const Case cases[] = {{"one played, two chosen", 1, 2}, {"two played, three chosen", 2, 3}};
+    const Case cases[] = {
+        {"one player of the second game profile, two chosen", 1, {SDLK_RETURN, SDLK_DOWN, SDLK_RETURN}, 1, 2},
+        {"two players, three chosen", 2, {SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}, 0, 3},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Flow f;
         choose_new_profile(f);
-        // The first game, stopped at once.
-        if (c.played == 1)
-            f.keys({SDLK_RETURN, SDLK_RETURN}); // "Single Player Game", the first game profile
-        else
-            f.keys({SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}); // "Multi Player Game", "2 Players"
+        f.keys(c.choose);
         ASSERT_EQ(f.top(), &f.flow.start_game_menu);
         f.key(SDLK_RETURN); // "Start Game"
         ASSERT_EQ(f.game.players(), static_cast<uint32_t>(c.played));
-        f.key(SDLK_ESCAPE); // pause
-        f.key(SDLK_ESCAPE); // stop
-        f.until_end_is_handled();
-        f.steps(20);
-        f.keys({SDLK_ESCAPE, SDLK_ESCAPE}); // back to the start menu
-        ASSERT_EQ(f.top(), &f.flow.start_menu);
+        ASSERT_EQ(f.game.field.game_mode, c.game_profile);
+        // Stopped at once, and back to the start menu.
+        auto stop_and_leave = [&f](int escapes) {
+            f.keys({SDLK_ESCAPE, SDLK_ESCAPE});
+            f.until_end_is_handled();
+            f.steps(20);
+            for (int i = 0; i < escapes; ++i)
+                f.key(SDLK_ESCAPE);
+            ASSERT_EQ(f.top(), &f.flow.start_menu);
+        };
+        ASSERT_NO_FATAL_FAILURE(stop_and_leave(2));
 
         f.flow.start_menu.hot = 1;
         f.key(SDLK_RETURN); // "Multi Player Game"
@@ -363,7 +370,19 @@ TEST(Menu_Flow, RepeatLastPlaysThePlayersOfTheLastGameStarted)
         f.key(SDLK_RETURN); // "Repeat last"
         EXPECT_FALSE(f.game.demonstration);
         EXPECT_EQ(f.game.players(), static_cast<uint32_t>(c.played));
+        EXPECT_EQ(f.game.field.game_mode, c.game_profile);
         EXPECT_EQ(f.profile().player_count, c.played);
+
+        // Another profile, which has started no game here, plays what it holds.
+        ASSERT_NO_FATAL_FAILURE(stop_and_leave(1));
+        Player_Profile& other = f.settings.profiles[1];
+        other.player_count = 3 - c.played;
+        other.current_game_profile_index = 4;
+        f.settings.current_profile_index = 1;
+        f.flow.start_menu.hot = 2;
+        f.key(SDLK_RETURN); // "Repeat last"
+        EXPECT_EQ(f.game.players(), static_cast<uint32_t>(3 - c.played));
+        EXPECT_EQ(f.game.field.game_mode, 4);
     }
 }
 
