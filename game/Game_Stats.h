@@ -19,9 +19,9 @@ public:
     bool ranked = false;              // live_rank has been worked out since the reset
     Score_Record reference;           // the live record as it was at the last rank refresh
     int32_t displayed_score = 0;
-    // The running game's goal. A race (400 cubes, level 999, 5000 points) has no result until
-    // it reaches its goal: until then it ranks after every stored record and its row shows the
-    // time so far.
+    // The running game's goal, set at its start (reset leaves it). A race (400 cubes, level
+    // 999, 5000 points) has no result until it reaches its goal: until then it ranks after
+    // every stored record and its row shows the time so far.
     int32_t goal = goal_marathon;
 
     Game_Stats();

@@ -104,6 +104,16 @@ protected:
     // Saved beside the test for a person to look at.
     void save(const Frame& frame, const std::string& name) { save_png(frame, png_dir_ + "/" + name); }
 
+    // What the statistics panel's ranking table adds to the frame (against the same frame
+    // without stored results), in window rows counted from the bottom: the top of the running
+    // game's red row, the bottom of the white rows and how many rows hold white.
+    struct Table_Ink {
+        int red_top = -1;
+        int white_bottom = 0;
+        int white_rows = 0;
+    };
+    Table_Ink table_ink(const std::string& png_name);
+
     Temp_Dir dir_;
     const std::string png_dir_ = platform::current_directory();
     Scoped_Cwd cwd_{dir_.path()}; // recordings go to the working folder
@@ -155,6 +165,34 @@ int count_if_in_box(const Frame& frame, int x0, int y0, int x1, int y1, bool (*t
 bool white(const uint8_t* p)
 {
     return std::min({p[0], p[1], p[2]}) > 200;
+}
+
+Views::Table_Ink Views::table_ink(const std::string& png_name)
+{
+    const Frame with_table = draw_frame();
+    save(with_table, png_name);
+    const std::vector<Score_Record> kept = world_->stored_scores;
+    world_->stored_scores.clear();
+    const Frame no_table = draw_frame();
+    world_->stored_scores = kept;
+    const int L = window_width - 220, H = window_height;
+    const auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    Table_Ink ink;
+    ink.white_bottom = H;
+    for (int y = 0; y < H - 175; ++y) {
+        bool white_row = false;
+        for (int x = L; x < L + 200; ++x) {
+            const uint8_t* p = with_table.at(x, y);
+            if (red(p) && !red(no_table.at(x, y)))
+                ink.red_top = std::max(ink.red_top, y);
+            if (white(p) && !white(no_table.at(x, y))) {
+                ink.white_bottom = std::min(ink.white_bottom, y);
+                white_row = true;
+            }
+        }
+        ink.white_rows += white_row;
+    }
+    return ink;
 }
 
 } // namespace
@@ -670,41 +708,49 @@ TEST_F(Views, ThePanelRanksTheGameAmongTheStoredResultsOfItsVariant)
 
     // The game's first frame, at score 0: its red row stands below the three white ones (the
     // white pixels that the table adds, against the same frame without stored results).
-    const Frame first = draw_frame();
-    save(first, "views_panel_ranking_at_the_start.png");
-    std::vector<Score_Record> kept = world_->stored_scores;
-    world_->stored_scores.clear();
-    const Frame no_table = draw_frame();
-    world_->stored_scores = kept;
-    const auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
-    int red_top = -1, white_bottom = H, white_rows = 0;
-    for (int y = 0; y < H - 175; ++y) {
-        bool white_row = false;
-        for (int x = L; x < L + 200; ++x) {
-            const uint8_t* p = first.at(x, y);
-            if (red(p) && !red(no_table.at(x, y)))
-                red_top = std::max(red_top, y);
-            if (white(p) && !white(no_table.at(x, y))) {
-                white_bottom = std::min(white_bottom, y);
-                white_row = true;
-            }
-        }
-        white_rows += white_row;
-    }
-    ASSERT_GE(red_top, 0) << "the running game's row";
-    EXPECT_LT(red_top, white_bottom) << "rows are counted from the bottom: red is below every white row";
-    EXPECT_GT(white_rows, 20) << "three rows of white text";
+    const Table_Ink ink = table_ink("views_panel_ranking_at_the_start.png");
+    ASSERT_GE(ink.red_top, 0) << "the running game's row";
+    EXPECT_LT(ink.red_top, ink.white_bottom) << "rows are counted from the bottom: red is below every white row";
+    EXPECT_GT(ink.white_rows, 20) << "three rows of white text";
 
     ticks(5);
     const Frame ranked = draw_frame();
     save(ranked, "views_panel_ranking_of_the_variant.png");
-    kept = world_->stored_scores;
+    std::vector<Score_Record> kept = world_->stored_scores;
     world_->stored_scores.clear();
     const Frame unranked = draw_frame();
     world_->stored_scores = kept;
     EXPECT_GT(count_if_in_box(ranked, L, 0, L + 200, H - 190, white),
               count_if_in_box(unranked, L, 0, L + 200, H - 190, white) + 100)
         << "the ranking rows";
+}
+
+// A race to 400 cubes against three stored races of 120, 180 and 240 s: two seconds in, the
+// running game has no result yet, and its red row stands below the three finished ones.
+TEST_F(Views, ARaceThatHasNotFinishedRanksBelowEveryFinishedOne)
+{
+    profile().skybox = 0;
+    profile().current_game_profile().goal = goal_400_cubes;
+    std::vector<Score_Record> records;
+    for (int i = 0; i < 3; ++i) {
+        Score_Record r;
+        r.set_name(("racer" + std::to_string(i + 1)).c_str());
+        r.time = 120 + 60 * i;
+        r.cubes = 400;
+        r.key = profile().current_game_profile().key();
+        records.push_back(r);
+    }
+    write_bytes(dir_.file("highscore.dat"), highscore_file_image(records));
+    open_world();
+    world_->gui.hide();
+    start_game(*world_, false);
+    ASSERT_EQ(world_->stored_scores.size(), 3u);
+    ticks(100);
+    ASSERT_EQ(world_->game.field.stats.record.time, 2);
+    const Table_Ink ink = table_ink("views_panel_race_ranking.png");
+    ASSERT_GE(ink.red_top, 0) << "the running game's row";
+    EXPECT_LT(ink.red_top, ink.white_bottom) << "red is below every white row";
+    EXPECT_GT(ink.white_rows, 20) << "three rows of white text";
 }
 
 namespace {
