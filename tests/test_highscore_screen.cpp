@@ -596,9 +596,10 @@ TEST_F(Highscore_Screen, EveryButtonIsReachedFromTheKeyboard)
     }
 }
 
-// A button highlighted by the keys shows its tooltip over the button, inside the window, clear
-// of the help lines under the buttons.
-TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipIsOverIt)
+// A button highlighted by the keys shows its tooltip inside the window, over none of the list's
+// rows, the details, the buttons or the help lines; "close" takes its tooltip away when Right
+// moves on into the list.
+TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipCoversNothingToRead)
 {
     store(300);
     gui.show();
@@ -606,31 +607,33 @@ TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipIsOverIt)
     // The pointer last moved in the lower left corner, far from the buttons.
     forward(mouse_motion(5, window_h - 5));
     frames(2);
-    for (const auto& [key, label] : {std::pair<int32_t, const char*>{SDLK_RIGHT, "upload"}, {SDLK_RIGHT, "repeat"}}) {
+    forward_key(SDLK_RETURN); // the details of the selected record open under the list, "upload" highlighted
+    frames(2);
+    const char* const labels[] = {"upload", "repeat", "refresh", "close"};
+    for (const char* label : labels) {
         SCOPED_TRACE(label);
-        forward_key(key);
+        if (label != labels[0])
+            forward_key(SDLK_RIGHT);
         frames(60);
-        const Recorded_Print* button = draw.find_print(label);
-        ASSERT_NE(button, nullptr);
-        const Recorded_Shape* box = nullptr;
-        for (const Recorded_Shape& s : draw.shapes)
-            if (s.primitive == Gui_Primitive::quads && s.color[0] == 1.0f && s.color[1] == 1.0f && s.color[2] == 0.3f)
-                box = &s;
-        ASSERT_NE(box, nullptr) << "the tooltip shows";
-        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-        for (const auto& p : box->points) {
-            left = std::min(left, p[0]), right = std::max(right, p[0]);
-            bottom = std::min(bottom, p[1]), top = std::max(top, p[1]);
+        ASSERT_NE(draw.find_print(label), nullptr);
+        ASSERT_FALSE(gui.tooltip().text.empty());
+        ASSERT_NE(draw.find_print(gui.tooltip().lines.front()), nullptr) << "the tooltip shows";
+        const Screen_Box tip = gui.tooltip().shown;
+        EXPECT_GE(tip.left, 0);
+        EXPECT_LE(tip.right, window_w);
+        EXPECT_GE(tip.bottom, 0);
+        EXPECT_LE(tip.top, window_h);
+        // Every print of the screen but the tooltip's own lines lies clear of it.
+        for (const Recorded_Print& p : draw.prints) {
+            if (std::find(gui.tooltip().lines.begin(), gui.tooltip().lines.end(), p.text) !=
+                gui.tooltip().lines.end())
+                continue;
+            const Screen_Box text{p.x, p.y, p.x + 8 * static_cast<int>(p.text.size()), p.y + 16};
+            EXPECT_EQ(overlap_area(tip, text), 0) << "over \"" << p.text << "\"";
         }
-        // The label is printed one rounding radius (6 pixels) into its button, a line high.
-        EXPECT_GE(bottom, static_cast<float>(button->y + 16)) << "over the button";
-        EXPECT_LE(bottom, static_cast<float>(button->y + 40));
-        EXPECT_NEAR(left, static_cast<float>(button->x - 6 - 5), 8.0f) << "at the button's left edge";
-        EXPECT_GE(left, 0.0f);
-        EXPECT_LE(right, static_cast<float>(window_w));
-        EXPECT_LE(top, static_cast<float>(window_h));
-        const Recorded_Print* help = draw.find_print("Navigate the List with Cursor Keys,");
-        ASSERT_NE(help, nullptr);
-        EXPECT_GT(bottom, static_cast<float>(help->y + 16)) << "clear of the help lines";
     }
+    forward_key(SDLK_RIGHT); // from "close" on into the list
+    frames(60);
+    EXPECT_EQ(gui.tooltip().text, "");
+    EXPECT_EQ(draw.find_print("close highscore list and return to menu"), nullptr);
 }

@@ -578,9 +578,20 @@ TEST(Menu_Flow, EscapeInEveryMenu)
     EXPECT_TRUE(f.host.quit_requested);
 }
 
+// Names the profile slots (each then holds a profile).
+void name_profiles(Flow& f, std::initializer_list<int> slots)
+{
+    for (const int slot : slots) {
+        Player_Profile& p = f.settings.profiles[slot];
+        std::strcpy(p.online.name, ("P" + std::to_string(slot)).c_str());
+        p.online.creation_seconds = 1000u + static_cast<uint32_t>(slot);
+    }
+}
+
 TEST(Menu_Flow, HoverPreviewsReactOncePerChange)
 {
     Flow f;
+    name_profiles(f, {1, 2});
     // Profiles: highlight 2, "Setup", 2 again: profile 2 is current once, and stays.
     f.keys({SDLK_DOWN, SDLK_DOWN});
     EXPECT_EQ(f.settings.current_profile_index, 2);
@@ -632,6 +643,7 @@ TEST(Menu_Flow, HoveringProfilesOfOtherWellSizesWhileTheDemonstrationRuns)
     f.settings.profiles[0].game_profiles[0].height = 4;
     f.settings.profiles[1].game_profiles[3].height = 4;
     f.settings.profiles[2].game_profiles[9].height = 4;
+    name_profiles(f, {0, 1, 2});
     f.host.start_game(true);
     const int32_t keys[] = {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP};
     Hover_Watch watch(f.game, f.settings);
@@ -1014,8 +1026,9 @@ TEST(Menu_Flow, ThreePlayersOfTheThirdSlotMoveTheirOwnPiecesAndOnePlayerFindsEve
     }
 }
 
-// While a selector's list is open, Up and Down move its choice, Return closes it with the choice
-// kept and Escape closes it alone; the menu's highlight stays on the selector.
+// While a selector's list is open, Up and Down move the list's own highlight, Return chooses it
+// and closes the list, and Escape closes it with the choice as it was; the menu's highlight
+// stays on the selector.
 TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
 {
     Flow f;
@@ -1026,7 +1039,7 @@ TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
     f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN});
     ASSERT_EQ(menu.hot, 4) << "\"Input Player 0\"";
     const int32_t layout = f.profile().current_binding_set_index;
-    auto list_open = [&] { return menu.open_list == 4 && menu.item_states[4].is_open; };
+    auto list_open = [&] { return menu.list_of(4) && menu.list_of(4)->is_open && !menu.open_list.empty(); };
 
     f.key(SDLK_RETURN);
     f.steps(20);
@@ -1041,8 +1054,9 @@ TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
         int32_t layout_change;
         bool open;
     };
-    const Step script[] = {{SDLK_DOWN, 1, true}, {SDLK_DOWN, 2, true},  {SDLK_UP, 1, true},
-                           {SDLK_RETURN, 1, false}, {SDLK_RETURN, 1, true}, {SDLK_ESCAPE, 1, false}};
+    const Step script[] = {{SDLK_DOWN, 0, true},   {SDLK_DOWN, 0, true},   {SDLK_UP, 0, true},
+                           {SDLK_RETURN, 1, false}, {SDLK_RETURN, 1, true}, {SDLK_DOWN, 1, true},
+                           {SDLK_ESCAPE, 1, false}, {SDLK_RIGHT, 2, false}};
     for (const Step& s : script) {
         SCOPED_TRACE(s.key);
         f.key(s.key);
