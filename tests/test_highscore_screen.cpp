@@ -156,6 +156,37 @@ TEST(Highscore_Texts, TimeAndDate)
     EXPECT_EQ(imgui::highscore_date_text(r), "05.03.2009");
 }
 
+// The headers and rows lie on a dark ground of their own: whatever the game shows behind the
+// menus (bright pieces, the logo), the panel alone lets it through.
+TEST_F(Highscore_Screen, TheListLiesOnADarkGround)
+{
+    store(300, "second");
+    screen->open_list(gui);
+    frames(60);
+    const Recorded_Print* date = draw.find_print("Date");
+    const Recorded_Print* row = draw.find_print("07.03.2009");
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(row, nullptr);
+    for (const Recorded_Print* p : {date, row}) {
+        SCOPED_TRACE(p->text);
+        // How much of the frame behind shows through the black quads under the text's middle.
+        const float x = static_cast<float>(p->x + 4 * static_cast<int>(p->text.size())), y = static_cast<float>(p->y + 8);
+        float through = 1.0f;
+        for (const Recorded_Shape& s : draw.shapes) {
+            if (s.primitive != Gui_Primitive::quads || s.color[0] > 0.05f || s.color[1] > 0.05f || s.color[2] > 0.05f)
+                continue;
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (const auto& q : s.points) {
+                left = std::min(left, q[0]), right = std::max(right, q[0]);
+                bottom = std::min(bottom, q[1]), top = std::max(top, q[1]);
+            }
+            if (left <= x && x <= right && bottom <= y && y <= top)
+                through *= 1.0f - s.color[3];
+        }
+        EXPECT_LE(through, 0.35f);
+    }
+}
+
 TEST_F(Highscore_Screen, ListShowsTheCurrentVariantBestFirst)
 {
     store(100, "first");
@@ -617,19 +648,29 @@ TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipCoversNothingToRead)
         frames(60);
         ASSERT_NE(draw.find_print(label), nullptr);
         ASSERT_FALSE(gui.tooltip().text.empty());
-        ASSERT_NE(draw.find_print(gui.tooltip().lines.front()), nullptr) << "the tooltip shows";
-        const Screen_Box tip = gui.tooltip().shown;
-        EXPECT_GE(tip.left, 0);
-        EXPECT_LE(tip.right, window_w);
-        EXPECT_GE(tip.bottom, 0);
-        EXPECT_LE(tip.top, window_h);
+        const Recorded_Shape* box = nullptr;
+        for (const Recorded_Shape& s : draw.shapes)
+            if (s.primitive == Gui_Primitive::quads && s.color[0] == 1.0f && s.color[1] == 1.0f && s.color[2] == 0.3f)
+                box = &s;
+        ASSERT_NE(box, nullptr) << "the tooltip shows";
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const auto& p : box->points) {
+            left = std::min(left, p[0]), right = std::max(right, p[0]);
+            bottom = std::min(bottom, p[1]), top = std::max(top, p[1]);
+        }
+        EXPECT_GE(left, 0.0f);
+        EXPECT_LE(right, static_cast<float>(window_w));
+        EXPECT_GE(bottom, 0.0f);
+        EXPECT_LE(top, static_cast<float>(window_h));
         // Every print of the screen but the tooltip's own lines lies clear of it.
+        const std::vector<std::string>& own = gui.tooltip().lines;
         for (const Recorded_Print& p : draw.prints) {
-            if (std::find(gui.tooltip().lines.begin(), gui.tooltip().lines.end(), p.text) !=
-                gui.tooltip().lines.end())
+            if (std::find(own.begin(), own.end(), p.text) != own.end())
                 continue;
-            const Screen_Box text{p.x, p.y, p.x + 8 * static_cast<int>(p.text.size()), p.y + 16};
-            EXPECT_EQ(overlap_area(tip, text), 0) << "over \"" << p.text << "\"";
+            const float text_right = static_cast<float>(p.x + 8 * static_cast<int>(p.text.size()));
+            const bool apart = text_right <= left || static_cast<float>(p.x) >= right ||
+                               static_cast<float>(p.y + 16) <= bottom || static_cast<float>(p.y) >= top;
+            EXPECT_TRUE(apart) << "over \"" << p.text << "\"";
         }
     }
     forward_key(SDLK_RIGHT); // from "close" on into the list
