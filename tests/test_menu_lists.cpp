@@ -95,8 +95,8 @@ TEST(Menu_Lists, StartGameMenuSavesOnlyWhatThePlayerChose)
          -1, -1},
         {"open by hover, point at an option, Return",
          {point_at("Goal: "), point_at(tables.goal_names[2]), press(SDLK_RETURN)}, 2, -1},
-        {"open by hover, browse by keys, Return", {point_at("Input Player 0: "), press(SDLK_DOWN), press(SDLK_DOWN),
-                                                   press(SDLK_UP), press(SDLK_RETURN)}, -1, 2},
+        {"open by hover, point at an option, browse by keys, Return",
+         {point_at("Input Player 0: "), point_at(tables.layout_names[3]), press(SDLK_UP), press(SDLK_RETURN)}, -1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
