@@ -530,3 +530,45 @@ TEST_F(Menu_Flow_Program, AnOpenListTakesTheArrowKeysAndBindingRowsKeepTheLayout
     // The single player's layout was "Expert" (1): two on in the list.
     EXPECT_EQ(settings->profiles[0].current_binding_set_index, 3);
 }
+
+// Escape in an open list leaves the choice as it was when the list opened: the key layout browsed
+// to in the list is not saved.
+TEST_F(Menu_Flow_Program, EscapeInAnOpenListKeepsTheLayout)
+{
+    Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+    window_ = x11_.wait_for_window(program.pid(), start_timeout);
+    ASSERT_NE(window_, 0u);
+    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+    ASSERT_TRUE(wait_for("escape_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    key("Return");
+    ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
+    sleep(1.0);
+    to_front();
+    xdotool({"type", "--delay", "80", "Ann"});
+    wait_for("escape_name_box", [](const Shot&) { return true; }, 0.5);
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("escape_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    key("Return", 1.0);
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("escape_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    // "Input Player 0": its list opened, two on, then Escape.
+    for (int i = 0; i < 4; ++i)
+        key("Down");
+    key("Return", 1.0);
+    key("Down");
+    key("Down");
+    wait_for("escape_list_browsed", [](const Shot&) { return true; }, 1.5);
+    key("Escape", 1.0);
+    wait_for("escape_list_closed", [](const Shot&) { return true; }, 1.5);
+    for (int i = 0; i < 5; ++i)
+        key("Escape", 0.8);
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
+
+    const std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
+    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+    EXPECT_EQ(settings->profiles[0].current_binding_set_index, 1) << "\"Expert\", as the list opened with";
+}
