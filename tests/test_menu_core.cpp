@@ -1000,3 +1000,40 @@ TEST(Menu_Input, TheMenuKeysComeFromTheCurrentSetWithinTheSets)
     }
     profile.current_binding_set_index = 1;
 }
+
+// An item keeps its state by its label: an item that comes before it (the paused game's items,
+// a text that arrives on the first frame) leaves its open list and its choice where they were.
+TEST(Menu_Frame, AnItemKeepsItsStateWhenItemsBeforeItComeAndGo)
+{
+    struct Shifting_Menu : imgui::Menu_vertical_base {
+        void run(imgui::Gui& gui, float, int x, int y, SDL_Event& event) override
+        {
+            imgui::Menu_Frame frame(gui, *this, event, 1.0f);
+            int column = 0;
+            frame.column(x, y, 30, 0, column);
+            if (extra)
+                frame.button("extra");
+            frame.selector("size", options, choice);
+        }
+        bool extra = false;
+        std::vector<std::string> options{"a", "b", "c"};
+        int choice = 0;
+    };
+    Menus m;
+    Shifting_Menu menu;
+    set_menu_stack(m.gui, {&menu});
+    m.forward(key_down(SDLK_RETURN));
+    m.frames(12);
+    ASSERT_TRUE(menu.list_of(0) && menu.list_of(0)->is_open);
+    menu.extra = true;
+    menu.hot = 1; // the selector, highlighted still, is the second item now
+    m.frames(2);
+    ASSERT_TRUE(menu.list_of(1));
+    EXPECT_TRUE(menu.list_of(1)->is_open) << "the list stays with its selector";
+    EXPECT_FALSE(menu.item_state(0).hot);
+    m.forward(key_down(SDLK_DOWN));
+    m.forward(key_down(SDLK_RETURN));
+    m.frames(3);
+    EXPECT_EQ(menu.choice, 1) << "the list's highlight, moved on from the choice it opened with";
+    EXPECT_FALSE(menu.list_of(1)->is_open);
+}
