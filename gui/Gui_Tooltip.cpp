@@ -84,7 +84,8 @@ Screen_Box place_beside(const Tooltip_Place& item, int width, int height, int wi
 {
     constexpr int gap = 8;
     const Screen_Box right = inside_window(item.right + gap, item.top, width, height, window_width, window_height);
-    const Screen_Box left = inside_window(item.left - gap - width, item.top, width, height, window_width, window_height);
+    const Screen_Box left =
+        inside_window(item.left - gap - width, item.top, width, height, window_width, window_height);
     const Screen_Box below = inside_window(item.left, item.bottom - gap, width, height, window_width, window_height);
     const Screen_Box above =
         inside_window(item.left, item.top + gap + height, width, height, window_width, window_height);

@@ -73,7 +73,8 @@ void Menu_Frame::end()
     ended_ = true;
     menu_.item_count = next_id_;
     // Only the highlighted item's list stays open.
-    const std::string hot_key = menu_.hot >= 0 && menu_.hot < next_id_ ? menu_.item_keys[static_cast<size_t>(menu_.hot)] : "";
+    const bool hot_drawn = menu_.hot >= 0 && menu_.hot < next_id_;
+    const std::string hot_key = hot_drawn ? menu_.item_keys[static_cast<size_t>(menu_.hot)] : "";
     for (auto& entry : menu_.lists)
         if (entry.first != hot_key)
             entry.second.is_open = 0;

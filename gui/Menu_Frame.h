@@ -65,8 +65,8 @@ public:
     // A button: true in the frame it is chosen (its press released).
     bool button(const std::string& label, const std::string& tooltip = "");
     // A drop-down choice: `choice` is kept within the options; true when it changed. With
-    // `option_help`, the tooltip is the help text of the current choice, and the pointer over an
-    // option of the open list shows that option's.
+    // `option_help`, the tooltip is the help text of the current choice, or, while the list is
+    // open, of the option its highlight (moved by the keys or the pointer) is on, beside the list.
     bool selector(const std::string& label, const std::vector<std::string>& options, int& choice,
                   const std::vector<std::string>* option_help = nullptr);
     // A plain text entry (no box), chosen as a button is.

@@ -88,7 +88,8 @@ struct Flow {
     // The menus and the game on `block` in place of the program's settings, in a window of the
     // given size.
     explicit Flow(Profiles_And_Settings& block, int width = 1024, int height = 768, Other_Menus other = {})
-        : settings(block), game(settings, &events, &files, 1u, now), host(game, now), menus(width, height, 0.0f, &host, settings),
+        : settings(block), game(settings, &events, &files, 1u, now), host(game, now),
+          menus(width, height, 0.0f, &host, settings),
           flow(settings, gui, host, other.controls ? *other.controls : controls_menu,
                other.about ? *other.about : about_menu, other.highscore ? *other.highscore : highscore_menu)
     {

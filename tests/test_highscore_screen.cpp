@@ -170,7 +170,8 @@ TEST_F(Highscore_Screen, TheListLiesOnADarkGround)
     for (const Recorded_Print* p : {date, row}) {
         SCOPED_TRACE(p->text);
         // How much of the frame behind shows through the black quads under the text's middle.
-        const float x = static_cast<float>(p->x + 4 * static_cast<int>(p->text.size())), y = static_cast<float>(p->y + 8);
+        const float x = static_cast<float>(p->x + 4 * static_cast<int>(p->text.size()));
+        const float y = static_cast<float>(p->y + 8);
         float through = 1.0f;
         for (const Recorded_Shape& s : draw.shapes) {
             if (s.primitive != Gui_Primitive::quads || s.color[0] > 0.05f || s.color[1] > 0.05f || s.color[2] > 0.05f)

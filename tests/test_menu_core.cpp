@@ -744,8 +744,8 @@ TEST(Menu_Text_Item, OnlyTheChosenEntryAndTheOneUnderThePointerAreMarked)
     const Case cases[] = {
         {"the keys move the list's highlight on", {key_down(SDLK_RIGHT), key_down(SDLK_RIGHT)}, 0, 2},
         {"and back", {key_down(SDLK_RIGHT), key_down(SDLK_LEFT)}, 0, 2},
-        {"the pointer over another entry takes the highlight", {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3))},
-         0, 2},
+        {"the pointer over another entry takes the highlight",
+         {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3))}, 0, 2},
         {"the keys after the pointer, then Return",
          {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3)), key_down(SDLK_RIGHT), key_down(SDLK_RETURN)},
          4, 0},

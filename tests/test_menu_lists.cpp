@@ -206,7 +206,8 @@ TEST(Menu_Lists, ABoxButtonTakesAClickFromARestingPointer)
         }
         const auto& box = static_cast<Glm_Message_Box&>(*system.widgets.front());
         const Glm_Item_Base& button = c.first ? box.button1 : box.button2;
-        const uint16_t x = static_cast<uint16_t>(button.x + button.w / 2), y = static_cast<uint16_t>(button.y + button.h / 2);
+        const uint16_t x = static_cast<uint16_t>(button.x + button.w / 2);
+        const uint16_t y = static_cast<uint16_t>(button.y + button.h / 2);
         for (const SDL_Event& e : {mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
                                    mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)}) {
             SDL_Event copy = e;
@@ -227,7 +228,8 @@ struct Box {
 
 bool overlap(const Box& a, const Box& b)
 {
-    return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
+    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
 }
 
 // The menus that the profile menu leads to, each with what it needs.
