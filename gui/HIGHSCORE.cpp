@@ -341,7 +341,7 @@ int HIGHSCORE::draw_list(Menu_Frame& frame, int x, int top)
     const int list_bottom = list_top - rows_per_page * lh;
     // A dark ground under the headers and rows: the panel alone lets bright pieces show through.
     gfx.texturing(false);
-    gfx.color(0.0f, 0.0f, 0.0f, 0.7f * a);
+    gfx.color(0.0f, 0.0f, 0.0f, 0.8f * a);
     draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(x - lh / 2), static_cast<float>(list_bottom - lh / 4),
               static_cast<float>(x + list_width_ + lh / 2), static_cast<float>(top));
     text_colour(gfx, 0.6f, 0.8f, 1.0f, a);

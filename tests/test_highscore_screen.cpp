@@ -184,7 +184,7 @@ TEST_F(Highscore_Screen, TheListLiesOnADarkGround)
             if (left <= x && x <= right && bottom <= y && y <= top)
                 through *= 1.0f - s.color[3];
         }
-        EXPECT_LE(through, 0.35f);
+        EXPECT_LE(through, 0.25f);
     }
 }
 
