@@ -113,14 +113,14 @@ void Gui::keep_clear(const Screen_Box& box)
         kept_clear_.push_back(box);
 }
 
-Kept_Clear_Drawing::Kept_Clear_Drawing(Gui& gui) : gui_(gui), outer_(gui.draw_slot()), bounds_(*outer_)
+Kept_Clear_Drawing::Kept_Clear_Drawing(Gui& gui) : gui_(gui), outer_(gui.gfx_), bounds_(*outer_)
 {
-    gui_.draw_slot() = &bounds_;
+    gui_.gfx_ = &bounds_;
 }
 
 Kept_Clear_Drawing::~Kept_Clear_Drawing()
 {
-    gui_.draw_slot() = outer_;
+    gui_.gfx_ = outer_;
     if (!bounds_.empty())
         gui_.keep_clear({static_cast<int>(bounds_.left), static_cast<int>(bounds_.bottom),
                          static_cast<int>(bounds_.right) + 1, static_cast<int>(bounds_.top) + 1});

@@ -45,6 +45,7 @@ struct Menu_List_State {
 namespace imgui {
 
 class Gui;
+class Kept_Clear_Drawing;
 
 // The root of every menu. Menus are members of the objects that push them (the Menu_Flow and
 // the like), live as long as the Gui and are never deleted through this base.
@@ -173,8 +174,6 @@ public:
     // Something the top menu drew in this frame that the tooltip must not cover (an item, an
     // open list, a panel's text); from the menus under it, nothing is kept.
     void keep_clear(const Screen_Box& box);
-    // What the top menu kept clear in the last frame.
-    const std::vector<Screen_Box>& kept_clear() const { return kept_clear_; }
     // The drag state of the scroll bar on screen (scroll_box keeps it here between frames).
     Scroll_Drag& scroll_drag() { return scroll_; }
 
@@ -186,10 +185,9 @@ public:
     void set_fade(float alpha) { alpha_ = alpha; }
     // Draws through another Gui_Draw from the next frame on.
     void use_draw(Gui_Draw& gfx) { gfx_ = &gfx; }
-    // The Gui_Draw menus draw through now (Kept_Clear_Drawing swaps it).
-    Gui_Draw*& draw_slot() { return gfx_; }
 
 private:
+    friend class Kept_Clear_Drawing; // draws through its own Gui_Draw for a while
     void draw_pointer();
     // The anchor of this frame from the stored one: placed where it never was, the default place
     // where the window is too small for it.
