@@ -268,8 +268,8 @@ void WORLD::draw()
         gui.set_window(width, height, settings.menu_x, settings.menu_y, menu_binding_set(settings.current_profile()));
         gui.run();
         menu_font.end();
-        // Over the menus: what their actions say, and the pause text; under the question boxes.
-        draw_popups(menu_popups);
+        // Over the menus: the pause text, then the question boxes, then what the menus' actions
+        // say (an upload's answer comes with the box that offers a newer version).
         draw_pause_text(big_font, game, width, height);
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes()) {
@@ -277,6 +277,7 @@ void WORLD::draw()
             menu_system.draw(menu_font, 1.0f);
             menu_font.end();
         }
+        draw_popups(menu_popups);
     });
     // Over everything, in the frame of the click: the player sees why the window stops.
     server_wait.draw(gl_gui_draw(), big_font.ready ? static_cast<glFont&>(big_font) : menu_font, width, height);

@@ -52,7 +52,9 @@ void Glm_Item_Base::handle_event(SDL_Event& event)
     int mx = 0, my = 0;
     const bool positioned = event_position(event, mx, my);
     const bool inside = positioned && contains(mx, my);
-    if (event.type == SDL_MOUSEMOTION) {
+    // A press over the item counts as entering it: a pointer resting there when the box opened
+    // clicks without moving first.
+    if (event.type == SDL_MOUSEMOTION || (event.type == SDL_MOUSEBUTTONDOWN && inside)) {
         if (inside && !hovered) {
             target = hover_colour;
             ease_rate = 10.0f;

@@ -43,8 +43,10 @@ void Gui::set_window(int32_t width, int32_t height, int32_t& anchor_x, int32_t& 
 
 void Gui::push(Menu_base* menu)
 {
-    if (!stack_.empty() && stack_.back() != menu)
+    if (!stack_.empty() && stack_.back() != menu) {
         stack_.back()->active = 0;
+        stack_.back()->close_lists();
+    }
     stack_.push_back(menu);
     if (visible_)
         menu->active = 1;
@@ -55,6 +57,7 @@ void Gui::pop()
     if (stack_.empty())
         return;
     stack_.back()->active = 0;
+    stack_.back()->close_lists();
     stack_.pop_back();
 }
 
@@ -62,6 +65,7 @@ void Gui::remove(Menu_base* menu)
 {
     stack_.erase(std::remove(stack_.begin(), stack_.end(), menu), stack_.end());
     menu->active = 0;
+    menu->close_lists();
 }
 
 void Gui::move_to_top(Menu_base* menu)
@@ -101,6 +105,25 @@ void Gui::follow_tooltip(const std::string& text, const Tooltip_Place& item)
     tooltip_.item = item;
     tooltip_.x = item.right;
     tooltip_.y = item.top;
+}
+
+void Gui::keep_clear(const Screen_Box& box)
+{
+    if (running_ && running_ == top())
+        kept_clear_.push_back(box);
+}
+
+Kept_Clear_Drawing::Kept_Clear_Drawing(Gui& gui) : gui_(gui), outer_(gui.gfx_), bounds_(*outer_)
+{
+    gui_.gfx_ = &bounds_;
+}
+
+Kept_Clear_Drawing::~Kept_Clear_Drawing()
+{
+    gui_.gfx_ = outer_;
+    if (!bounds_.empty())
+        gui_.keep_clear({static_cast<int>(bounds_.left), static_cast<int>(bounds_.bottom),
+                         static_cast<int>(bounds_.right) + 1, static_cast<int>(bounds_.top) + 1});
 }
 
 void Gui::move_anchor(int dx, int dy)
@@ -186,12 +209,14 @@ void Gui::run()
     // A tooltip leaves with the menu that showed it (popped, or covered by another).
     if (!tooltip_.text.empty() && tooltip_.owner != top())
         tooltip_.clear();
+    kept_clear_.clear();
     const int x = static_cast<int>(static_cast<float>(shown_x_) * alpha_ + 1.0f);
     const int y = static_cast<int>(static_cast<float>(shown_y_) * alpha_);
     for (size_t i = 0; i + 1 < stack_.size(); ++i) {
         Menu_base* menu = stack_[i];
         if (menu->active) {
             menu->active = 0;
+            menu->close_lists();
             set_tooltip("", tooltip_.x, tooltip_.y);
         }
         // A menu that has faded out under the top one draws nothing (its items would stay on
@@ -210,7 +235,7 @@ void Gui::run()
         top_menu->run(*this, alpha_, x, y, current_);
     }
     running_ = nullptr;
-    tooltip_.draw(*gfx_, *font_, alpha_, width_, height_);
+    tooltip_.draw(*gfx_, *font_, alpha_, width_, height_, kept_clear_);
     current_.type = 0;
 }
 
@@ -232,6 +257,23 @@ void Menu_base::update()
         alpha += (1.0f - alpha) * 10.0f * frame_time;
     else
         alpha -= alpha * 10.0f * frame_time;
+}
+
+Menu_Widget_State& Menu_base::item_state(int id) { return item_states[item_keys.at(static_cast<size_t>(id))]; }
+
+const Menu_List_State* Menu_base::list_of(int id) const
+{
+    if (id < 0 || static_cast<size_t>(id) >= item_keys.size())
+        return nullptr;
+    const auto found = lists.find(item_keys[static_cast<size_t>(id)]);
+    return found == lists.end() ? nullptr : &found->second;
+}
+
+void Menu_base::close_lists()
+{
+    for (auto& entry : lists)
+        entry.second.is_open = 0;
+    open_list.clear();
 }
 
 void Menu_base::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)

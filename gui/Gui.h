@@ -10,6 +10,7 @@
 // it inactive too.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,23 @@ struct Menu_Widget_State {
     float offset = 0.0f;     // the hover slide, 0 to 5 pixels
     float brightness = 0.5f;
     std::vector<Menu_Widget_State> options; // one per option of a selector
-    float open = 0.0f;       // the selector's list opening, 0 to 1
-    uint8_t is_open = 0;
     uint8_t pressed = 0;
     uint8_t hot = 0;
     uint8_t pointer_over = 0; // a list entry under the pointer since its last motion or press
 };
 
+// A selector's list: open or not, how far it shows, and the option its own highlight is on
+// (the choice changes only when that option is chosen).
+struct Menu_List_State {
+    uint8_t is_open = 0;
+    float open = 0.0f; // the list's opening, 0 to 1
+    int32_t highlight = 0;
+};
+
 namespace imgui {
 
 class Gui;
+class Kept_Clear_Drawing;
 
 // The root of every menu. Menus are members of the objects that push them (the Menu_Flow and
 // the like), live as long as the Gui and are never deleted through this base.
@@ -55,12 +63,21 @@ public:
     int32_t panel_height = 5;
     float alpha = 0.0f;
     int32_t hot = 0; // the id of the highlighted item
-    // The items of the last frame (their ids run from 0 to item_count - 1) and their small
-    // animation states, by id. Menu_Frame keeps both.
+    // The items of the last frame (their ids run from 0 to item_count - 1), the key of each id
+    // (its label, so that an item keeps its state when items before it come and go) and the
+    // states by key. Menu_Frame keeps them.
     int32_t item_count = 0;
-    std::vector<Menu_Widget_State> item_states;
-    int32_t open_list = -1; // the id of the selector whose list is open; -1 none
+    std::vector<std::string> item_keys;
+    std::map<std::string, Menu_Widget_State> item_states;
+    std::map<std::string, Menu_List_State> lists; // by the selector's key
+    std::string open_list; // the key of the selector whose list is open; empty: none
     bool dragging_panel = false; // the title bar is being dragged
+
+    // The state of item `id` of the last frame.
+    Menu_Widget_State& item_state(int id);
+    const Menu_List_State* list_of(int id) const;
+    // Closes every list (the menu is no longer the top one).
+    void close_lists();
 
 protected:
     ~Menu_base() = default;
@@ -154,6 +171,9 @@ public:
     // Moves the tooltip shown beside an item with that item (a menu sliding in or dragged); a
     // tooltip of another text, or one at the pointer, stays as it is.
     void follow_tooltip(const std::string& text, const Tooltip_Place& item);
+    // Something the top menu drew in this frame that the tooltip must not cover (an item, an
+    // open list, a panel's text); from the menus under it, nothing is kept.
+    void keep_clear(const Screen_Box& box);
     // The drag state of the scroll bar on screen (scroll_box keeps it here between frames).
     Scroll_Drag& scroll_drag() { return scroll_; }
 
@@ -167,6 +187,7 @@ public:
     void use_draw(Gui_Draw& gfx) { gfx_ = &gfx; }
 
 private:
+    friend class Kept_Clear_Drawing; // draws through its own Gui_Draw for a while
     void draw_pointer();
     // The anchor of this frame from the stored one: placed where it never was, the default place
     // where the window is too small for it.
@@ -180,6 +201,7 @@ private:
     std::vector<Menu_base*> stack_;
     SDL_Event current_{};
     Gui_Tooltip tooltip_;
+    std::vector<Screen_Box> kept_clear_;
     const Menu_base* running_ = nullptr; // the menu whose run is under way
     Scroll_Drag scroll_;
     int32_t width_ = 640, height_ = 480;
@@ -191,6 +213,21 @@ private:
     Gui_Draw* gfx_;
     Menu_Sounds* sounds_;
     Input_Mode* input_;
+};
+
+// While it lives, what a menu draws through the Gui is kept clear of the tooltip as one box (a
+// panel's text, a picture).
+class Kept_Clear_Drawing {
+public:
+    explicit Kept_Clear_Drawing(Gui& gui);
+    ~Kept_Clear_Drawing();
+    Kept_Clear_Drawing(const Kept_Clear_Drawing&) = delete;
+    Kept_Clear_Drawing& operator=(const Kept_Clear_Drawing&) = delete;
+
+private:
+    Gui& gui_;
+    Gui_Draw* outer_;
+    Bounding_Draw bounds_;
 };
 
 } // namespace imgui

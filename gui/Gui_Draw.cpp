@@ -1,6 +1,8 @@
 // The OpenGL immediate-mode Gui_Draw.
 #include "gui/Gui_Draw.h"
 
+#include <algorithm>
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -156,4 +158,42 @@ void draw_gradient_rect(Gui_Draw& draw, float x0, float y0, float x1, float y1, 
     draw.vertex(x1, y1);
     draw.vertex(x0, y1);
     draw.end();
+}
+
+void Bounding_Draw::grow(float x, float y)
+{
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+}
+
+void Bounding_Draw::vertex(float x, float y)
+{
+    grow(x, y);
+    inner_.vertex(x, y);
+}
+
+void Bounding_Draw::primitives(Gui_Primitive primitive, const float* xy, const int* first, const int* count, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int k = first[i]; k < first[i] + count[i]; ++k)
+            grow(xy[2 * k], xy[2 * k + 1]);
+    inner_.primitives(primitive, xy, first, count, n);
+}
+
+void Bounding_Draw::print(glFont& font, int x, int y, const std::string& text)
+{
+    if (!text.empty()) {
+        grow(static_cast<float>(x), static_cast<float>(y));
+        grow(static_cast<float>(x + font.text_width(text)), static_cast<float>(y + font.line_height()));
+    }
+    inner_.print(font, x, y, text);
+}
+
+void Bounding_Draw::textured_quad(uint32_t texture, float x0, float y0, float x1, float y1)
+{
+    grow(x0, y0);
+    grow(x1, y1);
+    inner_.textured_quad(texture, x0, y0, x1, y1);
 }

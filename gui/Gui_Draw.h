@@ -40,6 +40,38 @@ public:
     virtual void upload_rgb(uint32_t& texture, const uint8_t* rgb, int width, int height) = 0;
 };
 
+// Draws through another Gui_Draw and notes the box (window pixels, y upwards) of everything drawn
+// through it: vertices, prints (as wide as their text, a line high) and textured quads. A menu
+// tells with it where its texts and pictures lie.
+class Bounding_Draw : public Gui_Draw {
+public:
+    explicit Bounding_Draw(Gui_Draw& inner) : inner_(inner) {}
+
+    void texturing(bool on) override { inner_.texturing(on); }
+    void color(float r, float g, float b, float a) override { inner_.color(r, g, b, a); }
+    void begin(Gui_Primitive primitive) override { inner_.begin(primitive); }
+    void vertex(float x, float y) override;
+    void end() override { inner_.end(); }
+    void primitives(Gui_Primitive primitive, const float* xy, const int* first, const int* count, int n) override;
+    void print(glFont& font, int x, int y, const std::string& text) override;
+    void font_begin(glFont& font) override { inner_.font_begin(font); }
+    void switch_font(glFont& font) override { inner_.switch_font(font); }
+    void font_end(glFont& font) override { inner_.font_end(font); }
+    void vector_text_mode(bool on) override { inner_.vector_text_mode(on); }
+    void textured_quad(uint32_t texture, float x0, float y0, float x1, float y1) override;
+    void upload_rgb(uint32_t& texture, const uint8_t* rgb, int width, int height) override
+    {
+        inner_.upload_rgb(texture, rgb, width, height);
+    }
+
+    bool empty() const { return left > right; }
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+
+private:
+    void grow(float x, float y);
+    Gui_Draw& inner_;
+};
+
 // The blend factors in use before the stroke font's additive blending.
 struct Saved_Blend {
     int src = 0, dst = 0;

@@ -51,7 +51,73 @@ void Gui_Tooltip::clear()
     owner = nullptr;
 }
 
-void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha, int window_width, int window_height)
+long overlap_area(const Screen_Box& a, const Screen_Box& b)
+{
+    const long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const long h = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+namespace {
+
+long covered(const Screen_Box& box, const std::vector<Screen_Box>& clear)
+{
+    long area = 0;
+    for (const Screen_Box& c : clear)
+        area += overlap_area(box, c);
+    return area;
+}
+
+// A box of the given size with its upper left corner at (x, top), moved inside the window (the
+// left and top edges win where the window is smaller than the box).
+Screen_Box inside_window(int x, int top, int width, int height, int window_width, int window_height)
+{
+    const int left = std::max(0, std::min(x, window_width - width - 1));
+    const int upper = std::min(std::max(top, height), window_height - 1);
+    return {left, upper - height, left + width, upper};
+}
+
+// Beside the item: the sides in order, the first that covers nothing; else the least covered
+// place of the window, the nearest to the first side among equals.
+Screen_Box place_beside(const Tooltip_Place& item, int width, int height, int window_width, int window_height,
+                        const std::vector<Screen_Box>& clear)
+{
+    constexpr int gap = 8;
+    const Screen_Box right = inside_window(item.right + gap, item.top, width, height, window_width, window_height);
+    const Screen_Box left =
+        inside_window(item.left - gap - width, item.top, width, height, window_width, window_height);
+    const Screen_Box below = inside_window(item.left, item.bottom - gap, width, height, window_width, window_height);
+    const Screen_Box above =
+        inside_window(item.left, item.top + gap + height, width, height, window_width, window_height);
+    const Screen_Box sides[4] = {item.above ? above : right, item.above ? below : left, item.above ? right : below,
+                                 item.above ? left : above};
+    for (const Screen_Box& side : sides)
+        if (covered(side, clear) == 0)
+            return side;
+    Screen_Box best = sides[0];
+    long best_area = covered(best, clear), best_distance = 0;
+    constexpr int grid = 8;
+    for (int y = height; y <= window_height - 1; y += grid)
+        for (int x = 0; x + width <= window_width - 1; x += grid) {
+            const Screen_Box box{x, y - height, x + width, y};
+            const long area = covered(box, clear);
+            if (area > best_area)
+                continue;
+            const long dx = x - sides[0].left, dy = y - sides[0].top;
+            const long distance = dx * dx + dy * dy;
+            if (area < best_area || distance < best_distance) {
+                best = box;
+                best_area = area;
+                best_distance = distance;
+            }
+        }
+    return best;
+}
+
+} // namespace
+
+void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha, int window_width, int window_height,
+                       const std::vector<Screen_Box>& clear)
 {
     if (alpha <= 0.0f || text.empty())
         return;
@@ -60,21 +126,9 @@ void Gui_Tooltip::draw(Gui_Draw& gfx, glFont& font, float gui_alpha, int window_
     height = static_cast<int>(lines.size()) * lh;
     for (const std::string& line : lines)
         width = std::max(width, font.text_width(line));
-    int at_x = x, at_y = y;
-    constexpr int gap = 8;
-    if (beside && item.above) {
-        at_x = item.left;
-        at_y = item.top + gap + height;
-    } else if (beside) {
-        at_x = item.right + gap;
-        if (at_x + width > window_width - 1 && item.left - gap - width >= 0)
-            at_x = item.left - gap - width;
-        at_y = item.top;
-    }
-    // Inside the window: left of the right edge, and above the bottom edge when it would hang
-    // past it (the left and top edges win where the window is smaller than the box).
-    const int left = std::max(0, std::min(at_x, window_width - width - 1));
-    const int top = std::min(std::max(at_y, height), window_height - 1);
+    shown = beside ? place_beside(item, width, height, window_width, window_height, clear)
+                   : inside_window(x, y, width, height, window_width, window_height);
+    const int left = shown.left, top = shown.top;
     const float fx = static_cast<float>(left), fy = static_cast<float>(top);
     const float right = fx + static_cast<float>(width), bottom = fy - static_cast<float>(height);
     gfx.texturing(false);

@@ -17,6 +17,13 @@ struct Tooltip_Place {
     bool above = false;
 };
 
+// A rectangle of the window (pixels, y upwards).
+struct Screen_Box {
+    int left = 0, bottom = 0, right = 0, top = 0;
+};
+// The area two boxes share (0 when apart).
+long overlap_area(const Screen_Box& a, const Screen_Box& b);
+
 class Gui_Tooltip {
 public:
     // Places the tooltip at (x, y); an empty text clears it, a new text restarts its delay.
@@ -27,10 +34,12 @@ public:
     void fade();
     // Empties the tooltip at once (its menu is gone).
     void clear();
-    // Once per frame, hanging below its position (or beside its item: right of it, or left of
-    // it where the window has no room on the right; above an item of a row), moved as far as
-    // needed to lie inside the window of the given size.
-    void draw(Gui_Draw& gfx, glFont& font, float alpha, int window_width, int window_height);
+    // Once per frame, inside the window of the given size. At a position it hangs below it.
+    // Beside its item it takes the first side, in a fixed order, where it covers none of the
+    // `clear` boxes (right, left, below, above; above, below, right, left for an item of a
+    // row), else the place inside the window that covers the least of them.
+    void draw(Gui_Draw& gfx, glFont& font, float alpha, int window_width, int window_height,
+              const std::vector<Screen_Box>& clear = {});
 
     std::vector<std::string> lines; // the text split at line feeds
     std::string text;
@@ -41,4 +50,5 @@ public:
     bool beside = false; // placed beside `item` rather than at (x, y)
     Tooltip_Place item;
     const void* owner = nullptr; // the menu that showed it
+    Screen_Box shown; // where it was drawn last
 };

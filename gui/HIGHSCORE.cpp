@@ -299,13 +299,24 @@ void HIGHSCORE::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
     frame.panel(x, y, panel_width, panel_height, title_text);
     const int left = x + lh;
     int top = y;
-    top = draw_list(frame, left, top);
-    if (details_open)
+    // The list, the details and the help are kept clear of the buttons' tooltips.
+    {
+        const Kept_Clear_Drawing kept(gui);
+        top = draw_list(frame, left, top);
+    }
+    if (details_open) {
+        const Kept_Clear_Drawing kept(gui);
         top = draw_details(gui, a, left, top);
-    if (comment_entry.visible)
+    }
+    if (comment_entry.visible) {
+        const Kept_Clear_Drawing kept(gui);
         top = draw_comment_entry(gui, a, left, top);
+    }
     top = draw_buttons(frame, left, top);
-    top = draw_help(gui, a, left, top);
+    {
+        const Kept_Clear_Drawing kept(gui);
+        top = draw_help(gui, a, left, top);
+    }
     panel_width = std::max(content_width, list_width_ + 3 * lh) + 2 * lh;
     panel_height = y - top + lh / 2;
 }
@@ -326,11 +337,16 @@ int HIGHSCORE::draw_list(Menu_Frame& frame, int x, int top)
         gfx.print(font, at, y, text);
     };
 
+    const int list_top = top - lh - lh / 2;
+    const int list_bottom = list_top - rows_per_page * lh;
+    // A dark ground under the headers and rows: the panel alone lets bright pieces show through.
+    gfx.texturing(false);
+    gfx.color(0.0f, 0.0f, 0.0f, 0.8f * a);
+    draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(x - lh / 2), static_cast<float>(list_bottom - lh / 4),
+              static_cast<float>(x + list_width_ + lh / 2), static_cast<float>(top));
     text_colour(gfx, 0.6f, 0.8f, 1.0f, a);
     for (size_t c = 0; c < column_count; ++c)
         gfx.print(font, lefts[c], top - lh, columns[c].title);
-    const int list_top = top - lh - lh / 2;
-    const int list_bottom = list_top - rows_per_page * lh;
 
     handle_list_event(frame, x, list_top);
 

@@ -55,12 +55,12 @@ Menu_Frame::Menu_Frame(Gui& gui_, Menu_base& menu, SDL_Event& event_, float alph
     menu_.item_height = 2 * line_height;
     row_height_ = menu_.item_height;
     width_ = &menu_.content_width;
-    // Escape with a list open closes the list alone.
-    const bool list_open = open_before_ >= 0 && static_cast<size_t>(open_before_) < menu_.item_states.size();
-    if (list_open && escape_pressed(event)) {
-        menu_.item_states[static_cast<size_t>(open_before_)].is_open = 0;
+    menu_.item_keys.clear();
+    // Escape with a list open closes the list alone; the choice is still the one it opened with.
+    if (!open_before_.empty() && escape_pressed(event)) {
+        menu_.lists[open_before_].is_open = 0;
         event.type = 0;
-        open_before_ = -1;
+        open_before_.clear();
     }
 }
 
@@ -72,7 +72,18 @@ void Menu_Frame::end()
         return;
     ended_ = true;
     menu_.item_count = next_id_;
+    // Only the highlighted item's list stays open.
+    const bool hot_drawn = menu_.hot >= 0 && menu_.hot < next_id_;
+    const std::string hot_key = hot_drawn ? menu_.item_keys[static_cast<size_t>(menu_.hot)] : "";
+    for (auto& entry : menu_.lists)
+        if (entry.first != hot_key)
+            entry.second.is_open = 0;
+    if (open_now_ != hot_key)
+        open_now_.clear();
     menu_.open_list = open_now_;
+    // The highlight left every item: its tooltip goes.
+    if (!hot_seen_ && gui.tooltip().owner == static_cast<const void*>(&menu_))
+        gui.set_tooltip("", 0, 0);
     if (next_id_ == 0)
         return;
     if (menu_.hot < 0)
@@ -109,13 +120,19 @@ void Menu_Frame::place(int x, int y, int& width)
     width_ = &width;
 }
 
-Menu_Widget_State& Menu_Frame::next_state(int& id)
+Menu_Widget_State& Menu_Frame::next_state(const std::string& label, int& id)
 {
     id = next_id_++;
     last_id_ = id;
-    if (menu_.item_states.size() <= static_cast<size_t>(id))
-        menu_.item_states.resize(static_cast<size_t>(id) + 1);
-    return menu_.item_states[static_cast<size_t>(id)];
+    if (menu_.hot == id)
+        hot_seen_ = true;
+    // The second item of the same label in a frame is another item.
+    const int seen = labels_seen_[label]++;
+    std::string key = label;
+    if (seen > 0)
+        key += "\n#" + std::to_string(seen);
+    menu_.item_keys.push_back(key);
+    return menu_.item_states[key];
 }
 
 Menu_Frame::Item_Box Menu_Frame::next_box(int min_width)
@@ -157,19 +174,17 @@ void Menu_Frame::hover_and_press(const Item_Box& box, const std::string& tooltip
     const int off = static_cast<int>(state.offset);
     const bool inside = in_box(event, box.x - off, box.y - off, box.x + box.width + off, box.y + box.height + off);
     int& hot = menu_.hot;
-    int ex = 0, ey = 0;
-    event_position(event, ex, ey);
     if (is_pointer_event(event) && inside) {
-        state.hot = 1;
-        gui.set_tooltip(tooltip, ex, ey);
-        if (hot != id)
+        if (hot != id) {
             gui.play(sound_menu_choose);
+            hot_seen_ = true;
+        }
         hot = id;
         if (left_button(event))
             state.pressed = 1;
     }
-    if (!state.hot && hot == id) {
-        // Highlighted by the keys: the tooltip goes beside the item.
+    if (hot == id && (!state.hot || gui.tooltip().owner != static_cast<const void*>(&menu_))) {
+        // Highlighted now, or its menu back on top: the tooltip goes beside the item.
         state.hot = 1;
         gui.set_tooltip_beside(tooltip, tooltip_place(box, 5));
     } else if (hot == id) {
@@ -195,6 +210,7 @@ void Menu_Frame::draw_tab(const Item_Box& box, const std::string& label, const M
     const int x0 = x - off + shift, x1 = x + box.width + off + shift;
     const int y0 = y - off, y1 = y + row_height + off;
     const int r = static_cast<int>(0.4f * static_cast<float>(row_height));
+    gui.keep_clear({x0, y0 - 5, x1 + 5, y1});
     if (state.hot)
         hot_marker(gfx, x, y, row_height, a);
     gfx.texturing(false);
@@ -220,7 +236,7 @@ void Menu_Frame::draw_tab(const Item_Box& box, const std::string& label, const M
 bool Menu_Frame::button(const std::string& label, const std::string& tooltip)
 {
     int id = 0;
-    Menu_Widget_State& state = next_state(id);
+    Menu_Widget_State& state = next_state(label, id);
     const Item_Box box = next_box(gui.font().text_width(label) + 2 * line_height);
     hover_and_press(box, tooltip, id, state);
     animate(state);
@@ -229,44 +245,50 @@ bool Menu_Frame::button(const std::string& label, const std::string& tooltip)
     return chosen_by_release(event, state);
 }
 
-bool Menu_Frame::list_takes_key() const { return open_before_ >= 0; }
+bool Menu_Frame::list_takes_key() const { return !open_before_.empty(); }
 
-bool Menu_Frame::selector_keys(int count, int& choice, Menu_Widget_State& state)
+bool Menu_Frame::selector_keys(int count, int& choice, const Menu_Widget_State& state, Menu_List_State& list)
 {
     if (!state.hot)
         return false;
     const bool up_release = gui.key_matches(event, SDL_KEYUP, bind_ui_up);
     const bool down_release = gui.key_matches(event, SDL_KEYUP, bind_ui_down);
-    if (state.is_open && (up_release || down_release)) {
-        event.type = 0; // the list's: its press moved the choice
+    if (list.is_open && (up_release || down_release)) {
+        event.type = 0; // the list's: its press moved the list's highlight
         return false;
     }
     if (up_release || down_release) {
         gui.play(sound_menu_keypress);
-        state.hot = 0;
         return false;
     }
     if (event.type != SDL_KEYDOWN)
         return false;
-    int step = 0;
     if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_enter)) {
-        state.is_open = state.is_open ? 0 : 1;
+        event.type = 0;
+        if (!list.is_open) {
+            list.is_open = 1;
+            list.highlight = choice;
+            return true;
+        }
+        // The list's highlight is chosen.
+        list.is_open = 0;
+        gui.play(sound_menu_enter);
+        choice = std::clamp(list.highlight, 0, count - 1);
         return true;
     }
+    int step = 0;
     if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_right) ||
-        (state.is_open && gui.key_matches(event, SDL_KEYDOWN, bind_ui_down)))
+        (list.is_open && gui.key_matches(event, SDL_KEYDOWN, bind_ui_down)))
         step = 1;
     else if (gui.key_matches(event, SDL_KEYDOWN, bind_ui_left) ||
-             (state.is_open && gui.key_matches(event, SDL_KEYDOWN, bind_ui_up)))
+             (list.is_open && gui.key_matches(event, SDL_KEYDOWN, bind_ui_up)))
         step = -1;
-    else if (state.is_open && escape_pressed(event)) {
-        state.is_open = 0;
-        event.type = 0;
-        return true;
-    }
     if (step == 0)
         return false;
-    choice = step_choice(choice, step, count);
+    if (list.is_open)
+        list.highlight = step_choice(list.highlight, step, count);
+    else
+        choice = step_choice(choice, step, count);
     gui.play(sound_menu_keypress);
     return true;
 }
@@ -275,7 +297,8 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
                           const std::vector<std::string>* option_help)
 {
     int id = 0;
-    Menu_Widget_State& state = next_state(id);
+    Menu_Widget_State& state = next_state(label, id);
+    Menu_List_State& list = menu_.lists[menu_.item_keys.back()];
     glFont& font = gui.font();
     const int count = static_cast<int>(options.size());
     if (state.options.size() < options.size())
@@ -288,16 +311,22 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
                                   2 * line_height);
     const int off = static_cast<int>(state.offset);
     const bool inside = in_box(event, box.x - off, box.y - off, box.x + box.width + off, box.y + box.height + off);
+    const bool was_open = list.is_open != 0;
     if (inside && event.type == SDL_MOUSEMOTION)
-        state.is_open = 1;
+        list.is_open = 1;
     if (inside && event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
-        state.is_open = state.is_open ? 0 : 1;
+        list.is_open = list.is_open ? 0 : 1;
+    if (list.is_open && !was_open)
+        list.highlight = choice;
     auto help = [&](int k) -> std::string {
         if (!option_help || k < 0 || static_cast<size_t>(k) >= option_help->size())
             return "";
         return (*option_help)[static_cast<size_t>(k)];
     };
     hover_and_press(box, help(choice), id, state);
+    // The list belongs to the highlighted row alone.
+    if (menu_.hot != id)
+        list.is_open = 0;
     // The widest option, measured once a frame and only when the list needs it.
     int widest = -1;
     auto widest_option = [&] {
@@ -308,60 +337,57 @@ bool Menu_Frame::selector(const std::string& label, const std::vector<std::strin
         }
         return widest;
     };
-    // Beside the open list (never over its entries), or beside the item while it is closed.
-    auto beside = [&] {
-        Tooltip_Place place = tooltip_place(box, 5);
-        if (state.is_open)
-            place.right = box.x + box.width + 20 + widest_option() + 5;
-        return place;
-    };
-    if (selector_keys(count, choice, state))
-        gui.set_tooltip_beside(help(choice), beside());
-    else if (menu_.hot == id)
-        gui.follow_tooltip(help(choice), beside());
-    const bool showing = state.is_open && state.hot;
+    const bool keyed = selector_keys(count, choice, state, list);
+    const bool showing = list.is_open && menu_.hot == id;
     const float rate = showing ? 20.0f * frame_time : 10.0f * frame_time;
-    state.open += ((showing ? 1.0f : 0.0f) - state.open) * rate;
+    list.open += ((showing ? 1.0f : 0.0f) - list.open) * rate;
     animate(state);
     state.pressed = 0; // a selector is never chosen as a whole
     draw_tab(box, label + "  " + options[static_cast<size_t>(choice)], state);
-    if (state.open > 0.02f)
-        selector_list(box, options, widest_option(), choice, state, option_help);
-    if (state.is_open && state.hot)
-        open_now_ = id;
+    Tooltip_Place list_box{};
+    if (list.open > 0.02f)
+        selector_list(box, options, widest_option(), choice, state, list, list_box);
+    // The help of the list's highlight beside the list, or of the choice beside the item.
+    const std::string shown_help = list.is_open ? help(list.highlight) : help(choice);
+    const Tooltip_Place place = list.is_open && list.open > 0.02f ? list_box : tooltip_place(box, 5);
+    if (menu_.hot == id && (keyed || list.is_open != was_open || gui.tooltip().text != shown_help))
+        gui.set_tooltip_beside(shown_help, place);
+    else if (menu_.hot == id)
+        gui.follow_tooltip(shown_help, place);
+    if (showing)
+        open_now_ = menu_.item_keys.back();
     advance(box);
     return choice != before;
 }
 
 void Menu_Frame::selector_list(const Item_Box& box, const std::vector<std::string>& options, int widest, int& choice,
-                               Menu_Widget_State& state, const std::vector<std::string>* option_help)
+                               Menu_Widget_State& state, Menu_List_State& list, Tooltip_Place& list_box)
 {
     Gui_Draw& gfx = gui.gfx();
-    glFont& font = gui.font();
     const int count = static_cast<int>(options.size());
     const int lh = line_height;
     const int list_x = box.x + box.width + 20;
     const int top = box.y + box.height;
+    list_box = {list_x - 5, top - count * lh - 5, list_x + widest + 5, top + 5, false};
+    gui.keep_clear({list_box.left, list_box.bottom, list_box.right, list_box.top});
     gfx.texturing(false);
-    gfx.color(0.0f, 0.0f, 0.1f, 0.8f * state.open * gui.alpha());
-    draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(list_x - 5), static_cast<float>(top - count * lh - 5),
-              static_cast<float>(list_x + widest + 5), static_cast<float>(top + 5));
+    gfx.color(0.0f, 0.0f, 0.1f, 0.8f * list.open * gui.alpha());
+    draw_rect(gfx, Gui_Primitive::quads, static_cast<float>(list_box.left), static_cast<float>(list_box.bottom),
+              static_cast<float>(list_box.right), static_cast<float>(list_box.top));
     SDL_Event none{};
     for (int k = 0; k < count; ++k) {
-        SDL_Event& option_event = state.open >= 0.9f ? event : none;
+        SDL_Event& option_event = list.open >= 0.9f && list.is_open ? event : none;
         const int option_y = top - (k + 1) * lh;
         const std::string& option = options[static_cast<size_t>(k)];
-        if (list_entry(list_x, option_y, option, k == choice, state.open * gui.alpha(), option_event,
-                       state.options[static_cast<size_t>(k)])) {
+        Menu_Widget_State& entry = state.options[static_cast<size_t>(k)];
+        const bool marked = list.is_open ? k == list.highlight : k == choice;
+        if (list_entry(list_x, option_y, option, marked, list.open * gui.alpha(), option_event, entry)) {
             choice = k;
-            state.is_open = 0;
+            list.is_open = 0;
         }
-        if (option_help && static_cast<size_t>(k) < option_help->size() && is_pointer_event(option_event) &&
-            in_box(option_event, list_x, option_y, list_x + font.text_width(option), option_y + lh)) {
-            int ex = 0, ey = 0;
-            event_position(option_event, ex, ey);
-            gui.set_tooltip((*option_help)[static_cast<size_t>(k)], ex, ey);
-        }
+        // The pointer over an option moves the list's highlight there.
+        if (entry.pointer_over && is_pointer_event(option_event))
+            list.highlight = k;
     }
 }
 
@@ -406,8 +432,9 @@ bool Menu_Frame::list_entry(int x, int y, const std::string& label, bool selecte
 bool Menu_Frame::text_item(const std::string& label)
 {
     int id = 0;
-    Menu_Widget_State& state = next_state(id);
+    Menu_Widget_State& state = next_state(label, id);
     const Item_Box box{x_, y_, 0, line_height};
+    gui.keep_clear({box.x, box.y - 1, box.x + gui.font().text_width(label) + 1, box.y + line_height});
     const bool chosen = list_entry(box.x, box.y, label, menu_.hot == id, alpha, event, state);
     advance(box);
     return chosen;
@@ -416,7 +443,10 @@ bool Menu_Frame::text_item(const std::string& label)
 bool Menu_Frame::custom_item()
 {
     int id = 0;
-    next_state(id);
+    next_state("\n#custom" + std::to_string(next_id_), id);
+    // It has no tooltip: the one of an item left for it goes.
+    if (menu_.hot == id && !gui.tooltip().text.empty())
+        gui.set_tooltip("", 0, 0);
     return menu_.hot == id;
 }
 

@@ -3,22 +3,27 @@
 // items in order; each item is one call that draws it, reacts to the frame's event and returns
 // what happened to it. The frame holds what the items share: the event, the highlighted item
 // (the menu's hot id), the open selector list, the layout place of the next item and the
-// alpha. Items get their ids from the order of the calls, 0 first; when the frame ends the
-// menu's item count is the number of calls made, and a highlight moved past either end wraps
-// round to the other. A button or selector:
+// alpha. Items get their ids from the order of the calls, 0 first; their states are kept by
+// their labels, so an item keeps its own when items before it come and go. When the frame ends
+// the menu's item count is the number of calls made, and a highlight moved past either end
+// wraps round to the other. A button or selector:
 //   event (item at id)                      | state
 //   motion or press over the box            | hot (sound 39 when hot moves here); left button: pressed
 //   hot moved here by the keys              | hot, its tooltip beside it
 //   menu-select key press while hot         | pressed
 //   hot moves elsewhere                     | hot and pressed cleared
 //   left release anywhere / select release  | chosen while pressed (sound 40)
-// The keys:
-//   event                       | while a selector's list is open  | otherwise
-//   Up, Down (menu keys)        | move the list's choice           | move the highlight (navigate)
-//   Return (menu select key)    | closes the list, choice kept     | presses the highlighted item
-//   Escape                      | closes the list, used up         | the menu's (escape())
-//   Left, Right (menu keys)     | move the highlighted selector's choice, open or not
+// A selector's list opens under the pointer, by a click or by Return, and closes when its row
+// loses the highlight or its menu the top of the stack. The keys:
+//   event                       | while a selector's list is open    | otherwise
+//   Up, Down (menu keys)        | move the list's own highlight      | move the highlight (navigate)
+//   Left, Right (menu keys)     | move the list's own highlight      | change the highlighted selector's choice
+//   Return (menu select key)    | chooses the list's highlight       | presses the highlighted item
+//   Escape                      | closes the list, the choice as it was | the menu's (escape())
+// The items, the open list and what the menu keeps clear (Kept_Clear_Drawing) are the boxes
+// the tooltip is placed against.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,8 +65,8 @@ public:
     // A button: true in the frame it is chosen (its press released).
     bool button(const std::string& label, const std::string& tooltip = "");
     // A drop-down choice: `choice` is kept within the options; true when it changed. With
-    // `option_help`, the tooltip is the help text of the current choice, and the pointer over an
-    // option of the open list shows that option's.
+    // `option_help`, the tooltip is the help text of the current choice, or, while the list is
+    // open, of the option its highlight (moved by the keys or the pointer) is on, beside the list.
     bool selector(const std::string& label, const std::vector<std::string>& options, int& choice,
                   const std::vector<std::string>* option_help = nullptr);
     // A plain text entry (no box), chosen as a button is.
@@ -97,7 +102,7 @@ private:
     struct Item_Box {
         int x, y, width, height;
     };
-    Menu_Widget_State& next_state(int& id);
+    Menu_Widget_State& next_state(const std::string& label, int& id);
     Item_Box next_box(int min_width);
     void advance(const Item_Box& box);
     Tooltip_Place tooltip_place(const Item_Box& box, int offset) const;
@@ -106,9 +111,10 @@ private:
     void draw_tab(const Item_Box& box, const std::string& label, const Menu_Widget_State& state);
     // The keys on a highlighted selector: the choice moved, the list opened or closed. True when
     // a key acted (its tooltip goes beside the list or the item anew).
-    bool selector_keys(int count, int& choice, Menu_Widget_State& state);
+    bool selector_keys(int count, int& choice, const Menu_Widget_State& state, Menu_List_State& list);
+    // The open list right of the item; its box in `list_box`.
     void selector_list(const Item_Box& box, const std::vector<std::string>& options, int widest, int& choice,
-                       Menu_Widget_State& state, const std::vector<std::string>* option_help);
+                       Menu_Widget_State& state, Menu_List_State& list, Tooltip_Place& list_box);
     bool list_entry(int x, int y, const std::string& label, bool selected, float list_alpha, SDL_Event& entry_event,
                     Menu_Widget_State& state);
     bool list_takes_key() const;
@@ -119,8 +125,10 @@ private:
     Menu_base& menu_;
     int next_id_ = 0;
     int last_id_ = -1;
-    int open_before_; // the open list of the last frame
-    int open_now_ = -1;
+    std::string open_before_; // the key of the open list of the last frame
+    std::string open_now_;
+    std::map<std::string, int> labels_seen_; // how often each label came in this frame
+    bool hot_seen_ = false; // an item of this frame is the highlighted one
     int x_ = 0, y_ = 0, step_ = 0, gap_ = 0, row_height_ = 0;
     bool horizontal_ = false;
     int* width_ = nullptr;

@@ -61,8 +61,10 @@ void Select_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event
     panel_width = std::max(200, content_width + 40 + 2 * lh);
     panel_height = std::max(panel_height, y - (frame.last_y() - item_height / 2));
 
-    if (hot >= 0 && hot < profile_count)
+    if (hot >= 0 && hot < profile_count) {
+        const Kept_Clear_Drawing kept(gui);
         draw_profile_details(gui, hot, left + panel_width + 20, y - 50 - step * hot, a);
+    }
 
     // Escape highlights "Quit"; on "Quit" it quits.
     if (frame.escape()) {
@@ -96,8 +98,10 @@ void Select_profile_menu::run_profile_entries(Menu_Frame& frame)
             }
             continue;
         }
+        // Highlighting a profile makes it current; an empty slot holds none to make current.
         if (frame.last_hot() && hot != last_reacted) {
-            settings.current_profile_index = slot;
+            if (!name.empty())
+                settings.current_profile_index = slot;
             last_reacted = hot;
         }
     }

@@ -50,8 +50,10 @@ void Start_game_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& ev
     frame.end();
     panel_width = content_width + 40 + 2 * lh;
     panel_height = top - (frame.last_y() - item_height / 2);
-    if (hot == 0)
+    if (hot == 0) {
+        const Kept_Clear_Drawing kept(gui);
         draw_how_to_play(gui, x, top);
+    }
 }
 
 void Start_game_menu::run_paused_game_items(Menu_Frame& frame)

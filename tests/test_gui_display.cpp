@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -115,9 +116,9 @@ TEST_F(Gui_Display, PanelTooltipAndModalBoxAreDrawnWithGrabMouseOnAndOff)
         EXPECT_LT(panel_is[0], panel_was[0] * 0.8) << int(panel_is[0]) << " " << int(panel_was[0]);
         EXPECT_GT(panel_is[2], panel_is[0] + 30);
 
-        // The tooltip hangs below the pointer (50, 108): pale yellow with black text.
+        // The tooltip lies right of the button, level with it: pale yellow with black text.
         const double yellow =
-            share(after, 52, 80, 100, 106, [](int r, int g, int b) { return r > 200 && g > 200 && b < 150; });
+            share(after, 130, 96, 185, 114, [](int r, int g, int b) { return r > 200 && g > 200 && b < 150; });
         EXPECT_GT(yellow, 0.3);
 
         // The modal box is centred: its dark green frame shows at its left side.
@@ -215,6 +216,11 @@ TEST_F(Gui_Display, HoveringProfilesWithOtherWellSizesWhileTheDemonstrationRuns)
     settings.profiles[0].game_profiles[0].height = 4;
     settings.profiles[1].game_profiles[3].height = 4;
     settings.profiles[2].game_profiles[9].height = 4;
+    // Each slot holds a profile (an empty slot highlighted leaves the current one).
+    for (int slot = 0; slot < 3; ++slot) {
+        std::strcpy(settings.profiles[slot].online.name, ("P" + std::to_string(slot)).c_str());
+        settings.profiles[slot].online.creation_seconds = 1000u + static_cast<uint32_t>(slot);
+    }
     auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 480, 360, false, 0, "");
     ASSERT_TRUE(world->has_surface());
     world->draw();

@@ -156,6 +156,38 @@ TEST(Highscore_Texts, TimeAndDate)
     EXPECT_EQ(imgui::highscore_date_text(r), "05.03.2009");
 }
 
+// The headers and rows lie on a dark ground of their own: whatever the game shows behind the
+// menus (bright pieces, the logo), the panel alone lets it through.
+TEST_F(Highscore_Screen, TheListLiesOnADarkGround)
+{
+    store(300, "second");
+    screen->open_list(gui);
+    frames(60);
+    const Recorded_Print* date = draw.find_print("Date");
+    const Recorded_Print* row = draw.find_print("07.03.2009");
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(row, nullptr);
+    for (const Recorded_Print* p : {date, row}) {
+        SCOPED_TRACE(p->text);
+        // How much of the frame behind shows through the black quads under the text's middle.
+        const float x = static_cast<float>(p->x + 4 * static_cast<int>(p->text.size()));
+        const float y = static_cast<float>(p->y + 8);
+        float through = 1.0f;
+        for (const Recorded_Shape& s : draw.shapes) {
+            if (s.primitive != Gui_Primitive::quads || s.color[0] > 0.05f || s.color[1] > 0.05f || s.color[2] > 0.05f)
+                continue;
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (const auto& q : s.points) {
+                left = std::min(left, q[0]), right = std::max(right, q[0]);
+                bottom = std::min(bottom, q[1]), top = std::max(top, q[1]);
+            }
+            if (left <= x && x <= right && bottom <= y && y <= top)
+                through *= 1.0f - s.color[3];
+        }
+        EXPECT_LE(through, 0.25f);
+    }
+}
+
 TEST_F(Highscore_Screen, ListShowsTheCurrentVariantBestFirst)
 {
     store(100, "first");
@@ -596,9 +628,10 @@ TEST_F(Highscore_Screen, EveryButtonIsReachedFromTheKeyboard)
     }
 }
 
-// A button highlighted by the keys shows its tooltip over the button, inside the window, clear
-// of the help lines under the buttons.
-TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipIsOverIt)
+// A button highlighted by the keys shows its tooltip inside the window, over none of the list's
+// rows, the details, the buttons or the help lines; "close" takes its tooltip away when Right
+// moves on into the list.
+TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipCoversNothingToRead)
 {
     store(300);
     gui.show();
@@ -606,12 +639,16 @@ TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipIsOverIt)
     // The pointer last moved in the lower left corner, far from the buttons.
     forward(mouse_motion(5, window_h - 5));
     frames(2);
-    for (const auto& [key, label] : {std::pair<int32_t, const char*>{SDLK_RIGHT, "upload"}, {SDLK_RIGHT, "repeat"}}) {
+    forward_key(SDLK_RETURN); // the details of the selected record open under the list, "upload" highlighted
+    frames(2);
+    const char* const labels[] = {"upload", "repeat", "refresh", "close"};
+    for (const char* label : labels) {
         SCOPED_TRACE(label);
-        forward_key(key);
+        if (label != labels[0])
+            forward_key(SDLK_RIGHT);
         frames(60);
-        const Recorded_Print* button = draw.find_print(label);
-        ASSERT_NE(button, nullptr);
+        ASSERT_NE(draw.find_print(label), nullptr);
+        ASSERT_FALSE(gui.tooltip().text.empty());
         const Recorded_Shape* box = nullptr;
         for (const Recorded_Shape& s : draw.shapes)
             if (s.primitive == Gui_Primitive::quads && s.color[0] == 1.0f && s.color[1] == 1.0f && s.color[2] == 0.3f)
@@ -622,15 +659,23 @@ TEST_F(Highscore_Screen, AKeyboardHighlightedButtonsTooltipIsOverIt)
             left = std::min(left, p[0]), right = std::max(right, p[0]);
             bottom = std::min(bottom, p[1]), top = std::max(top, p[1]);
         }
-        // The label is printed one rounding radius (6 pixels) into its button, a line high.
-        EXPECT_GE(bottom, static_cast<float>(button->y + 16)) << "over the button";
-        EXPECT_LE(bottom, static_cast<float>(button->y + 40));
-        EXPECT_NEAR(left, static_cast<float>(button->x - 6 - 5), 8.0f) << "at the button's left edge";
         EXPECT_GE(left, 0.0f);
         EXPECT_LE(right, static_cast<float>(window_w));
+        EXPECT_GE(bottom, 0.0f);
         EXPECT_LE(top, static_cast<float>(window_h));
-        const Recorded_Print* help = draw.find_print("Navigate the List with Cursor Keys,");
-        ASSERT_NE(help, nullptr);
-        EXPECT_GT(bottom, static_cast<float>(help->y + 16)) << "clear of the help lines";
+        // Every print of the screen but the tooltip's own lines lies clear of it.
+        const std::vector<std::string>& own = gui.tooltip().lines;
+        for (const Recorded_Print& p : draw.prints) {
+            if (std::find(own.begin(), own.end(), p.text) != own.end())
+                continue;
+            const float text_right = static_cast<float>(p.x + 8 * static_cast<int>(p.text.size()));
+            const bool apart = text_right <= left || static_cast<float>(p.x) >= right ||
+                               static_cast<float>(p.y + 16) <= bottom || static_cast<float>(p.y) >= top;
+            EXPECT_TRUE(apart) << "over \"" << p.text << "\"";
+        }
     }
+    forward_key(SDLK_RIGHT); // from "close" on into the list
+    frames(60);
+    EXPECT_EQ(gui.tooltip().text, "");
+    EXPECT_EQ(draw.find_print("close highscore list and return to menu"), nullptr);
 }

@@ -232,7 +232,7 @@ TEST(Gui, MenusSlideInFromTheLowerLeft)
     m.forward(mouse_motion(60, Menus::sdl_y(205)));
     m.frames(1);
     EXPECT_EQ(m.menu.hot, 0);
-    EXPECT_TRUE(m.menu.item_states[0].hot);
+    EXPECT_TRUE(m.menu.item_state(0).hot);
 }
 
 TEST(Gui, AnchorIsPlacedOnTheFirstFrame)
@@ -326,9 +326,9 @@ TEST(Menu_Button, DrawsTheHotItemSlidOutWithItsTooltip)
         m.frames(1);
         m.gui.update();
     }
-    EXPECT_NEAR(m.menu.item_states[1].offset, 5.0f, 0.01f);
-    EXPECT_NEAR(m.menu.item_states[1].brightness, 1.0f, 0.01f);
-    EXPECT_NEAR(m.menu.item_states[0].brightness, 0.7f, 0.01f);
+    EXPECT_NEAR(m.menu.item_state(1).offset, 5.0f, 0.01f);
+    EXPECT_NEAR(m.menu.item_state(1).brightness, 1.0f, 0.01f);
+    EXPECT_NEAR(m.menu.item_state(0).brightness, 0.7f, 0.01f);
     ASSERT_NE(m.draw.find_print("item1"), nullptr);
     EXPECT_EQ(m.draw.find_print("item1")->x, 101 + 6) << "the label starts 0.4 rows in";
     EXPECT_EQ(m.gui.tooltip().text, "tip1");
@@ -406,7 +406,8 @@ struct Selector_Menu : imgui::Menu_vertical_base {
     }
     virtual void before_items(imgui::Menu_Frame&) {}
     bool with_button = false; // a button under the selector
-    Menu_Widget_State& state() { return item_states.at(0); }
+    Menu_Widget_State& state() { return item_state(0); }
+    const Menu_List_State& list() const { return *list_of(0); }
     std::vector<std::string> options{"a", "b", "c", "d", "e"};
     std::vector<std::string> tooltips;
     int choice = 0;
@@ -452,7 +453,7 @@ TEST(Menu_Selector, ListOpensAndItsOptionsChoose)
     set_menu_stack(m.gui, {&selector});
     m.forward(key_down(SDLK_RETURN));
     m.frames(1);
-    EXPECT_TRUE(selector.state().is_open);
+    EXPECT_TRUE(selector.list().is_open);
     // The selector's row: 8 px a character, "size" + "a" + 2 lines = 72 wide; its list to the right.
     const int list_x = 101 + 72 + 20;
     const int option_c_y = 400 + 16 - 3 * 16 + 4; // inside the third option's line
@@ -461,14 +462,14 @@ TEST(Menu_Selector, ListOpensAndItsOptionsChoose)
     m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
     m.frames(3);
     EXPECT_EQ(selector.choice, 0) << "the options wait until the list is 0.9 open";
-    EXPECT_LT(selector.state().open, 0.9f);
+    EXPECT_LT(selector.list().open, 0.9f);
     m.frames(10);
-    EXPECT_GE(selector.state().open, 0.9f);
+    EXPECT_GE(selector.list().open, 0.9f);
     m.forward(mouse_button(SDL_MOUSEBUTTONDOWN, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
     m.forward(mouse_button(SDL_MOUSEBUTTONUP, 1, static_cast<uint16_t>(list_x + 2), Menus::sdl_y(option_c_y)));
     m.frames(2);
     EXPECT_EQ(selector.choice, 2);
-    EXPECT_FALSE(selector.state().is_open);
+    EXPECT_FALSE(selector.list().is_open);
 }
 
 TEST(Menu_Selector, ThePointerOverAnOpenOptionShowsItsHelpText)
@@ -479,7 +480,7 @@ TEST(Menu_Selector, ThePointerOverAnOpenOptionShowsItsHelpText)
     set_menu_stack(m.gui, {&selector});
     m.forward(key_down(SDLK_RETURN));
     m.frames(12);
-    ASSERT_GE(selector.state().open, 0.9f);
+    ASSERT_GE(selector.list().open, 0.9f);
     const int list_x = 101 + 72 + 20;
     for (int option : {2, 4}) {
         SCOPED_TRACE(option);
@@ -500,7 +501,7 @@ TEST(Menu_Selector, EscapeClosesTheOpenListAndIsConsumed)
     m.forward(key_down(SDLK_ESCAPE));
     m.forward(key_down(SDLK_ESCAPE));
     m.frames(2);
-    EXPECT_FALSE(selector.state().is_open);
+    EXPECT_FALSE(selector.list().is_open);
     EXPECT_EQ(selector.left_event, 0);
     m.frames(1);
     EXPECT_EQ(selector.left_event, SDL_KEYDOWN) << "with the list closed, Escape is the menu's";
@@ -648,8 +649,7 @@ TEST(Gui_Tooltip, BelongsToTheMenuThatShowedIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Menus m;
-        // The menu below was on top before: its highlighted item is hot already and sets its
-        // tooltip no more.
+        // The menus below were on top before, their first items highlighted.
         Button_Menu below, other;
         set_menu_stack(m.gui, {&other});
         m.frames(2);
@@ -672,7 +672,8 @@ TEST(Gui_Tooltip, BelongsToTheMenuThatShowedIt)
             m.gui.update();
             ASSERT_EQ(m.draw.find_print("tip1"), nullptr) << "frame " << i;
         }
-        EXPECT_EQ(m.gui.tooltip().text, "") << "the menu on top now set none";
+        EXPECT_EQ(m.gui.tooltip().text, "tip0") << "the menu on top now shows its highlighted item's";
+        EXPECT_NE(m.draw.find_print("tip0"), nullptr);
     }
 }
 
@@ -741,11 +742,13 @@ TEST(Menu_Text_Item, OnlyTheChosenEntryAndTheOneUnderThePointerAreMarked)
         int markers; // the selector's own and the list's
     };
     const Case cases[] = {
-        {"the keys move the choice on", {key_down(SDLK_RIGHT), key_down(SDLK_RIGHT)}, 2, 2},
+        {"the keys move the list's highlight on", {key_down(SDLK_RIGHT), key_down(SDLK_RIGHT)}, 0, 2},
         {"and back", {key_down(SDLK_RIGHT), key_down(SDLK_LEFT)}, 0, 2},
-        {"the pointer over another entry", {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3))}, 0, 3},
-        {"the keys after the pointer", {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3)), key_down(SDLK_RIGHT)},
-         1, 2},
+        {"the pointer over another entry takes the highlight",
+         {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3))}, 0, 2},
+        {"the keys after the pointer, then Return",
+         {mouse_motion(static_cast<uint16_t>(list_x + 2), option_y(3)), key_down(SDLK_RIGHT), key_down(SDLK_RETURN)},
+         4, 0},
         {"pressed there, released elsewhere, still chosen",
          {mouse_button(SDL_MOUSEBUTTONDOWN, 1, static_cast<uint16_t>(list_x + 2), option_y(3)),
           mouse_button(SDL_MOUSEBUTTONUP, 1, 600, 10)},
@@ -758,7 +761,7 @@ TEST(Menu_Text_Item, OnlyTheChosenEntryAndTheOneUnderThePointerAreMarked)
         set_menu_stack(m.gui, {&selector});
         m.forward(key_down(SDLK_RETURN));
         m.frames(12);
-        ASSERT_GE(selector.state().open, 0.9f);
+        ASSERT_GE(selector.list().open, 0.9f);
         for (const SDL_Event& e : c.events) {
             m.forward(e);
             m.frames(1);
@@ -806,7 +809,7 @@ TEST(Menu_Selector, EscapeWithTheListOpenIsTheListsAloneWhenTheMenuTestsEscapeFi
     m.forward(key_down(SDLK_RETURN));
     m.forward(key_down(SDLK_ESCAPE));
     m.frames(2);
-    EXPECT_FALSE(menu.state().is_open);
+    EXPECT_FALSE(menu.list().is_open);
     EXPECT_EQ(menu.escapes, 0);
     m.forward(key_down(SDLK_ESCAPE));
     m.frames(1);
@@ -996,4 +999,41 @@ TEST(Menu_Input, TheMenuKeysComeFromTheCurrentSetWithinTheSets)
         EXPECT_EQ(&menu_binding_set(profile), &profile.binding_sets[c.set]) << c.index;
     }
     profile.current_binding_set_index = 1;
+}
+
+// An item keeps its state by its label: an item that comes before it (the paused game's items,
+// a text that arrives on the first frame) leaves its open list and its choice where they were.
+TEST(Menu_Frame, AnItemKeepsItsStateWhenItemsBeforeItComeAndGo)
+{
+    struct Shifting_Menu : imgui::Menu_vertical_base {
+        void run(imgui::Gui& gui, float, int x, int y, SDL_Event& event) override
+        {
+            imgui::Menu_Frame frame(gui, *this, event, 1.0f);
+            int column = 0;
+            frame.column(x, y, 30, 0, column);
+            if (extra)
+                frame.button("extra");
+            frame.selector("size", options, choice);
+        }
+        bool extra = false;
+        std::vector<std::string> options{"a", "b", "c"};
+        int choice = 0;
+    };
+    Menus m;
+    Shifting_Menu menu;
+    set_menu_stack(m.gui, {&menu});
+    m.forward(key_down(SDLK_RETURN));
+    m.frames(12);
+    ASSERT_TRUE(menu.list_of(0) && menu.list_of(0)->is_open);
+    menu.extra = true;
+    menu.hot = 1; // the selector, highlighted still, is the second item now
+    m.frames(2);
+    ASSERT_TRUE(menu.list_of(1));
+    EXPECT_TRUE(menu.list_of(1)->is_open) << "the list stays with its selector";
+    EXPECT_FALSE(menu.item_state(0).hot);
+    m.forward(key_down(SDLK_DOWN));
+    m.forward(key_down(SDLK_RETURN));
+    m.frames(3);
+    EXPECT_EQ(menu.choice, 1) << "the list's highlight, moved on from the choice it opened with";
+    EXPECT_FALSE(menu.list_of(1)->is_open);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Event_Recorder.h"
+#include "Flow_Fixture.h"
 #include "Hover_Watch.h"
 #include "Menu_Fixture.h"
 #include "Test_Events.h"
@@ -29,158 +30,6 @@
 #include "gui/Menu_Flow.h"
 #include "render/World_Textures.h"
 #include "tests/Test_Files.h"
-
-namespace {
-
-// What the menus asked of the window; games start on the real driver as the window starts them.
-class Recording_Host : public Menu_Host {
-public:
-    Recording_Host(Game_Driver& game, const uint32_t& now) : game_(game), now_(now) {}
-
-    void start_game(bool demo_game) override
-    {
-        starts.push_back(demo_game ? 1 : 0);
-        demo = demo_game;
-        game_.start_game(demo_game ? 1 : 0, now_);
-    }
-    void resume_game() override { game_.resume(now_); }
-    void stop_game() override { game_.stop_game(); }
-    bool game_pending() const override { return game_.result_pending != 0; }
-    void quit() override { quit_requested = true; }
-    void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
-    void grab_input(bool on) override { grabs.push_back(on); }
-    void show_settings_window() override { ++settings_windows; }
-    void show_setup_window() override { ++setup_windows; }
-    void hide_setup_window() override { ++setup_hidden; }
-    void ask_text(const std::string& text, std::function<void(const std::string&)> callback) override
-    {
-        prompts.push_back(text);
-        answer = std::move(callback);
-    }
-
-    std::vector<int> starts; // 1: demonstration, 0: a player's game
-    bool demo = true;
-    bool quit_requested = false;
-    std::vector<std::pair<int, int>> repeats;
-    std::vector<bool> grabs;
-    int settings_windows = 0, setup_windows = 0, setup_hidden = 0;
-    std::vector<std::string> prompts;
-    std::function<void(const std::string&)> answer;
-
-private:
-    Game_Driver& game_;
-    const uint32_t& now_;
-};
-
-// The game's requests; the end of a player's game brings the menus back as the window does.
-class Flow_Events : public Event_Recorder {
-public:
-    void show_menus() override
-    {
-        Event_Recorder::show_menus();
-        if (flow)
-            flow->return_from_game();
-    }
-    imgui::Menu_Flow* flow = nullptr;
-};
-
-// A menu that is only pushed.
-struct Stand_In_Menu : imgui::Menu_vertical_base {};
-
-// The menus, the driver and the window's share of the event handling, with fresh settings.
-struct Flow {
-    Flow() : Flow(fresh_settings()) {}
-    // The menus and the game on `block` in place of the program's settings.
-    explicit Flow(Profiles_And_Settings& block)
-        : settings(block), game(settings, &events, &files, 1u, now), host(game, now),
-          flow(settings, gui, host, controls_menu, about_menu, highscore_menu)
-    {
-        events.flow = &flow;
-        settings.menu_x = 40;
-        settings.menu_y = 728;
-        host.start_game(true);
-        host.starts.clear();
-        steps(60);
-    }
-
-    static Profiles_And_Settings& fresh_settings()
-    {
-        Profiles_And_Settings& s = profiles_and_settings();
-        s.set_defaults();
-        return s;
-    }
-
-    // The window's event handling: the menus take events while shown (key presses stop there);
-    // a player's game gets the rest, and Escape pausing it shows the menus.
-    void window_event(const SDL_Event& e)
-    {
-        menus.forward(e);
-        if (e.type == SDL_KEYDOWN && gui.is_visible())
-            return;
-        if (!host.demo && handle_player_game_event(game, e, now) == escape_paused)
-            flow.show_paused_game();
-    }
-    // One logic step and one frame, as the main loop runs them.
-    void steps(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            now += logic_step_ms;
-            game.game_step(now);
-            gui.update();
-            draw.clear();
-            gui.run();
-        }
-    }
-    // A key pressed and released, and a few steps for the menus to take both.
-    void key(int32_t sym)
-    {
-        window_event(key_down(sym));
-        steps(1);
-        window_event(key_up(sym));
-        steps(3);
-    }
-    void keys(std::initializer_list<int32_t> syms)
-    {
-        for (int32_t sym : syms)
-            key(sym);
-    }
-    imgui::Menu_base* top() const { return gui.top(); }
-    std::vector<imgui::Menu_base*> stack_of(std::initializer_list<imgui::Menu_base*> menus) const { return menus; }
-    // Plays a stopped or topped-out game on until its end is handled.
-    void until_end_is_handled()
-    {
-        for (int i = 0; i < 5000 && game.result_pending; ++i)
-            steps(1);
-    }
-    bool printed(const std::string& text) const { return draw.find_print(text) != nullptr; }
-    Player_Profile& profile() { return settings.current_profile(); }
-
-    Profiles_And_Settings& settings;
-    Flow_Events events;
-    Memory_Files files;
-    uint32_t now = 1000; // the game's clock: 20 ms on with every step
-    Game_Driver game;
-    Recording_Host host;
-    // The Gui starts transparent, as the window's does; the host switches its key repeat.
-    Menu_Fixture menus{1024, 768, 0.0f, &host, settings};
-    imgui::Gui& gui = menus.gui;
-    Recording_Draw& draw = menus.draw;
-    Recording_Sounds& sounds = menus.sounds;
-    // The menus that other parts build, which no test here opens.
-    Stand_In_Menu controls_menu, about_menu, highscore_menu;
-    imgui::Menu_Flow flow;
-};
-
-// Names profile 0 "Ann" through the box and opens the start menu.
-void choose_new_profile(Flow& f)
-{
-    f.key(SDLK_RETURN);
-    ASSERT_EQ(f.host.prompts.size(), 1u);
-    f.host.answer("Ann");
-    f.steps(20);
-}
-
-} // namespace
 
 TEST(Menu_Flow, FromTheFirstStartToAGameAndBack)
 {
@@ -645,9 +494,20 @@ TEST(Menu_Flow, EscapeInEveryMenu)
     EXPECT_TRUE(f.host.quit_requested);
 }
 
+// Names the profile slots (each then holds a profile).
+void name_profiles(Flow& f, std::initializer_list<int> slots)
+{
+    for (const int slot : slots) {
+        Player_Profile& p = f.settings.profiles[slot];
+        std::strcpy(p.online.name, ("P" + std::to_string(slot)).c_str());
+        p.online.creation_seconds = 1000u + static_cast<uint32_t>(slot);
+    }
+}
+
 TEST(Menu_Flow, HoverPreviewsReactOncePerChange)
 {
     Flow f;
+    name_profiles(f, {1, 2});
     // Profiles: highlight 2, "Setup", 2 again: profile 2 is current once, and stays.
     f.keys({SDLK_DOWN, SDLK_DOWN});
     EXPECT_EQ(f.settings.current_profile_index, 2);
@@ -699,6 +559,7 @@ TEST(Menu_Flow, HoveringProfilesOfOtherWellSizesWhileTheDemonstrationRuns)
     f.settings.profiles[0].game_profiles[0].height = 4;
     f.settings.profiles[1].game_profiles[3].height = 4;
     f.settings.profiles[2].game_profiles[9].height = 4;
+    name_profiles(f, {0, 1, 2});
     f.host.start_game(true);
     const int32_t keys[] = {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP};
     Hover_Watch watch(f.game, f.settings);
@@ -1081,8 +942,9 @@ TEST(Menu_Flow, ThreePlayersOfTheThirdSlotMoveTheirOwnPiecesAndOnePlayerFindsEve
     }
 }
 
-// While a selector's list is open, Up and Down move its choice, Return closes it with the choice
-// kept and Escape closes it alone; the menu's highlight stays on the selector.
+// While a selector's list is open, Up and Down move the list's own highlight, Return chooses it
+// and closes the list, and Escape closes it with the choice as it was; the menu's highlight
+// stays on the selector.
 TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
 {
     Flow f;
@@ -1093,7 +955,7 @@ TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
     f.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN});
     ASSERT_EQ(menu.hot, 4) << "\"Input Player 0\"";
     const int32_t layout = f.profile().current_binding_set_index;
-    auto list_open = [&] { return menu.open_list == 4 && menu.item_states[4].is_open; };
+    auto list_open = [&] { return menu.list_of(4) && menu.list_of(4)->is_open && !menu.open_list.empty(); };
 
     f.key(SDLK_RETURN);
     f.steps(20);
@@ -1108,8 +970,9 @@ TEST(Menu_Flow, AnOpenListTakesUpDownReturnAndEscape)
         int32_t layout_change;
         bool open;
     };
-    const Step script[] = {{SDLK_DOWN, 1, true}, {SDLK_DOWN, 2, true},  {SDLK_UP, 1, true},
-                           {SDLK_RETURN, 1, false}, {SDLK_RETURN, 1, true}, {SDLK_ESCAPE, 1, false}};
+    const Step script[] = {{SDLK_DOWN, 0, true},   {SDLK_DOWN, 0, true},   {SDLK_UP, 0, true},
+                           {SDLK_RETURN, 1, false}, {SDLK_RETURN, 1, true}, {SDLK_DOWN, 1, true},
+                           {SDLK_ESCAPE, 1, false}, {SDLK_RIGHT, 2, false}};
     for (const Step& s : script) {
         SCOPED_TRACE(s.key);
         f.key(s.key);

@@ -165,6 +165,47 @@ protected:
         save_png_top_first(s.width, s.height, s.rgb, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
     }
 
+    // From the program's first start: a profile named "Ann" through the box, on to the start
+    // menu; the stages' pictures are named after `stage`.
+    void first_profile_to_start_menu(Program_Runner& program, const std::string& stage)
+    {
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+        window_ = x11_.wait_for_window(program.pid(), start_timeout);
+        ASSERT_NE(window_, 0u);
+        xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+        ASSERT_TRUE(wait_for(stage + "_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+        key("Return");
+        ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
+        sleep(1.0);
+        to_front();
+        xdotool({"type", "--delay", "80", "Ann"});
+        wait_for(stage + "_name_box", [](const Shot&) { return true; }, 0.5);
+        key("Return", 1.0);
+        ASSERT_TRUE(wait_for(stage + "_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+    }
+    // On from there: "Single Player Game", the first game profile, then the list of "Input
+    // Player 0" opened by Return.
+    void first_profile_to_layout_list(Program_Runner& program, const std::string& stage)
+    {
+        ASSERT_NO_FATAL_FAILURE(first_profile_to_start_menu(program, stage));
+        key("Return", 1.0);
+        key("Return", 1.0);
+        ASSERT_TRUE(wait_for(stage + "_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+        for (int i = 0; i < 4; ++i)
+            key("Down");
+        key("Return", 1.0);
+    }
+    // The settings file the program saved at its exit.
+    std::unique_ptr<Profiles_And_Settings> saved_settings()
+    {
+        const std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
+        EXPECT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        if (bytes.size() == sizeof(Profiles_And_Settings))
+            std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+        return settings;
+    }
+
     Temp_Dir dir_;
     X11_Client x11_;
     std::string xdotool_;
@@ -477,31 +518,11 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
 }
 
 // Key presses on an open list and on the controls menu's rows: Down and Up move the open list's
-// choice (Return closes it, the choice kept); Right on a binding row leaves the key layout.
+// highlight (Return chooses it and closes the list); Right on a binding row leaves the key layout.
 TEST_F(Menu_Flow_Program, AnOpenListTakesTheArrowKeysAndBindingRowsKeepTheLayout)
 {
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("list_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
-    key("Return");
-    ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
-    sleep(1.0);
-    to_front();
-    xdotool({"type", "--delay", "80", "Ann"});
-    wait_for("list_name_box", [](const Shot&) { return true; }, 0.5);
-    key("Return", 1.0);
-    ASSERT_TRUE(wait_for("list_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
-
-    // "Single Player Game", the first game profile, then "Input Player 0" and its list.
-    key("Return", 1.0);
-    key("Return", 1.0);
-    ASSERT_TRUE(wait_for("list_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
-    for (int i = 0; i < 4; ++i)
-        key("Down");
-    key("Return", 1.0);
+    ASSERT_NO_FATAL_FAILURE(first_profile_to_layout_list(program, "list"));
     for (const char* k : {"Down", "Down", "Down", "Up"})
         key(k);
     wait_for("list_open", [](const Shot&) { return true; }, 1.5);
@@ -523,10 +544,26 @@ TEST_F(Menu_Flow_Program, AnOpenListTakesTheArrowKeysAndBindingRowsKeepTheLayout
     ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
     EXPECT_EQ(program.exit_status(), 0) << program.err();
 
-    const std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
-    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
-    auto settings = std::make_unique<Profiles_And_Settings>();
-    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
     // The single player's layout was "Expert" (1): two on in the list.
-    EXPECT_EQ(settings->profiles[0].current_binding_set_index, 3);
+    EXPECT_EQ(saved_settings()->profiles[0].current_binding_set_index, 3);
+}
+
+// Escape in an open list leaves the choice as it was when the list opened: the key layout browsed
+// to in the list is not saved.
+TEST_F(Menu_Flow_Program, EscapeInAnOpenListKeepsTheLayout)
+{
+    Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_NO_FATAL_FAILURE(first_profile_to_layout_list(program, "escape"));
+    // Two on in the list, then Escape.
+    key("Down");
+    key("Down");
+    wait_for("escape_list_browsed", [](const Shot&) { return true; }, 1.5);
+    key("Escape", 1.0);
+    wait_for("escape_list_closed", [](const Shot&) { return true; }, 1.5);
+    for (int i = 0; i < 5; ++i)
+        key("Escape", 0.8);
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
+
+    EXPECT_EQ(saved_settings()->profiles[0].current_binding_set_index, 1) << "\"Expert\", as the list opened with";
 }

@@ -703,8 +703,8 @@ TEST_F(Controls, OnlyTheLayoutRowChangesTheLayout)
     EXPECT_TRUE(m.boxes.has_boxes()) << "the capture box opens";
     for (int i = 0; i < 20; ++i)
         m.frame();
-    EXPECT_FALSE(menu.item_states[0].is_open) << "the layout list stays closed";
-    EXPECT_EQ(menu.open_list, -1);
+    EXPECT_FALSE(menu.list_of(0)->is_open) << "the layout list stays closed";
+    EXPECT_EQ(menu.open_list, "");
     int markers = 0; // the white triangles left of highlighted items
     for (const Recorded_Shape& s : m.draw.shapes)
         markers += s.primitive == Gui_Primitive::triangles && s.color[0] == 1.0f && s.color[1] == 1.0f &&

@@ -321,8 +321,9 @@ TEST_F(Setup_Program, SetupAtTheFirstStartStaysWhicheverSlotIsNamed)
     }
 }
 
-// The settings window stays open while the profile menu's highlight moves over another slot,
-// which becomes current: the window then shows that profile, and a click changes what it shows.
+// The settings window stays open while the profile menu's highlight moves over another slot
+// holding a profile, which becomes current: the window then shows that profile, and a click
+// changes what it shows.
 TEST_F(Setup_Program, TheSettingsWindowFollowsTheProfileMenusHighlight)
 {
     constexpr size_t profile_size = 95868;
@@ -330,6 +331,8 @@ TEST_F(Setup_Program, TheSettingsWindowFollowsTheProfileMenusHighlight)
     {
         auto settings = std::make_unique<Profiles_And_Settings>();
         settings->shortcut_answer = 0;
+        std::strcpy(settings->profiles[2].online.name, "Cy");
+        settings->profiles[2].online.creation_seconds = 1000;
         settings->profiles[2].full_screen = 1;
         settings->profiles[2].screen_width = 700;
         settings->profiles[2].screen_height = 500;

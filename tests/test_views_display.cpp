@@ -21,6 +21,7 @@
 #include "app/Main_Loop.h"
 #include "settings/Profiles_And_Settings.h"
 #include "app/WORLD.h"
+#include "gui/Online_Result.h"
 #include "platform/System.h"
 #include "render/Camera_base.h"
 #include "render/Heads_Up_Text.h"
@@ -873,4 +874,33 @@ TEST_F(Views, MenuPopupsAndThePauseTextLieOverTheMenus)
                 white_letters += pure_white(paused.at(x, y)) && !pure_white(unpaused.at(x, y));
         EXPECT_GT(white_letters, 20) << "part " << part;
     }
+}
+
+// An upload's answer comes with the box that offers a newer version: it shows over the box,
+// not hidden under it.
+TEST_F(Views, AnUploadsAnswerShowsOverTheNewerVersionBox)
+{
+    open_world();
+    world_->menu_system.show_message(newer_version_question(20090306.0f), "yes", "no", nullptr);
+    for (int i = 0; i < 60; ++i) {
+        ticks(1);
+        draw_frame(); // the box lays itself out as it is drawn
+    }
+    ASSERT_TRUE(world_->menu_system.has_boxes());
+    const Frame box_only = draw_frame();
+    Online_Result_View view{world_->menu_popups, world_->menu_system, window_width, window_height};
+    show_centred_popup(view, "score saved");
+    const Frame with_answer = draw_frame();
+    save(with_answer, "views_upload_answer_over_the_box.png");
+    const Glm_Widget_Box& box = *world_->menu_system.widgets.front();
+    int white = 0, inside_box = 0;
+    for (int y = 0; y < window_height; ++y)
+        for (int x = 0; x < window_width; ++x) {
+            if (!pure_white(with_answer.at(x, y)) || pure_white(box_only.at(x, y)))
+                continue;
+            ++white;
+            inside_box += x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+        }
+    EXPECT_GT(white, 150) << "the answer's letters show";
+    EXPECT_GT(inside_box, white / 2) << "over the box";
 }
