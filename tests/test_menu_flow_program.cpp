@@ -6,6 +6,7 @@
 // the test's working folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "settings/Profiles_And_Settings.h"
@@ -93,6 +95,19 @@ int highscore_rows(const Shot& s)
         rows += white > 150;
     }
     return rows;
+}
+
+// White pixels of the text typed into the highscore screen's comment entry: the entry lies 270
+// to 292 pixels below the window's top, from 53 to 468 pixels from the left.
+int comment_pixels(const Shot& s)
+{
+    int white = 0;
+    for (int y = 272; y < 291 && y < s.height; ++y)
+        for (int x = 55; x < 466 && x < s.width; ++x) {
+            const uint8_t* p = s.at(x, y);
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    return white;
 }
 
 class Menu_Flow_Program : public ::testing::Test {
@@ -529,4 +544,77 @@ TEST_F(Menu_Flow_Program, AnOpenListTakesTheArrowKeysAndBindingRowsKeepTheLayout
     std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
     // The single player's layout was "Expert" (1): two on in the list.
     EXPECT_EQ(settings->profiles[0].current_binding_set_index, 3);
+}
+
+// A game of a small well ends with a new record; the player types a comment and, before Return,
+// the program ends: its window closed by the window manager, SIGTERM, or the boss key. The
+// record is in "highscore.dat" with the comment typed so far.
+TEST_F(Menu_Flow_Program, ARecordWhoseCommentIsBeingTypedIsKeptAtEveryEnd)
+{
+    enum class End { window_closed, sigterm, boss_key };
+    const std::pair<const char*, End> ends[] = {
+        {"window closed", End::window_closed}, {"SIGTERM", End::sigterm}, {"boss key", End::boss_key}};
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(dir_.file("highscore.dat"));
+        {
+            auto settings = std::make_unique<Profiles_And_Settings>();
+            Player_Profile& p = settings->profiles[0];
+            set_text_field(p.online.name, "Ann");
+            p.online.creation_seconds = 1;
+            p.game_profiles[0].height = 4; // a few drops fill it
+            settings->shortcut_answer = 0;
+            ASSERT_TRUE(settings->save(dir_.file("quillmarn.dat")));
+        }
+        Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+        window_ = x11_.wait_for_window(program.pid(), start_timeout);
+        ASSERT_NE(window_, 0u);
+        xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+        ASSERT_TRUE(wait_for("kept_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+        // Ann's slot, "Single Player Game", the first game profile, "Start Game".
+        key("Return", 1.0);
+        ASSERT_TRUE(wait_for("kept_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+        key("Return", 1.0);
+        key("Return", 1.0);
+        ASSERT_TRUE(wait_for("kept_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+        key("Return");
+        ASSERT_TRUE(wait_for("kept_game", [](const Shot& s) { return s.shows_no_menu(); }));
+        bool ended = false;
+        for (int i = 0; i < 120 && !ended; ++i) {
+            key("Down", 0.35);
+            ended = program.out().find("new highscore at place 1") != std::string::npos;
+        }
+        ASSERT_TRUE(ended) << program.out();
+        sleep(1.0);
+        const Shot before = shot();
+        to_front();
+        xdotool({"type", "--delay", "80", "so far"});
+        // The typed text shows in the entry before the end comes.
+        ASSERT_TRUE(wait_for("kept_comment", [&before](const Shot& s) { return comment_pixels(s) > comment_pixels(before) + 50; }));
+        switch (end) {
+        case End::window_closed: x11_.send_delete_window(window_); break;
+        case End::sigterm: kill(program.pid(), SIGTERM); break;
+        case End::boss_key: key("F1", 0.0); break;
+        }
+        ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+        EXPECT_EQ(program.exit_status(), 0) << program.err();
+        const std::vector<uint8_t> scores = read_bytes(dir_.file("highscore.dat"));
+        ASSERT_EQ(scores.size(), 12u + sizeof(Score_Record)) << "one record";
+        Score_Record stored;
+        std::memcpy(&stored, &scores[12], sizeof stored);
+        EXPECT_STREQ(stored.name, "Ann");
+        // The close and the boss key come after the keys (the X server keeps their order): the
+        // whole text. A signal may come before the last keys are read from the X server.
+        const std::string out = program.out();
+        const std::string said = "\nthe program ends while a highscore's comment is typed: stored with \"";
+        const size_t at = out.find(said);
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string comment = out.substr(at + said.size(), out.find('"', at + said.size()) - at - said.size());
+        if (end == End::sigterm)
+            EXPECT_TRUE(!comment.empty() && std::string("so far").compare(0, comment.size(), comment) == 0) << comment;
+        else
+            EXPECT_EQ(comment, "so far");
+        EXPECT_EQ(std::string(stored.comment), comment);
+    }
 }
