@@ -570,6 +570,57 @@ TEST_F(Program, AStoredSizeThatNoWindowCanHaveStartsAtTheDefaultSize)
     EXPECT_TRUE(width >= 0 && width <= 16383) << width;
 }
 
+// A stored size too small, larger than the desktop (1280 x 1024), or the largest the settings
+// keep: the window opens within the desktop and at least 320 x 240, read back from the X server
+// (xwininfo), with a log line; the profile takes the size used (what the setup window shows and
+// the next start opens). Full screen likewise.
+TEST_F(Program, AStoredSizeOutOfReachOpensWithinTheDesktop)
+{
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        bool full_screen;
+        int32_t opened_width, opened_height;
+    };
+    const Case cases[] = {
+        {"a speck", 12, 10, false, 320, 240},
+        {"larger than the desktop", 4000, 3000, false, 1280, 1024},
+        {"the largest kept", 16383, 16383, false, 1280, 1024},
+        {"full screen, the largest kept", 16383, 16383, true, 1280, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stored = std::make_unique<Profiles_And_Settings>();
+        stored->shortcut_answer = 0;
+        stored->current_profile().screen_width = c.width;
+        stored->current_profile().screen_height = c.height;
+        stored->current_profile().full_screen = c.full_screen ? 1 : 0;
+        ASSERT_TRUE(stored->save(settings_path()));
+        auto program = start(c.full_screen ? "1" : "0");
+        ASSERT_NE(window_, 0u) << program->err();
+        const Run_Result info = run_program({"/usr/bin/xwininfo", "-id", std::to_string(window_)}, ".");
+        ASSERT_EQ(info.exit_status, 0) << info.err;
+        const auto value = [&info](const std::string& label) {
+            const size_t at = info.out.find(label);
+            return at == std::string::npos ? -99999 : std::atoi(info.out.c_str() + at + label.size());
+        };
+        const int x = value("Absolute upper-left X:"), y = value("Absolute upper-left Y:");
+        EXPECT_EQ(value("Width:"), c.opened_width) << info.out;
+        EXPECT_EQ(value("Height:"), c.opened_height) << info.out;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + c.opened_width <= 1280 && y + c.opened_height <= 1024) << info.out;
+        EXPECT_NE(program->err().find("\nthe window size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                      " is not between 320x240 and the desktop's 1280x1024: opening at " +
+                                      std::to_string(c.opened_width) + "x" + std::to_string(c.opened_height)),
+                  std::string::npos)
+            << program->err();
+        close(*program);
+        EXPECT_EQ(program->exit_status(), 0) << program->err();
+        const std::vector<uint8_t> settings = read_bytes(settings_path());
+        EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width)), c.opened_width);
+        EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_height)), c.opened_height);
+    }
+}
+
 // Two copies of the program on the same files: the second is told that the first uses them and
 // saves neither the settings nor the highscores. What the first saves after it started (here
 // written by the test while both run, as the first's setup windows or a finished game would)

@@ -263,7 +263,8 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
     EXPECT_EQ(shown(), "1920x1080 1920x1080");
 
     // A side typed key by key is taken once typed out (Enter, or the focus leaving), with the
-    // other side as shown.
+    // other side as shown; the size taken lies within the work area (1280 x 1024) and is at
+    // least 320 x 240 where a side is not 0 (the window chooses).
     const struct {
         const char* name;
         Fl_Input_Choice* side;
@@ -272,11 +273,13 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
         const char* stored;
         int standard; // the row the list shows; -1 none
     } typings[] = {
-        {"height", widgets().height, "1200", FL_Enter, "1920x1200", -1},
-        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200", -1},
-        {"width cleared", widgets().width, "", FL_Enter, "0x1200", -1},
-        {"height too large", widgets().height, "99999", FL_Tab, "0x16383", -1},
-        {"width of a listed size", widgets().width, "800", FL_Enter, "800x16383", -1},
+        {"height, both sides beyond the work area", widgets().height, "1200", FL_Enter, "1280x1024", 8},
+        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1024", -1},
+        {"width cleared", widgets().width, "", FL_Enter, "0x1024", -1},
+        {"height too large", widgets().height, "99999", FL_Tab, "0x1024", -1},
+        {"height too small", widgets().height, "10", FL_Enter, "0x240", -1},
+        {"width too small", widgets().width, "12", FL_Tab, "320x240", 0},
+        {"width of a listed size", widgets().width, "800", FL_Enter, "800x240", -1},
         {"height of a listed size", widgets().height, "600", FL_Enter, "800x600", 4},
     };
     for (const auto& t : typings) {
