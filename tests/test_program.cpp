@@ -29,6 +29,7 @@
 #include "tests/Avi_Probe.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
+#include "tests/Own_X_Server.h"
 #include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
 #include "tests/X11_Client.h"
@@ -398,28 +399,42 @@ TEST_F(Program, BossKeySavesTheSettingsAndEndsAtOnce)
 }
 
 // Under the virtual X server the buffer swap does not wait for a display: the program finds
-// that in its first frames and draws no more frames than a 60 Hz display shows (the caption's
-// frame count, once a second), where it drew as fast as its sleep time let it.
+// that in its first frames and draws no more frames than the display shows (the caption's frame
+// count, once a second), where it drew as fast as its sleep time let it. The display is an X
+// server of the test's own that answers 5 frames a second: far slower than the small window is
+// drawn, also on a slow or loaded machine, which never draws faster than a 60 Hz refresh.
 TEST_F(Program, WhereTheSwapDoesNotWaitFramesComeAtTheRefreshRate)
 {
-    auto program = start_small();
-    ASSERT_NE(window_, 0u);
-    EXPECT_TRUE(program->wait_for_output("\nthe buffer swap does not wait for the display: frames paced to 60 per second",
-                                         start_timeout))
-        << program->out();
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->shortcut_answer = 0;
+    settings->current_profile().screen_width = 320;
+    settings->current_profile().screen_height = 240;
+    ASSERT_TRUE(settings->save(settings_path()));
+    Own_X_Server server(1280, 1024);
+    ASSERT_TRUE(server.running());
+    ASSERT_TRUE(server.set_refresh_rate(5));
+    X11_Client x11; // on the test's own server
+    ASSERT_TRUE(x11.connected());
+    Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + desktop()});
+    EXPECT_TRUE(program.wait_for_output("\nthe buffer swap does not wait for the display: frames paced to 5 per second",
+                                        start_timeout))
+        << program.out();
+    const unsigned long window = x11.wait_for_window(program.pid(), start_timeout);
+    ASSERT_NE(window, 0u);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::vector<int> rates;
     while (rates.size() < 3) {
-        const std::string caption = x11_.title(window_);
+        const std::string caption = x11.title(window);
         const size_t at = caption.find(" fps:");
         ASSERT_NE(at, std::string::npos) << caption;
         rates.push_back(std::atoi(caption.c_str() + at + 5));
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     for (int fps : rates)
-        EXPECT_LE(fps, 62);
+        EXPECT_LE(fps, 7); // 5 or 6 in a second and a little more; a late frame may bring one closer
     std::printf("frames per second: %d, %d, %d\n", rates[0], rates[1], rates[2]);
-    close(*program);
+    x11.send_delete_window(window);
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
 }
 
 // The record key pressed through the X server (xdotool), the codec box answered with Return
