@@ -331,6 +331,7 @@ TEST_F(Highscore_Screen, AnEndWhileTheCommentIsTypedStoresTheRecordWithIt)
             comments.emplace_back(r.comment);
         EXPECT_EQ(comments, c.comments);
         gui.remove(screen.get());
+        frames(); // the keys left in the queue go to no menu
         reopen_files();
     }
 }
