@@ -127,6 +127,28 @@ protected:
         const Run_Result r = run_program(args, dir_.path());
         ASSERT_EQ(r.exit_status, 0) << r.err;
     }
+    // The started program's window, once its loop runs, with the pointer resting in it away from
+    // the menus (the keys go to the window under it), showing the profile menu (four slots,
+    // "Setup" and "Quit"); the stage's picture is saved.
+    void open_profile_menu(Program_Runner& program, const std::string& stage)
+    {
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+        window_ = x11_.wait_for_window(program.pid(), start_timeout);
+        ASSERT_NE(window_, 0u);
+        xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+        ASSERT_TRUE(wait_for(stage, [](const Shot& s) { return s.shows_menu_rows(4); }));
+    }
+    // Hard drops until the well tops out and the game's end says that the score has a place;
+    // false when it did not end.
+    bool drop_until_a_highscore(const Program_Runner& program, const std::string& said)
+    {
+        for (int i = 0; i < 120; ++i) {
+            key("Down", 0.35);
+            if (program.out().find(said) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
     // The program's window on top with the input focus, whatever other windows the X server
     // shows (there is no window manager to keep it so).
     void to_front()
@@ -192,14 +214,8 @@ protected:
 TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMenusAndQuits)
 {
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    // The pointer rests in the window, away from the menus: the keys go to the window under it.
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-
     // The first start: the profile menu, four empty slots, "Setup" and "Quit".
-    ASSERT_TRUE(wait_for("profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "profile_menu"));
 
     // A profile of the player's own: the first slot, named through the box.
     key("Return");
@@ -238,12 +254,7 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
 
     // Hard drops until the well tops out; the game's end shows the menus with the highscore
     // screen on top, waiting for a comment: Return stores the score with it, Escape leaves.
-    bool ended = false;
-    for (int i = 0; i < 120 && !ended; ++i) {
-        key("Down", 0.35);
-        ended = program.out().find("new highscore at place 1") != std::string::npos;
-    }
-    ASSERT_TRUE(ended) << program.out();
+    ASSERT_TRUE(drop_until_a_highscore(program, "new highscore at place 1")) << program.out();
     EXPECT_EQ(program.out().find("highscores saved"), std::string::npos) << "stored only with its comment";
     sleep(1.0);
     to_front();
@@ -300,11 +311,7 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
     // The next start: Ann's profile, the same game profile, and the start-game menu's "Highscore
     // List" shows the score.
     Program_Runner again({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(again.wait_for_output("\n entering vantomel...", start_timeout)) << again.err();
-    window_ = x11_.wait_for_window(again.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("restart_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(again, "restart_profile_menu"));
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("restart_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
     click(item_x, item_y(0));
@@ -390,11 +397,7 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
         ASSERT_TRUE(before->save(dir_.file("quillmarn.dat")));
     }
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("two_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "two_profile_menu"));
     key("Down"); // Ben's slot
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("two_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
@@ -496,11 +499,7 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
 TEST_F(Menu_Flow_Program, AnOpenListTakesTheArrowKeysAndBindingRowsKeepTheLayout)
 {
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("list_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "list_profile_menu"));
     key("Return");
     ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
     sleep(1.0);
@@ -567,11 +566,7 @@ TEST_F(Menu_Flow_Program, ARecordWhoseCommentIsBeingTypedIsKeptAtEveryEnd)
             ASSERT_TRUE(settings->save(dir_.file("quillmarn.dat")));
         }
         Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-        window_ = x11_.wait_for_window(program.pid(), start_timeout);
-        ASSERT_NE(window_, 0u);
-        xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-        ASSERT_TRUE(wait_for("kept_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+        ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "kept_profile_menu"));
         // Ann's slot, "Single Player Game", the first game profile, "Start Game".
         key("Return", 1.0);
         ASSERT_TRUE(wait_for("kept_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
@@ -580,12 +575,7 @@ TEST_F(Menu_Flow_Program, ARecordWhoseCommentIsBeingTypedIsKeptAtEveryEnd)
         ASSERT_TRUE(wait_for("kept_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
         key("Return");
         ASSERT_TRUE(wait_for("kept_game", [](const Shot& s) { return s.shows_no_menu(); }));
-        bool ended = false;
-        for (int i = 0; i < 120 && !ended; ++i) {
-            key("Down", 0.35);
-            ended = program.out().find("new highscore at place 1") != std::string::npos;
-        }
-        ASSERT_TRUE(ended) << program.out();
+        ASSERT_TRUE(drop_until_a_highscore(program, "new highscore at place 1")) << program.out();
         sleep(1.0);
         const Shot before = shot();
         to_front();
