@@ -23,29 +23,13 @@ if [ -z "${QM_NO_FUZZ:-}" ]; then
   cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 fi
 
-# One X server for every display test, up before the first test starts. The server takes a free
-# display number itself (-displayfd: it writes the number once it takes connections); probing
-# lock files instead can pick a number that a server of another root folder (a chroot beside
-# the host) serves, and two suites then meet on one display. -noreset: by default the server
-# resets when its last client leaves, and a test connecting in that moment is refused.
+# One X server for every display test, up before the first test starts, on a display number it
+# takes itself (scripts/start_xvfb.sh).
 display=""
 xvfb_pid=""
-display_file=$(mktemp)
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -f "$display_file"
-}
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 300); do
-  number=$(cat "$display_file")
-  # The number is whole once its line ends.
-  if [ "$(wc -l <"$display_file")" -ge 1 ] && [ -n "$number" ]; then display=":$number"; break; fi
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$display" ]; then
+if ! read -r display xvfb_pid < <(scripts/start_xvfb.sh); then
   echo "test.sh: could not start Xvfb" >&2
   exit 1
 fi
