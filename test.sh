@@ -23,26 +23,13 @@ if [ -z "${QM_NO_FUZZ:-}" ]; then
   cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 fi
 
-# One X server for every display test, up before the first test starts. -noreset: by default the
-# server resets when its last client leaves, and a test connecting in that moment is refused.
+# One X server for every display test, up before the first test starts, on a display number it
+# takes itself (scripts/start_xvfb.sh).
 display=""
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-for n in $(seq 91 130); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    if xdpyinfo -display ":$n" >/dev/null 2>&1; then display=":$n"; break; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-if [ -z "$display" ]; then
+if ! read -r display xvfb_pid < <(scripts/start_xvfb.sh); then
   echo "test.sh: could not start Xvfb" >&2
   exit 1
 fi

@@ -93,6 +93,15 @@ bool run_main_loop()
                                          profile.full_screen != 0, profile.antialiasing, "", static_cast<uint32_t>(now),
                                          music_clock);
     const bool window_opened = world->has_surface();
+    if (world->size_brought_within) {
+        // The profile takes the size the window opened at: the setup window shows it, and the
+        // next save keeps it. A side of 0 (the window chooses) stays so.
+        Player_Profile& used = current_profile();
+        if (used.screen_width != 0)
+            used.screen_width = world->width;
+        if (used.screen_height != 0)
+            used.screen_height = world->height;
+    }
     World_Setup_Link world_setup_link(*world);
     setup_ui().set_world(&world_setup_link);
     world->draw();

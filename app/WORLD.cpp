@@ -111,6 +111,8 @@ WORLD::WORLD(const std::string& exe, int32_t x, int32_t y, int32_t w, int32_t h,
 
 WORLD::~WORLD()
 {
+    // Every end of a run (a close, a signal, a restart) goes through here.
+    highscore_screen.store_typed_comment(gui);
     set_box_hold_watch({});
     // The sound events' buffers go while the sound engine's context is still current.
     release_sound_buffers(audio, current_profile().sounds);
@@ -381,6 +383,8 @@ void WORLD::handle_event(SDL_Event& e)
         const InputEvent pressed = InputEvent::from_sdl_event(e);
         if (bindings.bindings[bind_boss_key].matches(pressed)) {
             profiles_and_settings().save(exe_path + ".dat");
+            // The program ends here without its destructors: a comment being typed is kept now.
+            highscore_screen.store_typed_comment(gui);
             stop_recording();
             // The console goes with the program's statics; the log must not reach it then.
             Glm_Console::stop_listening();

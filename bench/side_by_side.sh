@@ -116,26 +116,13 @@ screen_w=$(awk -v w="$width" 'BEGIN { s = int(w / 0.85); while (int(s * 0.85) < 
 screen_h=$(awk -v h="$height" 'BEGIN { s = int((h + 34) / 0.85); while (int(s * 0.85 - 34) < h) s++; print s }')
 
 start_xvfb() {
-  for n in $(seq 140 190); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-    local pid=$!
-    for _ in $(seq 1 100); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        # A connection right after another is now and then refused by a new server, and not
-        # every program tries twice.
-        sleep 1
-        xvfb_pid=$pid
-        display=":$n"
-        return 0
-      fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$pid" 2>/dev/null || true
-  done
-  echo "side_by_side: no Xvfb" >&2
-  exit 1
+  if ! read -r display xvfb_pid < <(scripts/start_xvfb.sh "${screen_w}x${screen_h}"); then
+    echo "side_by_side: no Xvfb" >&2
+    exit 1
+  fi
+  # A connection right after another is now and then refused by a new server, and not every
+  # program tries twice.
+  sleep 1
 }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -1,31 +1,53 @@
 #pragma once
-// Shared pieces of the fuzz targets: a scratch file per process for the readers that take a
-// path, and readers that cut one input into parts.
+// Shared pieces of the fuzz targets: a scratch file per process and input for the readers that
+// take a path, and readers that cut one input into parts.
 
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
-// A file in the temporary folder that only this process uses, named after `name`.
-inline std::string fuzz_scratch_path(const std::string& name)
-{
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder && *folder ? folder : "/tmp") + "/qm_fuzz_" + std::to_string(getpid()) + "_" + name;
-}
+// A file in a folder of the temporary folder that only this process uses, named after `name`,
+// for one input. The folder goes with the object, and with it whatever the reader left beside
+// the file (a damaged settings file is kept as ".bad"), so that no run leaves files behind.
+class Scratch_File {
+public:
+    explicit Scratch_File(const std::string& name)
+    {
+        const char* folder = std::getenv("TMPDIR");
+        folder_ = std::string(folder && *folder ? folder : "/tmp") + "/qm_fuzz_" + std::to_string(getpid());
+        std::error_code error;
+        std::filesystem::create_directory(folder_, error);
+        path_ = folder_ + "/" + name;
+    }
+    ~Scratch_File()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    Scratch_File(const Scratch_File&) = delete;
+    Scratch_File& operator=(const Scratch_File&) = delete;
 
-// Replaces the file's contents with the bytes.
-inline bool write_scratch_file(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    return !out.fail();
-}
+    const std::string& path() const { return path_; }
+    // Replaces the file's contents with the bytes.
+    bool write(const uint8_t* data, size_t size) const
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.close();
+        return !out.fail();
+    }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
 
 // Takes an input apart: fixed-size numbers from the front, the rest in one piece or split in two.
 class Fuzz_Input {

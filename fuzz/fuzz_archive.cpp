@@ -8,11 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzz_scratch_path("archive.pak");
-    if (!write_scratch_file(path, data, size))
+    const Scratch_File file("archive.pak");
+    if (!file.write(data, size))
         return 0;
     Data_Archive archive;
-    if (!archive.open(path))
+    if (!archive.open(file.path()))
         return 0;
     const std::vector<std::string> names = archive.names();
     std::vector<uint8_t> bytes;

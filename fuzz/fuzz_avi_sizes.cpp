@@ -17,10 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Avi_Codec codec = in.u8() & 1 ? Avi_Codec::motion_jpeg : Avi_Codec::uncompressed;
     const std::vector<uint8_t> bytes = in.rest();
 
-    static const std::string path = fuzz_scratch_path("video.avi");
-    std::remove(path.c_str());
+    const Scratch_File file("video.avi");
     Avi_Writer writer;
-    if (!writer.open(path, width, height, 25, codec))
+    if (!writer.open(file.path(), width, height, 25, codec))
         return 0;
     // Rows of 3 bytes per pixel padded to 4, counted here in 64 bits.
     const uint64_t frame_bytes = (uint64_t(uint32_t(width)) * 3 + 3) / 4 * 4 * uint64_t(uint32_t(height));

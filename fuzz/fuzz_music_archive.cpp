@@ -14,11 +14,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzz_scratch_path("music.pak");
-    if (!write_scratch_file(path, data, size))
+    const Scratch_File file("music.pak");
+    if (!file.write(data, size))
         return 0;
     Data_Archive archive;
-    if (!archive.open(path))
+    if (!archive.open(file.path()))
         return 0;
     for (const char* name : music_archive_playlist_names) {
         if (!archive.exists(name))

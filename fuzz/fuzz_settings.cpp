@@ -14,7 +14,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzz_scratch_path("settings.dat");
     static const auto defaults = std::make_unique<Profiles_And_Settings>();
     std::vector<uint8_t> block(sizeof(Profiles_And_Settings));
     std::memcpy(block.data(), static_cast<const void*>(defaults.get()), block.size());
@@ -25,10 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < patch.size() && at + i < block.size(); ++i)
             block[at + i] = patch[i];
     }
-    if (!write_scratch_file(path, block.data(), block.size()))
+    const Scratch_File file("settings.dat");
+    if (!file.write(block.data(), block.size()))
         return 0;
     auto settings = std::make_unique<Profiles_And_Settings>();
-    if (!settings->load(path))
+    if (!settings->load(file.path()))
         return 0;
     // A game of its own for each input: the same seed and a clock of 20 ms a step.
     Memory_Files files;

@@ -14,16 +14,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzz_scratch_path("list.xml");
+    const Scratch_File file("list.xml");
     check_xml_depth(std::string(reinterpret_cast<const char*>(data), size));
-    if (!write_scratch_file(path, data, size))
+    if (!file.write(data, size))
         return 0;
     Data_Archive loose_files;
     File_List list;
-    if (read_file_list_xml(loose_files, path, list) && list.descriptions.size() > list.file_names.size())
+    if (read_file_list_xml(loose_files, file.path(), list) && list.descriptions.size() > list.file_names.size())
         __builtin_trap();
     TiXmlDocument sky;
-    if (load_xml_from_archive(sky, loose_files, path) && sky_picture_names(sky).size() > 6)
+    if (load_xml_from_archive(sky, loose_files, file.path()) && sky_picture_names(sky).size() > 6)
         __builtin_trap();
     return 0;
 }

@@ -121,6 +121,25 @@ HIGHSCORE::HIGHSCORE(Highscore_List& list, std::function<void()> start_player_ga
     };
 }
 
+void HIGHSCORE::store_typed_comment(Gui& gui)
+{
+    // After the entry's Escape the record waits for the second Escape, not for its comment.
+    if (!list_.entry_waiting() || !comment_entry.visible)
+        return;
+    if (gui.top() == this) {
+        const std::vector<SDL_Event>& queued = gui.queued(); // newest first
+        for (auto e = queued.rbegin(); e != queued.rend() && comment_entry.visible; ++e) {
+            SDL_Event event = *e;
+            comment_entry.handle_event(event);
+        }
+        if (!comment_entry.visible)
+            return; // stored by Return, or hidden by Escape
+    }
+    log_info("\nthe program ends while a highscore's comment is typed: stored with \"" + comment_entry.text + "\"");
+    comment_entry.set_visible(false);
+    list_.add_record(comment_entry.text);
+}
+
 void HIGHSCORE::update()
 {
     comment_entry.update();

@@ -7,6 +7,7 @@
 //   state            | event                         | result
 //   comment entry    | typing, Return                | the record is stored with the text; list view
 //   comment entry    | Escape                        | the entry hides; the record is not stored
+//   comment entry    | the program ends              | the record is stored with the text typed so far
 //   list view        | Home, End, PageUp, PageDown,  | the selection moves (within the list); the
 //                    | wheel, menu up and down keys  | first visible row follows it
 //   list view        | menu select key, row click    | the details of the selection open and close;
@@ -58,6 +59,12 @@ public:
     // Highscore_List::enter_score): the new entry selected and the comment entry open. Without a
     // waiting record it opens the list alone.
     void open_entry(Gui& gui);
+    // At any end of the program: a record whose comment entry is open is stored (and saved) with
+    // the text typed so far, as Return would store it. The keys that wait in the Gui's queue
+    // for a frame (one event a frame) were typed as well: the entry takes them first, oldest
+    // first (a Return among them stores, an Escape discards as in a frame). Nothing when no
+    // comment is being typed.
+    void store_typed_comment(Gui& gui);
 
     // The selected entry of the shown list (kept within it; 0 for an empty list).
     int32_t selected = 0;

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "platform/System.h"
+#include "settings/Player_Profile.h"
 
 namespace {
 
@@ -81,6 +82,16 @@ Sdl_Gl_Window::Sdl_Gl_Window(int32_t x, int32_t y, int32_t w, int32_t h, const s
     log_info("\ncurrent desktop resolution:" + to_string(desktop_width) + "x" + to_string(desktop_height));
 
     window_size_for_desktop(width, height, desktop_width, desktop_height, width, height);
+    // A size larger than the desktop puts the window's title bar and the menus out of reach, a
+    // tiny one shows nothing (full screen as well): either opens within reach instead.
+    const int32_t asked_width = width;
+    const int32_t asked_height = height;
+    size_brought_within = keep_window_size_within(width, height, desktop_width, desktop_height);
+    if (size_brought_within)
+        log_error("\nthe window size " + to_string(asked_width) + "x" + to_string(asked_height) + " is not between " +
+                  to_string(min_window_width) + "x" + to_string(min_window_height) + " and the desktop's " +
+                  to_string(desktop_width) + "x" + to_string(desktop_height) + ": opening at " + to_string(width) +
+                  "x" + to_string(height));
 
     video_flags = SDL_OPENGL | SDL_RESIZABLE;
     if (fullscreen)
@@ -117,6 +128,7 @@ Sdl_Gl_Window::Sdl_Gl_Window(int32_t x, int32_t y, int32_t w, int32_t h, const s
                   to_string(default_width) + "x" + to_string(default_height));
         width = default_width;
         height = default_height;
+        size_brought_within = false;
         fullscreen = false;
         video_flags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
         surface = SDL_SetVideoMode(width, height, 0, video_flags);

@@ -14,7 +14,8 @@
 
 class Sdl_Gl_Window : public Input_Mode {
 public:
-    // Position (0, 0) centres the window; a width or height of 0 is chosen from the desktop.
+    // Position (0, 0) centres the window; a width or height of 0 is chosen from the desktop. A
+    // size outside 320 x 240 to the desktop's size opens within it (size_brought_within).
     // A multisample count of 0 asks for no anti-aliasing.
     Sdl_Gl_Window(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& caption, bool fullscreen,
                   int32_t multisample_count);
@@ -48,6 +49,9 @@ public:
     int32_t desktop_width = 0;
     int32_t desktop_height = 0;
     bool fullscreen = false;
+    // The size asked for was not within 320 x 240 and the desktop's size: the window opened at
+    // the nearest size within (width, height).
+    bool size_brought_within = false;
     int32_t bits_per_pixel = 0; // 0: the desktop's depth
     bool gl_initialised = false; // cleared at construction and by every accepted resize
     uint32_t video_flags = 0;

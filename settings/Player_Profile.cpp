@@ -208,6 +208,22 @@ int Player_Profile::bring_into_range()
     return changes + r.changes();
 }
 
+bool keep_window_size_within(int32_t& width, int32_t& height, int32_t desktop_width, int32_t desktop_height)
+{
+    const auto within = [](int32_t& side, int32_t least, int32_t desktop) {
+        const int32_t asked = side;
+        if (side != 0 && side < least)
+            side = least;
+        // A desktop smaller than the least size wins: the window stays on it.
+        if (desktop > 0 && side > desktop)
+            side = desktop;
+        return side != asked;
+    };
+    const bool width_changed = within(width, min_window_width, desktop_width);
+    const bool height_changed = within(height, min_window_height, desktop_height);
+    return width_changed || height_changed;
+}
+
 double seconds_since_2008(const platform::Clocks& clocks)
 {
     int64_t now = 0;

@@ -59,6 +59,14 @@ struct Auto_Repeat_Slot {
 // The largest screen side kept: a window line of 16384 pixels or more cannot be opened (its
 // four-byte pixels pass the 65535-byte line limit of the video layer).
 constexpr int32_t max_screen_side = 16383;
+// The smallest window the game is laid out for.
+constexpr int32_t min_window_width = 320;
+constexpr int32_t min_window_height = 240;
+
+// A window size asked for (typed or stored) brought within reach: each side at least 320 x 240
+// and at most the desktop's (where its size is known, above 0). A side of 0 (the window chooses
+// it) stays 0. True when a side changed.
+bool keep_window_size_within(int32_t& width, int32_t& height, int32_t desktop_width, int32_t desktop_height);
 
 struct Player_Profile {
     Profile_online online;           // 0

@@ -18,6 +18,7 @@
 #include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Window.H>
 
+#include "base/Log.h"
 #include "base/Shared_Helpers.h"
 #include "settings/Default_Settings.h"
 #include "settings/Profiles_And_Settings.h"
@@ -164,7 +165,19 @@ void Setup_UI::show_resolution()
 
 void Setup_UI::read_typed_resolution()
 {
-    set_resolution(typed_screen_side(game_settings.width->value()), typed_screen_side(game_settings.height->value()));
+    int32_t width = typed_screen_side(game_settings.width->value());
+    int32_t height = typed_screen_side(game_settings.height->value());
+    // A typed size must leave the window within reach: at most the screen's work area, at least
+    // 320 x 240. The inputs then show the size taken.
+    const Work_Area area = seams_.work_area ? seams_.work_area() : Work_Area{};
+    const int32_t typed_width = width;
+    const int32_t typed_height = height;
+    if (keep_window_size_within(width, height, area.w, area.h))
+        log_error("\nthe typed window size " + to_string(typed_width) + "x" + to_string(typed_height) +
+                  " is not between " + to_string(min_window_width) + "x" + to_string(min_window_height) +
+                  " and the screen's " + to_string(area.w) + "x" + to_string(area.h) + ": taken as " +
+                  to_string(width) + "x" + to_string(height));
+    set_resolution(width, height);
 }
 
 void Setup_UI::apply_preset()

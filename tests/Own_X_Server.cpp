@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
-Own_X_Server::Own_X_Server(int width, int height)
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+Own_X_Server::Own_X_Server(int width, int height) : width_(width), height_(height)
 {
     if (const char* old = std::getenv("DISPLAY")) {
         had_display_ = true;
@@ -54,4 +58,42 @@ Own_X_Server::~Own_X_Server()
         setenv("DISPLAY", saved_display_.c_str(), 1);
     else
         unsetenv("DISPLAY");
+}
+
+bool Own_X_Server::set_refresh_rate(int hz)
+{
+    if (!running() || hz <= 0)
+        return false;
+    Display* display = XOpenDisplay(display_.c_str());
+    if (display == nullptr)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResources(display, root);
+    bool set = false;
+    if (resources != nullptr && resources->noutput > 0 && resources->ncrtc > 0) {
+        // A mode without blanking: its rate is the dot clock over the pixels of a frame.
+        std::string name = std::to_string(width_) + "x" + std::to_string(height_) + "_" + std::to_string(hz);
+        XRRModeInfo mode;
+        std::memset(&mode, 0, sizeof mode);
+        mode.name = name.data();
+        mode.nameLength = static_cast<unsigned>(name.size());
+        mode.width = static_cast<unsigned>(width_);
+        mode.height = static_cast<unsigned>(height_);
+        mode.hTotal = mode.width;
+        mode.vTotal = mode.height;
+        mode.dotClock = static_cast<unsigned long>(width_) * static_cast<unsigned long>(height_) *
+                        static_cast<unsigned long>(hz);
+        const RRMode id = XRRCreateMode(display, root, &mode);
+        XRRAddOutputMode(display, resources->outputs[0], id);
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[0]);
+        if (crtc != nullptr) {
+            set = XRRSetCrtcConfig(display, resources, resources->crtcs[0], CurrentTime, crtc->x, crtc->y, id,
+                                   crtc->rotation, crtc->outputs, crtc->noutput) == RRSetConfigSuccess;
+            XRRFreeCrtcInfo(crtc);
+        }
+    }
+    if (resources != nullptr)
+        XRRFreeScreenResources(resources);
+    XCloseDisplay(display);
+    return set;
 }

@@ -19,9 +19,14 @@ public:
     bool running() const { return !display_.empty(); }
     // ":N", or empty when the server did not start.
     const std::string& display() const { return display_; }
+    // Gives the screen a mode of its size that refreshes `hz` times a second (through RandR), so
+    // that a program reading the display's rate finds it; false when the server refused.
+    bool set_refresh_rate(int hz);
 
 private:
     pid_t pid_ = -1;
+    int width_ = 0;
+    int height_ = 0;
     std::string display_;
     std::string saved_display_;
     bool had_display_ = false;

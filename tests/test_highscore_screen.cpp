@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -316,6 +317,55 @@ TEST_F(Highscore_Screen, EscapeTwiceDiscardsTheRecord)
     EXPECT_FALSE(list->entry_waiting());
     reopen_files(); // the program's end saves the list once more
     EXPECT_EQ(read_bytes(dir.file("highscore.dat")), before);
+}
+
+// The program ends at some point of the comment entry: a record whose comment is being typed is
+// stored with what was typed, the keys that still wait for a frame included (the Gui takes one
+// event a frame); one the player began to discard (the entry's Escape) or stored already is
+// not stored again.
+TEST_F(Highscore_Screen, AnEndWhileTheCommentIsTypedStoresTheRecordWithIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> keys;          // after typing "so far", each taken by its frame
+        std::string waiting;                // typed, then keys waiting for frames at the end
+        std::vector<int32_t> waiting_keys;  // after those, waiting as well
+        std::vector<std::string> comments;  // in the file after the end, in order
+    };
+    const Case cases[] = {
+        {"typing", {}, "", {}, {"old", "so far"}},
+        {"typing, then Backspace", {SDLK_BACKSPACE}, "", {}, {"old", "so fa"}},
+        {"keys waiting for their frames", {}, " ok", {}, {"old", "so far ok"}},
+        {"Return already taken", {SDLK_RETURN}, "", {}, {"old", "so far"}},
+        {"Return waiting, and a key after it", {}, "", {SDLK_RETURN, SDLK_x}, {"old", "so far"}},
+        {"the entry's Escape", {SDLK_ESCAPE}, "", {}, {"old"}},
+        {"Escape waiting", {}, "!", {SDLK_ESCAPE}, {"old"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("highscore.dat"));
+        reopen_files();
+        store(300, "old");
+        list->enter_score(game_record(200));
+        screen->open_entry(gui);
+        frames();
+        type("so far");
+        for (int32_t key : c.keys)
+            forward_key(key);
+        frames();
+        type(c.waiting);
+        for (int32_t key : c.waiting_keys)
+            forward_key(key);
+        screen->store_typed_comment(gui);
+        list.reset(); // the program's end saves the list once more
+        std::vector<std::string> comments;
+        for (const Score_Record& r : records_in_file())
+            comments.emplace_back(r.comment);
+        EXPECT_EQ(comments, c.comments);
+        gui.remove(screen.get());
+        frames(); // the keys left in the queue go to no menu
+        reopen_files();
+    }
 }
 
 TEST_F(Highscore_Screen, LeavingByAButtonWithoutACommentDropsTheRecord)

@@ -6,6 +6,7 @@
 // the test's working folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "settings/Profiles_And_Settings.h"
@@ -95,6 +97,19 @@ int highscore_rows(const Shot& s)
     return rows;
 }
 
+// White pixels of the text typed into the highscore screen's comment entry: the entry lies 270
+// to 292 pixels below the window's top, from 53 to 468 pixels from the left.
+int comment_pixels(const Shot& s)
+{
+    int white = 0;
+    for (int y = 272; y < 291 && y < s.height; ++y)
+        for (int x = 55; x < 466 && x < s.width; ++x) {
+            const uint8_t* p = s.at(x, y);
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    return white;
+}
+
 class Menu_Flow_Program : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,6 +126,28 @@ protected:
         args.insert(args.begin(), xdotool_);
         const Run_Result r = run_program(args, dir_.path());
         ASSERT_EQ(r.exit_status, 0) << r.err;
+    }
+    // The started program's window, once its loop runs, with the pointer resting in it away from
+    // the menus (the keys go to the window under it), showing the profile menu (four slots,
+    // "Setup" and "Quit"); the stage's picture is saved.
+    void open_profile_menu(Program_Runner& program, const std::string& stage)
+    {
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+        window_ = x11_.wait_for_window(program.pid(), start_timeout);
+        ASSERT_NE(window_, 0u);
+        xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+        ASSERT_TRUE(wait_for(stage, [](const Shot& s) { return s.shows_menu_rows(4); }));
+    }
+    // Hard drops until the well tops out and the game's end says that the score has a place;
+    // false when it did not end.
+    bool drop_until_a_highscore(const Program_Runner& program, const std::string& said)
+    {
+        for (int i = 0; i < 120; ++i) {
+            key("Down", 0.35);
+            if (program.out().find(said) != std::string::npos)
+                return true;
+        }
+        return false;
     }
     // The program's window on top with the input focus, whatever other windows the X server
     // shows (there is no window manager to keep it so).
@@ -169,11 +206,7 @@ protected:
     // menu; the stages' pictures are named after `stage`.
     void first_profile_to_start_menu(Program_Runner& program, const std::string& stage)
     {
-        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-        window_ = x11_.wait_for_window(program.pid(), start_timeout);
-        ASSERT_NE(window_, 0u);
-        xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-        ASSERT_TRUE(wait_for(stage + "_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+        ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, stage + "_profile_menu"));
         key("Return");
         ASSERT_TRUE(program.wait_for_output("profile created", start_timeout));
         sleep(1.0);
@@ -218,14 +251,8 @@ protected:
 TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMenusAndQuits)
 {
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    // The pointer rests in the window, away from the menus: the keys go to the window under it.
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-
     // The first start: the profile menu, four empty slots, "Setup" and "Quit".
-    ASSERT_TRUE(wait_for("profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "profile_menu"));
 
     // A profile of the player's own: the first slot, named through the box.
     key("Return");
@@ -264,12 +291,7 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
 
     // Hard drops until the well tops out; the game's end shows the menus with the highscore
     // screen on top, waiting for a comment: Return stores the score with it, Escape leaves.
-    bool ended = false;
-    for (int i = 0; i < 120 && !ended; ++i) {
-        key("Down", 0.35);
-        ended = program.out().find("new highscore at place 1") != std::string::npos;
-    }
-    ASSERT_TRUE(ended) << program.out();
+    ASSERT_TRUE(drop_until_a_highscore(program, "new highscore at place 1")) << program.out();
     EXPECT_EQ(program.out().find("highscores saved"), std::string::npos) << "stored only with its comment";
     sleep(1.0);
     to_front();
@@ -326,11 +348,7 @@ TEST_F(Menu_Flow_Program, ANewPlayerGoesFromTheFirstStartThroughAGameBackToTheMe
     // The next start: Ann's profile, the same game profile, and the start-game menu's "Highscore
     // List" shows the score.
     Program_Runner again({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(again.wait_for_output("\n entering vantomel...", start_timeout)) << again.err();
-    window_ = x11_.wait_for_window(again.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("restart_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(again, "restart_profile_menu"));
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("restart_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
     click(item_x, item_y(0));
@@ -416,11 +434,7 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
         ASSERT_TRUE(before->save(dir_.file("quillmarn.dat")));
     }
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("two_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "two_profile_menu"));
     key("Down"); // Ben's slot
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("two_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
@@ -566,4 +580,68 @@ TEST_F(Menu_Flow_Program, EscapeInAnOpenListKeepsTheLayout)
     EXPECT_EQ(program.exit_status(), 0) << program.err();
 
     EXPECT_EQ(saved_settings()->profiles[0].current_binding_set_index, 1) << "\"Expert\", as the list opened with";
+}
+
+// A game of a small well ends with a new record; the player types a comment and, before Return,
+// the program ends: its window closed by the window manager, SIGTERM, or the boss key. The
+// record is in "highscore.dat" with the comment typed so far.
+TEST_F(Menu_Flow_Program, ARecordWhoseCommentIsBeingTypedIsKeptAtEveryEnd)
+{
+    enum class End { window_closed, sigterm, boss_key };
+    const std::pair<const char*, End> ends[] = {
+        {"window closed", End::window_closed}, {"SIGTERM", End::sigterm}, {"boss key", End::boss_key}};
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(dir_.file("highscore.dat"));
+        {
+            auto settings = std::make_unique<Profiles_And_Settings>();
+            Player_Profile& p = settings->profiles[0];
+            set_text_field(p.online.name, "Ann");
+            p.online.creation_seconds = 1;
+            p.game_profiles[0].height = 4; // a few drops fill it
+            settings->shortcut_answer = 0;
+            ASSERT_TRUE(settings->save(dir_.file("quillmarn.dat")));
+        }
+        Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+        ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "kept_profile_menu"));
+        // Ann's slot, "Single Player Game", the first game profile, "Start Game".
+        key("Return", 1.0);
+        ASSERT_TRUE(wait_for("kept_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+        key("Return", 1.0);
+        key("Return", 1.0);
+        ASSERT_TRUE(wait_for("kept_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+        key("Return");
+        ASSERT_TRUE(wait_for("kept_game", [](const Shot& s) { return s.shows_no_menu(); }));
+        ASSERT_TRUE(drop_until_a_highscore(program, "new highscore at place 1")) << program.out();
+        sleep(1.0);
+        const Shot before = shot();
+        to_front();
+        xdotool({"type", "--delay", "80", "so far"});
+        // The typed text shows in the entry before the end comes.
+        ASSERT_TRUE(wait_for("kept_comment", [&before](const Shot& s) { return comment_pixels(s) > comment_pixels(before) + 50; }));
+        switch (end) {
+        case End::window_closed: x11_.send_delete_window(window_); break;
+        case End::sigterm: kill(program.pid(), SIGTERM); break;
+        case End::boss_key: key("F1", 0.0); break;
+        }
+        ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+        EXPECT_EQ(program.exit_status(), 0) << program.err();
+        const std::vector<uint8_t> scores = read_bytes(dir_.file("highscore.dat"));
+        ASSERT_EQ(scores.size(), 12u + sizeof(Score_Record)) << "one record";
+        Score_Record stored;
+        std::memcpy(&stored, &scores[12], sizeof stored);
+        EXPECT_STREQ(stored.name, "Ann");
+        // The close and the boss key come after the keys (the X server keeps their order): the
+        // whole text. A signal may come before the last keys are read from the X server.
+        const std::string out = program.out();
+        const std::string said = "\nthe program ends while a highscore's comment is typed: stored with \"";
+        const size_t at = out.find(said);
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string comment = out.substr(at + said.size(), out.find('"', at + said.size()) - at - said.size());
+        if (end == End::sigterm)
+            EXPECT_TRUE(!comment.empty() && std::string("so far").compare(0, comment.size(), comment) == 0) << comment;
+        else
+            EXPECT_EQ(comment, "so far");
+        EXPECT_EQ(std::string(stored.comment), comment);
+    }
 }

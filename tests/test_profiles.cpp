@@ -122,6 +122,37 @@ void expect_binding(const InputEvent& e, const Bound& b)
 
 } // namespace
 
+TEST(Window_Size, KeptWithinTheDesktopAndAtLeast320x240)
+{
+    struct Case {
+        const char* name;
+        int32_t width, height, desktop_width, desktop_height;
+        int32_t kept_width, kept_height;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"within", 800, 600, 1280, 1024, 800, 600, false},
+        {"the desktop's size", 1280, 1024, 1280, 1024, 1280, 1024, false},
+        {"the least size", 320, 240, 1280, 1024, 320, 240, false},
+        {"a speck", 12, 10, 1280, 1024, 320, 240, true},
+        {"too large", 4000, 3000, 1280, 1024, 1280, 1024, true},
+        {"the largest stored", 16383, 16383, 1920, 1080, 1920, 1080, true},
+        {"one side too large", 800, 3000, 1280, 1024, 800, 1024, true},
+        {"0 lets the window choose", 0, 0, 1280, 1024, 0, 0, false},
+        {"0 beside a speck", 0, 10, 1280, 1024, 0, 240, true},
+        {"negative", -5, 600, 1280, 1024, 320, 600, true},
+        {"desktop not known", 12, 16383, 0, 0, 320, 16383, true},
+        {"a desktop below the least size", 800, 600, 300, 200, 300, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t width = c.width, height = c.height;
+        EXPECT_EQ(keep_window_size_within(width, height, c.desktop_width, c.desktop_height), c.changed);
+        EXPECT_EQ(width, c.kept_width);
+        EXPECT_EQ(height, c.kept_height);
+    }
+}
+
 TEST(Default_Bindings, EveryLayout)
 {
     const std::vector<Bound> expert = {

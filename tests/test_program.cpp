@@ -29,6 +29,7 @@
 #include "tests/Avi_Probe.h"
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
+#include "tests/Own_X_Server.h"
 #include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
 #include "tests/X11_Client.h"
@@ -398,28 +399,42 @@ TEST_F(Program, BossKeySavesTheSettingsAndEndsAtOnce)
 }
 
 // Under the virtual X server the buffer swap does not wait for a display: the program finds
-// that in its first frames and draws no more frames than a 60 Hz display shows (the caption's
-// frame count, once a second), where it drew as fast as its sleep time let it.
+// that in its first frames and draws no more frames than the display shows (the caption's frame
+// count, once a second), where it drew as fast as its sleep time let it. The display is an X
+// server of the test's own that answers 5 frames a second: far slower than the small window is
+// drawn, also on a slow or loaded machine, which never draws faster than a 60 Hz refresh.
 TEST_F(Program, WhereTheSwapDoesNotWaitFramesComeAtTheRefreshRate)
 {
-    auto program = start_small();
-    ASSERT_NE(window_, 0u);
-    EXPECT_TRUE(program->wait_for_output("\nthe buffer swap does not wait for the display: frames paced to 60 per second",
-                                         start_timeout))
-        << program->out();
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->shortcut_answer = 0;
+    settings->current_profile().screen_width = 320;
+    settings->current_profile().screen_height = 240;
+    ASSERT_TRUE(settings->save(settings_path()));
+    Own_X_Server server(1280, 1024);
+    ASSERT_TRUE(server.running());
+    ASSERT_TRUE(server.set_refresh_rate(5));
+    X11_Client x11; // on the test's own server
+    ASSERT_TRUE(x11.connected());
+    Program_Runner program({program_path()}, dir_.path(), {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + desktop()});
+    EXPECT_TRUE(program.wait_for_output("\nthe buffer swap does not wait for the display: frames paced to 5 per second",
+                                        start_timeout))
+        << program.out();
+    const unsigned long window = x11.wait_for_window(program.pid(), start_timeout);
+    ASSERT_NE(window, 0u);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::vector<int> rates;
     while (rates.size() < 3) {
-        const std::string caption = x11_.title(window_);
+        const std::string caption = x11.title(window);
         const size_t at = caption.find(" fps:");
         ASSERT_NE(at, std::string::npos) << caption;
         rates.push_back(std::atoi(caption.c_str() + at + 5));
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     for (int fps : rates)
-        EXPECT_LE(fps, 62);
+        EXPECT_LE(fps, 7); // 5 or 6 in a second and a little more; a late frame may bring one closer
     std::printf("frames per second: %d, %d, %d\n", rates[0], rates[1], rates[2]);
-    close(*program);
+    x11.send_delete_window(window);
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
 }
 
 // The record key pressed through the X server (xdotool), the codec box answered with Return
@@ -568,6 +583,57 @@ TEST_F(Program, AStoredSizeThatNoWindowCanHaveStartsAtTheDefaultSize)
     EXPECT_EQ(field_at<float>(settings, profile0 + offsetof(Player_Profile, sleep_ms)), 7.0f);
     const int32_t width = field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width));
     EXPECT_TRUE(width >= 0 && width <= 16383) << width;
+}
+
+// A stored size too small, larger than the desktop (1280 x 1024), or the largest the settings
+// keep: the window opens within the desktop and at least 320 x 240, read back from the X server
+// (xwininfo), with a log line; the profile takes the size used (what the setup window shows and
+// the next start opens). Full screen likewise.
+TEST_F(Program, AStoredSizeOutOfReachOpensWithinTheDesktop)
+{
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        bool full_screen;
+        int32_t opened_width, opened_height;
+    };
+    const Case cases[] = {
+        {"a speck", 12, 10, false, 320, 240},
+        {"larger than the desktop", 4000, 3000, false, 1280, 1024},
+        {"the largest kept", 16383, 16383, false, 1280, 1024},
+        {"full screen, the largest kept", 16383, 16383, true, 1280, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stored = std::make_unique<Profiles_And_Settings>();
+        stored->shortcut_answer = 0;
+        stored->current_profile().screen_width = c.width;
+        stored->current_profile().screen_height = c.height;
+        stored->current_profile().full_screen = c.full_screen ? 1 : 0;
+        ASSERT_TRUE(stored->save(settings_path()));
+        auto program = start(c.full_screen ? "1" : "0");
+        ASSERT_NE(window_, 0u) << program->err();
+        const Run_Result info = run_program({"/usr/bin/xwininfo", "-id", std::to_string(window_)}, ".");
+        ASSERT_EQ(info.exit_status, 0) << info.err;
+        const auto value = [&info](const std::string& label) {
+            const size_t at = info.out.find(label);
+            return at == std::string::npos ? -99999 : std::atoi(info.out.c_str() + at + label.size());
+        };
+        const int x = value("Absolute upper-left X:"), y = value("Absolute upper-left Y:");
+        EXPECT_EQ(value("Width:"), c.opened_width) << info.out;
+        EXPECT_EQ(value("Height:"), c.opened_height) << info.out;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + c.opened_width <= 1280 && y + c.opened_height <= 1024) << info.out;
+        EXPECT_NE(program->err().find("\nthe window size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                      " is not between 320x240 and the desktop's 1280x1024: opening at " +
+                                      std::to_string(c.opened_width) + "x" + std::to_string(c.opened_height)),
+                  std::string::npos)
+            << program->err();
+        close(*program);
+        EXPECT_EQ(program->exit_status(), 0) << program->err();
+        const std::vector<uint8_t> settings = read_bytes(settings_path());
+        EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_width)), c.opened_width);
+        EXPECT_EQ(field_at<int32_t>(settings, profile0 + offsetof(Player_Profile, screen_height)), c.opened_height);
+    }
 }
 
 // Two copies of the program on the same files: the second is told that the first uses them and

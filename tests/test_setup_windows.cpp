@@ -157,18 +157,21 @@ const Widget_Case widget_cases[] = {
      {i32_at(width_at, 640), i32_at(height_at, 600)}, 1},
     {"width from its menu", [](Setup_UI& ui) { pick_item(ui.game_settings.width->menubutton(), 4); },
      {i32_at(width_at, 1024), i32_at(height_at, 480)}, 1},
-    {"height from its menu", [](Setup_UI& ui) { pick_item(ui.game_settings.height->menubutton(), 10); },
-     {i32_at(width_at, 640), i32_at(height_at, 1080)}, 1},
+    {"height from its menu, beyond the work area",
+     [](Setup_UI& ui) { pick_item(ui.game_settings.height->menubutton(), 10); },
+     {i32_at(width_at, 640), i32_at(height_at, 1024)}, 1},
     {"width cleared", [](Setup_UI& ui) { type_text(ui.game_settings.width, ""); },
      {i32_at(width_at, 0), i32_at(height_at, 480)}, 1},
     {"width not a number", [](Setup_UI& ui) { type_text(ui.game_settings.width, "abc"); },
      {i32_at(width_at, 0), i32_at(height_at, 480)}, 1},
-    {"width with a leading zero is decimal", [](Setup_UI& ui) { type_text(ui.game_settings.width, "010"); },
-     {i32_at(width_at, 10), i32_at(height_at, 480)}, 1},
-    {"width in exponent form", [](Setup_UI& ui) { type_text(ui.game_settings.width, "1e12"); },
-     {i32_at(width_at, 1), i32_at(height_at, 480)}, 1},
-    {"width too large", [](Setup_UI& ui) { type_text(ui.game_settings.width, "99999999999999999999999"); },
-     {i32_at(width_at, 16383), i32_at(height_at, 480)}, 1},
+    {"width with a leading zero is decimal", [](Setup_UI& ui) { type_text(ui.game_settings.width, "0640"); },
+     {i32_at(width_at, 640), i32_at(height_at, 480)}, 1},
+    {"width in exponent form is 1, and at least 320",
+     [](Setup_UI& ui) { type_text(ui.game_settings.width, "1e12"); }, {i32_at(width_at, 320), i32_at(height_at, 480)},
+     1},
+    {"width too large, within the work area",
+     [](Setup_UI& ui) { type_text(ui.game_settings.width, "99999999999999999999999"); },
+     {i32_at(width_at, 1280), i32_at(height_at, 480)}, 1},
     {"width negative", [](Setup_UI& ui) { type_text(ui.game_settings.width, "-640"); },
      {i32_at(width_at, 0), i32_at(height_at, 480)}, 1},
     {"width with blanks and a unit", [](Setup_UI& ui) { type_text(ui.game_settings.width, " 1024px"); },
@@ -263,7 +266,8 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
     EXPECT_EQ(shown(), "1920x1080 1920x1080");
 
     // A side typed key by key is taken once typed out (Enter, or the focus leaving), with the
-    // other side as shown.
+    // other side as shown; the size taken lies within the work area (1280 x 1024) and is at
+    // least 320 x 240 where a side is not 0 (the window chooses).
     const struct {
         const char* name;
         Fl_Input_Choice* side;
@@ -272,11 +276,13 @@ TEST_F(Setup_Windows, TheSizeShowsInBothInputsAndATypedSideGoesWithTheOther)
         const char* stored;
         int standard; // the row the list shows; -1 none
     } typings[] = {
-        {"height", widgets().height, "1200", FL_Enter, "1920x1200", -1},
-        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1200", -1},
-        {"width cleared", widgets().width, "", FL_Enter, "0x1200", -1},
-        {"height too large", widgets().height, "99999", FL_Tab, "0x16383", -1},
-        {"width of a listed size", widgets().width, "800", FL_Enter, "800x16383", -1},
+        {"height, both sides beyond the work area", widgets().height, "1200", FL_Enter, "1280x1024", 8},
+        {"width, the focus leaves", widgets().width, "800", FL_Tab, "800x1024", -1},
+        {"width cleared", widgets().width, "", FL_Enter, "0x1024", -1},
+        {"height too large", widgets().height, "99999", FL_Tab, "0x1024", -1},
+        {"height too small", widgets().height, "10", FL_Enter, "0x240", -1},
+        {"width too small", widgets().width, "12", FL_Tab, "320x240", 0},
+        {"width of a listed size", widgets().width, "800", FL_Enter, "800x240", -1},
         {"height of a listed size", widgets().height, "600", FL_Enter, "800x600", 4},
     };
     for (const auto& t : typings) {

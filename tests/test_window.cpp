@@ -108,33 +108,35 @@ TEST_F(Window, AntialiasingThatCannotBeHadOpensTheWindowWithout)
 }
 
 // A stored size that no window can have (a line of 20000 four-byte pixels passes the video
-// layer's limit) opens the window windowed at the default size, with a log line, instead of
-// ending the program.
-TEST_F(Window, ASizeThatCannotBeHadOpensTheDefaultSize)
+// layer's limit) opens within the desktop, with a log line, instead of ending the program; full
+// screen stays full screen.
+TEST_F(Window, ASizeThatCannotBeHadOpensWithinTheDesktop)
 {
     const struct {
         const char* name;
         int32_t width, height;
         bool full_screen;
-    } cases[] = {{"windowed", 20000, 300, false}, {"full screen", 20000, 20000, true}};
+        int32_t opened_width, opened_height; // on the test's desktop of 1280 x 1024
+    } cases[] = {{"windowed", 20000, 300, false, 1280, 300}, {"full screen", 20000, 20000, true, 1280, 1024}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Log_Capture log;
         Sdl_Gl_Window window(0, 0, c.width, c.height, "", c.full_screen, 0);
         ASSERT_TRUE(window.has_surface()) << log.err;
-        int32_t w = 0, h = 0;
-        window_size_for_desktop(0, 0, window.desktop_width, window.desktop_height, w, h);
-        EXPECT_EQ(window.surface->w, w);
-        EXPECT_EQ(window.surface->h, h);
-        EXPECT_EQ(window.width, w);
-        EXPECT_FALSE(window.fullscreen);
-        EXPECT_NE(log.err.find("\nthe window could not open at " + std::to_string(c.width) + "x" +
-                               std::to_string(c.height)),
+        ASSERT_EQ(window.desktop_width, 1280);
+        ASSERT_EQ(window.desktop_height, 1024);
+        EXPECT_EQ(window.surface->w, c.opened_width);
+        EXPECT_EQ(window.surface->h, c.opened_height);
+        EXPECT_EQ(window.width, c.opened_width);
+        EXPECT_EQ(window.height, c.opened_height);
+        EXPECT_TRUE(window.size_brought_within);
+        EXPECT_EQ(window.fullscreen, c.full_screen);
+        EXPECT_NE(log.err.find("\nthe window size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                               " is not between 320x240 and the desktop's 1280x1024: opening at " +
+                               std::to_string(c.opened_width) + "x" + std::to_string(c.opened_height)),
                   std::string::npos)
             << log.err;
-        EXPECT_NE(log.err.find("; opening it windowed at " + std::to_string(w) + "x" + std::to_string(h)),
-                  std::string::npos)
-            << log.err;
+        EXPECT_EQ(log.err.find("\nthe window could not open"), std::string::npos) << log.err;
     }
 }
 
