@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -629,6 +631,138 @@ TEST_F(Program, ASecondCopyOnTheSameFilesSavesNoneOfThem)
     close(*third);
     EXPECT_EQ(third->err().find("another copy"), std::string::npos) << third->err();
     EXPECT_NE(third->out().find("\nprofiles saved to " + settings_path()), std::string::npos) << third->out();
+}
+
+namespace {
+
+// A file system mounted for a test (this needs root), taken away again at the end of its life.
+class Scoped_Mount {
+public:
+    // A small tmpfs at `folder` that holds `file` with the bytes, filled to the last byte.
+    static std::unique_ptr<Scoped_Mount> full_tmpfs(const std::string& folder, const std::string& file,
+                                                    const std::vector<uint8_t>& bytes)
+    {
+        auto m = std::unique_ptr<Scoped_Mount>(new Scoped_Mount(folder));
+        m->mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (m->mounted_) {
+            write_bytes(folder + "/" + file, bytes);
+            const std::vector<char> block(4096, 'x');
+            FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+            while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+            }
+            if (filler)
+                std::fclose(filler);
+        }
+        return m;
+    }
+    // `source` seen read-only at `folder`.
+    static std::unique_ptr<Scoped_Mount> read_only(const std::string& source, const std::string& folder)
+    {
+        auto m = std::unique_ptr<Scoped_Mount>(new Scoped_Mount(folder));
+        m->mounted_ = mount(source.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (m->mounted_ && mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            m.reset();
+        return m;
+    }
+    ~Scoped_Mount()
+    {
+        if (mounted_)
+            umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    explicit Scoped_Mount(std::string folder) : folder_(std::move(folder))
+    {
+        std::filesystem::create_directories(folder_);
+    }
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+// A start that will not be able to save a file, or that had to set one aside, says so once in a
+// box before the window opens, with the reason; what the files hold stays as it was.
+TEST_F(Program, AStartThatCannotSaveAFileSaysSoInABox)
+{
+    struct Case {
+        const char* name;
+        const char* told; // a part of the box's text
+    };
+    const Case cases[] = {
+        {"a settings file one byte short", "could not be used: it holds 383499 bytes, where a settings file has 383500"},
+        {"a read-only working folder", "highscore.dat: it cannot be saved here: Read-only file system"},
+        {"a read-only program folder", "quillmarn.dat: it cannot be saved here: Read-only file system"},
+        {"a full disk", "highscore.dat: it cannot be saved here: No space left on device"},
+    };
+    Score_Record record;
+    record.score = 4321;
+    record.set_name("Ann");
+    const std::vector<uint8_t> scores = highscore_file_image({record});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        std::string program = program_path();
+        std::string work = dir_.file("work");
+        std::filesystem::create_directories(work);
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        settings->shortcut_answer = 0;
+        ASSERT_TRUE(settings->save(settings_path()));
+        std::vector<uint8_t> stored = read_bytes(settings_path());
+        if (name == "a settings file one byte short") {
+            stored.pop_back();
+            write_bytes(settings_path(), stored);
+        }
+        write_bytes(work + "/highscore.dat", scores);
+        std::unique_ptr<Scoped_Mount> mounted;
+        if (name == "a read-only working folder") {
+            mounted = Scoped_Mount::read_only(work, dir_.file("work-ro"));
+            work = dir_.file("work-ro");
+        } else if (name == "a read-only program folder") {
+            mounted = Scoped_Mount::read_only(dir_.path(), dir_.file("program-ro"));
+            program = dir_.file("program-ro/quillmarn");
+        } else if (name == "a full disk") {
+            mounted = Scoped_Mount::full_tmpfs(dir_.file("work-full"), "highscore.dat", scores);
+            work = dir_.file("work-full");
+        }
+        if (name != "a settings file one byte short" && !(mounted && mounted->mounted())) {
+            std::cout << "[  SKIPPED ] " << c.name << ": this test cannot mount a file system (not root?)\n";
+            continue;
+        }
+
+        auto run = std::make_unique<Program_Runner>(std::vector<std::string>{program}, work,
+                                                    std::vector<std::string>{"XDG_DESKTOP_DIR=" + desktop()});
+        const unsigned long box = x11_.wait_for_window(run->pid(), start_timeout);
+        ASSERT_NE(box, 0u) << run->err();
+        EXPECT_FALSE(run->wait_for_output("\n entering vantomel...", 1.0)) << "no box waited";
+        const std::string out = run->out();
+        const size_t shown = out.find("\nshown to the player: ");
+        ASSERT_NE(shown, std::string::npos) << out << run->err();
+        EXPECT_NE(out.find(c.told, shown), std::string::npos) << out;
+        EXPECT_NE(run->err().find(c.told), std::string::npos) << "the log has it too: " << run->err();
+        x11_.send_key(box, "Return");
+        ASSERT_TRUE(run->wait_for_output("\n entering vantomel...", start_timeout)) << run->err();
+        window_ = 0;
+        for (int i = 0; i < 500 && (window_ == 0 || window_ == box); ++i) {
+            short_pause();
+            window_ = x11_.window_of_process(run->pid());
+        }
+        ASSERT_NE(window_, box);
+        close(*run);
+        EXPECT_EQ(run->exit_status(), 0) << run->err();
+        EXPECT_EQ(out.find("\nshown to the player: "), run->out().rfind("\nshown to the player: ")) << "told once";
+
+        // Nothing stored is lost.
+        EXPECT_EQ(read_bytes(work + "/highscore.dat"), scores);
+        if (name == "a settings file one byte short")
+            EXPECT_EQ(read_bytes(settings_path() + ".bad"), stored);
+        else
+            EXPECT_EQ(read_bytes(settings_path()), stored);
+        mounted.reset();
+        for (const char* made : {"work", "work-ro", "program-ro", "work-full", "quillmarn.dat.bad"})
+            std::filesystem::remove_all(dir_.file(made));
+    }
 }
 
 TEST_F(Program, TheConsoleShowsTheLog)
