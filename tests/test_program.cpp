@@ -688,13 +688,20 @@ TEST_F(Program, AStartThatCannotSaveAFileSaysSoInABox)
 {
     struct Case {
         const char* name;
-        const char* told; // a part of the box's text
+        const char* told;   // a part of the box's text
+        const char* logged; // a part of the log's line
     };
     const Case cases[] = {
-        {"a settings file one byte short", "could not be used: it holds 383499 bytes, where a settings file has 383500"},
-        {"a read-only working folder", "highscore.dat: it cannot be saved here: Read-only file system"},
-        {"a read-only program folder", "quillmarn.dat: it cannot be saved here: Read-only file system"},
-        {"a full disk", "highscore.dat: it cannot be saved here: No space left on device"},
+        {"a settings file one byte short",
+         "could not be used: it holds 383499 bytes, where a settings file has 383500.\nThe profiles in it were set "
+         "aside as ",
+         "differs from needed size of 383500 bytes"},
+        {"a read-only working folder", "\nhighscore.dat: it cannot be saved here: Read-only file system",
+         "\nhighscore.dat cannot be saved in this run: Read-only file system"},
+        {"a read-only program folder", "quillmarn.dat: it cannot be saved here: Read-only file system",
+         "quillmarn.dat cannot be saved in this run: Read-only file system"},
+        {"a full disk", "\nhighscore.dat: it cannot be saved here: No space left on device",
+         "\nhighscore.dat cannot be saved in this run: No space left on device"},
     };
     Score_Record record;
     record.score = 4321;
@@ -740,7 +747,7 @@ TEST_F(Program, AStartThatCannotSaveAFileSaysSoInABox)
         const size_t shown = out.find("\nshown to the player: ");
         ASSERT_NE(shown, std::string::npos) << out << run->err();
         EXPECT_NE(out.find(c.told, shown), std::string::npos) << out;
-        EXPECT_NE(run->err().find(c.told), std::string::npos) << "the log has it too: " << run->err();
+        EXPECT_NE(run->err().find(c.logged), std::string::npos) << "the log has it too: " << run->err();
         x11_.send_key(box, "Return");
         ASSERT_TRUE(run->wait_for_output("\n entering vantomel...", start_timeout)) << run->err();
         window_ = 0;
@@ -755,10 +762,12 @@ TEST_F(Program, AStartThatCannotSaveAFileSaysSoInABox)
 
         // Nothing stored is lost.
         EXPECT_EQ(read_bytes(work + "/highscore.dat"), scores);
-        if (name == "a settings file one byte short")
+        if (name == "a settings file one byte short") {
             EXPECT_EQ(read_bytes(settings_path() + ".bad"), stored);
-        else
+        }
+        if (name == "a read-only program folder") {
             EXPECT_EQ(read_bytes(settings_path()), stored);
+        }
         mounted.reset();
         for (const char* made : {"work", "work-ro", "program-ro", "work-full", "quillmarn.dat.bad"})
             std::filesystem::remove_all(dir_.file(made));
