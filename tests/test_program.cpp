@@ -366,6 +366,60 @@ TEST_F(Program, ShortcutAnsweredYesIsWrittenToTheDesktop)
     EXPECT_EQ(field_at<int32_t>(read_bytes(settings_path()), offsetof(Profiles_And_Settings, shortcut_answer)), 1);
 }
 
+// "Yes" with no desktop folder: the player is told at once that no shortcut can be made. Once
+// the folder is there, the entry is written once and not again while it stays as it is.
+TEST_F(Program, ShortcutWithoutADesktopFolderIsToldAndTheEntryIsWrittenOnce)
+{
+    const std::string no_desktop = dir_.file("no desktop");
+    auto program = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
+                                                    std::vector<std::string>{"XDG_DESKTOP_DIR=" + no_desktop});
+    window_ = x11_.wait_for_window(program->pid(), start_timeout);
+    ASSERT_NE(window_, 0u) << program->err();
+    ASSERT_TRUE(program->wait_for_output("\n entering vantomel...", start_timeout)) << program->err();
+    // "Quit" of the profile menu ends the game; then the question comes in a box of its own.
+    const auto next_box = [&](unsigned long after) {
+        for (int i = 0; i < 600; ++i) {
+            const unsigned long window = x11_.window_of_process(program->pid());
+            if (window != 0 && window != window_ && window != after)
+                return window;
+            if (i % 5 == 0 && after == 0)
+                x11_.send_key(window_, "Escape");
+            short_pause();
+        }
+        return 0ul;
+    };
+    const unsigned long question = next_box(0);
+    ASSERT_NE(question, 0u) << program->out();
+    x11_.send_key(question, "Return"); // "Yes"
+    const unsigned long told = next_box(question);
+    ASSERT_NE(told, 0u) << program->out() << program->err();
+    const std::string why = "there is no desktop folder " + no_desktop;
+    EXPECT_NE(program->out().find("\nshown to the player: The desktop shortcut cannot be made: " + why + "."),
+              std::string::npos)
+        << program->out();
+    EXPECT_NE(program->err().find("\nthe desktop shortcut cannot be made: " + why), std::string::npos)
+        << program->err();
+    x11_.send_key(told, "Return");
+    ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+    EXPECT_EQ(program->exit_status(), 0);
+    EXPECT_EQ(field_at<int32_t>(read_bytes(settings_path()), offsetof(Profiles_And_Settings, shortcut_answer)), 1);
+    EXPECT_FALSE(std::filesystem::exists(no_desktop)) << "the folder is not made";
+
+    // With the folder: written at the next exit, then left as it is.
+    const std::string entry = desktop() + "/Quillmarn - 3D Brenix v.20090305.desktop";
+    auto second = start("0");
+    close(*second);
+    EXPECT_NE(second->out().find("\ndesktop shortcut created."), std::string::npos) << second->out();
+    struct stat written {};
+    ASSERT_EQ(stat(entry.c_str(), &written), 0);
+    auto third = start("0");
+    close(*third);
+    EXPECT_EQ(third->out().find("\ndesktop shortcut created."), std::string::npos) << third->out();
+    struct stat after {};
+    ASSERT_EQ(stat(entry.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, written.st_ino) << "not written again";
+}
+
 TEST_F(Program, FullScreenAnsweredNoStartsWindowed)
 {
     auto settings = std::make_unique<Profiles_And_Settings>();
