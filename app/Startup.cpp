@@ -24,6 +24,7 @@
 #include "online/Highscore_List.h"
 #include "online/Network_Layer.h"
 #include "platform/Desktop_Entry.h"
+#include "platform/End_Request.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "setup/Message_Box.h"
@@ -193,8 +194,12 @@ int startup(int argc, char** argv)
     if (!ended_from_outside())
         ask_shortcut_question(settings, settings_file_name());
     make_desktop_shortcut(settings, asked);
-    // What the last saves of the run and the shortcut could not do.
-    show_notices("");
+    // What the last saves of the run and the shortcut could not do; a program ended by a signal
+    // waits for no box (the log has it).
+    if (platform::end_requested())
+        take_player_notices();
+    else
+        show_notices("");
 
     log_info("\n");
     Glm_Console::stop_listening();

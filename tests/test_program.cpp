@@ -828,6 +828,54 @@ TEST_F(Program, AStartThatCannotSaveAFileSaysSoInABox)
     }
 }
 
+// A save at the end that fails is told in a box after the window closed; a program ended by a
+// signal waits for no box and logs it.
+TEST_F(Program, ASaveThatFailsAtTheEndIsTold)
+{
+    struct Case {
+        const char* name;
+        bool signal; // SIGTERM, else the window's close
+    };
+    for (const Case& c : {Case{"the window closed", false}, Case{"SIGTERM", true}}) {
+        SCOPED_TRACE(c.name);
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        settings->shortcut_answer = 0;
+        ASSERT_TRUE(settings->save(settings_path()));
+        auto program = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
+                                                        std::vector<std::string>{"XDG_DESKTOP_DIR=" + desktop()});
+        ASSERT_TRUE(program->wait_for_output("\n entering vantomel...", start_timeout)) << program->err();
+        window_ = x11_.wait_for_window(program->pid(), start_timeout);
+        ASSERT_NE(window_, 0u);
+        // Nothing can be renamed over a folder.
+        std::filesystem::remove(settings_path());
+        std::filesystem::create_directory(settings_path());
+        const std::string told =
+            "\nshown to the player: The settings could not be saved to " + settings_path() + ": Is a directory.";
+        if (c.signal) {
+            kill(program->pid(), SIGTERM);
+            ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+            EXPECT_EQ(program->out().find("shown to the player"), std::string::npos) << program->out();
+        } else {
+            x11_.send_delete_window(window_);
+            unsigned long box = 0;
+            for (int i = 0; i < 600 && box == 0 && program->running(); ++i) {
+                short_pause();
+                const unsigned long window = x11_.window_of_process(program->pid());
+                box = window != window_ && program->out().find(told) != std::string::npos ? window : 0;
+            }
+            ASSERT_NE(box, 0u) << program->out() << program->err();
+            EXPECT_FALSE(program->wait_for_exit(1.0)) << "the box waits";
+            x11_.send_key(box, "Return");
+            ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+        }
+        EXPECT_EQ(program->exit_status(), 0);
+        EXPECT_NE(program->err().find("\ncould NOT save profiles to " + settings_path() + ": Is a directory"),
+                  std::string::npos)
+            << program->err();
+        std::filesystem::remove(settings_path());
+    }
+}
+
 TEST_F(Program, TheConsoleShowsTheLog)
 {
     auto settings = std::make_unique<Profiles_And_Settings>();
