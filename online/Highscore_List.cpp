@@ -52,8 +52,8 @@ bool Highscore_List::keep_as_bad()
         return false;
     }
     log_error("\nthe unusable highscore file was kept as " + bad);
-    tell_player("The highscores in " + data_file_ + " could not be used (the log tells why).\nThe file was set aside as " +
-                bad + "; this run starts a new list.");
+    tell_player("The highscores in " + data_file_ + " could not be used (the log tells why).\nThe file was set "
+                "aside as " + bad + "; this run starts a new list.");
     return true;
 }
 

@@ -33,9 +33,10 @@ struct Profiles_And_Settings {
 
     // Reads the block from the file. A missing file leaves the block as it is, silently. A file
     // of the wrong size or version is renamed to "<file>.bad" (".bad1", ".bad2", ... when that
-    // is taken), the player told where and why (tell_player), and the block reset to defaults. A file that is there but cannot be read (or
-    // changes size while it is read) leaves the block as it is and is kept unwritten for the
-    // rest of the run (platform::keep_unwritten), with a log line. A loaded block has its
+    // is taken), the player told where and why (tell_player), and the block reset to defaults.
+    // A file that is there but cannot be read (or changes size while it is read) leaves the block
+    // as it is and is kept unwritten for the rest of the run (platform::keep_unwritten, with the
+    // reason), with a log line. A loaded block has its
     // values brought into range. True when the block came from the file.
     bool load(const std::string& file_name);
 

@@ -487,8 +487,8 @@ TEST(OwnedFiles, ACopySavesAllItsFilesOrNone)
             // A lock not held by the copy can be taken by a third.
             platform::File_Lock third;
             const platform::File_Lock::Result result = third.take(group.lock_file);
-            const bool held_by_the_copy = result != platform::File_Lock::Result::taken &&
-                                          (c.held_elsewhere < 0 || group.lock_file != groups[c.held_elsewhere].lock_file);
+            const bool held_by_another = c.held_elsewhere >= 0 && group.lock_file == groups[c.held_elsewhere].lock_file;
+            const bool held_by_the_copy = result != platform::File_Lock::Result::taken && !held_by_another;
             EXPECT_EQ(held_by_the_copy, alone) << group.lock_file;
             for (const std::string& file : group.files) {
                 EXPECT_EQ(platform::kept_unwritten(file), !alone) << file;
@@ -519,7 +519,8 @@ TEST(OwnedFiles, AFolderThatTakesNoFileKeepsItUnwritten)
     for (const char* file : {"gone/highscore.dat", "gone/highscore.html"})
         EXPECT_EQ(platform::why_kept_unwritten(dir.file(file)), "it cannot be saved here: No such file or directory");
     EXPECT_EQ(platform::why_kept_unwritten(dir.file("big.dat")), "it cannot be saved here: File too large");
-    EXPECT_NE(log.err.find("\n" + dir.file("gone/highscore.dat") + " cannot be saved in this run: No such file or directory"),
+    EXPECT_NE(log.err.find("\n" + dir.file("gone/highscore.dat") +
+                           " cannot be saved in this run: No such file or directory"),
               std::string::npos)
         << log.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 0)

@@ -294,8 +294,9 @@ TEST_F(Program, DamagedSettingsFileIsKeptAsBadAndDefaultsAreUsed)
         << program->err();
 }
 
-// A file size limit below the settings file: the saves fail as on a full disk, with their
-// message, and the program goes on to its end. The old file stays whole.
+// A file size limit below the settings file: the start finds that the settings cannot be saved,
+// as on a full disk, every save of them says why not, and the program goes on to its end. The
+// old file stays whole.
 TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
 {
     // The program inherits the test's handling of the signal: it must ignore it itself.
@@ -311,8 +312,11 @@ TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
     quit_through_the_menu(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();
 
-    const std::string failed = "\ncould NOT save profiles to " + settings_path();
+    const std::string failed =
+        "\nprofiles not saved to " + settings_path() + ": it cannot be saved here: File too large";
     const std::string err = program->err();
+    EXPECT_NE(err.find("\n" + settings_path() + " cannot be saved in this run: File too large"), std::string::npos)
+        << err;
     const size_t first = err.find(failed);
     EXPECT_NE(first, std::string::npos) << err;
     EXPECT_NE(err.find(failed, first + 1), std::string::npos) << "the save after the shortcut answer";
@@ -702,7 +706,8 @@ public:
             write_bytes(folder + "/" + file, bytes);
             const std::vector<char> block(4096, 'x');
             FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
-            while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+            while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+                   std::fflush(filler) == 0) {
             }
             if (filler)
                 std::fclose(filler);
