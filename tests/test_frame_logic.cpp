@@ -476,8 +476,9 @@ TEST(OwnedFiles, ACopySavesAllItsFilesOrNone)
         for (const std::string& file : leftovers)
             write_text(file, "part of a killed save");
         platform::File_Lock other;
-        if (c.held_elsewhere >= 0)
+        if (c.held_elsewhere >= 0) {
             ASSERT_EQ(other.take(groups[c.held_elsewhere].lock_file), platform::File_Lock::Result::taken);
+        }
 
         Log_Capture log;
         const std::vector<platform::File_Lock> locks = take_owned_files(groups);
