@@ -833,6 +833,26 @@ TEST_F(Program, AStartThatCannotSaveAFileSaysSoInABox)
     }
 }
 
+// A highscore file that cannot be read is told in the window; neither it nor the page is
+// written over in that run.
+TEST_F(Program, AnUnreadableHighscoreFileIsToldInTheWindowAndLeftAsItIs)
+{
+    std::filesystem::create_directory(dir_.file("highscore.dat"));
+    write_text(dir_.file("highscore.dat/mine"), "mine");
+    write_text(dir_.file("highscore.html"), "the old page");
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    const std::string told = "\nshown to the player: The highscores in highscore.dat could not be read: it is not a "
+                             "regular file.\nThe file is left as it is; this run saves no highscores and no "
+                             "highscore.html.";
+    EXPECT_TRUE(program->wait_for_output(told, start_timeout)) << program->out();
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+    EXPECT_EQ(program->out().find(told), program->out().rfind(told)) << "told once";
+    EXPECT_EQ(read_bytes(dir_.file("highscore.dat/mine")), bytes_of("mine"));
+    EXPECT_EQ(read_bytes(dir_.file("highscore.html")), bytes_of("the old page"));
+}
+
 // A save at the end that fails is told in a box after the window closed; a program ended by a
 // signal waits for no box and logs it.
 TEST_F(Program, ASaveThatFailsAtTheEndIsTold)
