@@ -7,6 +7,7 @@
 
 #include "base/Data_Archive.h"
 #include "base/Log.h"
+#include "base/Player_Notices.h"
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
 #include "base/Shared_Helpers.h"
@@ -19,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Display_Refresh.h"
 #include "platform/End_Request.h"
+#include "platform/Files.h"
 #include "render/Frame_Pacer.h"
 #include "setup/Setup_UI.h"
 
@@ -63,6 +65,14 @@ std::string frame_rate_caption(int frames, int ticks, size_t billboards)
     return std::string(product_web_address) + " fps:" + to_string(frames) +
            " physics loops per frame: " + to_string(static_cast<float>(ticks) / static_cast<float>(frames)) +
            " nr billboards:" + to_string(billboards);
+}
+
+void show_player_notices(WORLD& world)
+{
+    for (const std::string& text : take_player_notices()) {
+        log_info("\nshown to the player: " + text);
+        world.menu_system.show_notice(text);
+    }
 }
 
 bool& ended_from_outside()
@@ -130,6 +140,7 @@ bool run_main_loop()
             physics_tick(*world);
             ++ticks;
         }
+        show_player_notices(*world);
         world->draw();
         world->swap_buffers();
         // A click that talks to the score server has its waiting message on screen now.
@@ -156,7 +167,9 @@ bool run_main_loop()
     if (ended_from_outside())
         log_info("\nending as asked from outside.");
     setup_ui().set_world(nullptr);
-    profiles_and_settings().save(settings_file_name());
+    std::string why;
+    if (!profiles_and_settings().save(settings_file_name(), &why) && !platform::kept_unwritten(settings_file_name()))
+        tell_player("The settings could not be saved to " + settings_file_name() + ": " + why + ".");
     world.reset();
     return window_opened;
 }

@@ -40,6 +40,9 @@ bool run_main_loop();
 // signal asked for the end. No run follows then, and no question is asked at the exit.
 bool& ended_from_outside();
 
+// Shows each queued player notice (tell_player) in a box of the window's own, with a log line.
+void show_player_notices(WORLD& world);
+
 // One logic step of 0.02 s of everything the world runs: the game's own step (its rules, effects
 // and particles) and the window's animations (intro, menus, sound, console, camera, sky).
 void physics_tick(WORLD& world);

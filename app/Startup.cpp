@@ -5,12 +5,16 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
 #include "base/Data_Archive.h"
 #include "base/Log.h"
 #include "app/Main_Loop.h"
+#include "app/Owned_Files.h"
+#include "base/Player_Notices.h"
 #include "settings/Option_Tables.h"
 #include "settings/Profiles_And_Settings.h"
 #include "base/Program_Context.h"
@@ -20,23 +24,13 @@
 #include "online/Highscore_List.h"
 #include "online/Network_Layer.h"
 #include "platform/Desktop_Entry.h"
+#include "platform/End_Request.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "setup/Message_Box.h"
 #include "sound/Sound_Library.h"
 
 namespace {
-
-// A save killed midway leaves its temporary file beside the file it was to replace.
-void remove_stale_temporaries()
-{
-    for (const std::string& file :
-         {settings_file_name(), std::string(highscore_data_file), std::string(highscore_page_file)}) {
-        const int removed = platform::remove_stale_temporaries(file);
-        if (removed > 0)
-            log_info("\nremoved " + to_string(removed) + " temporary file(s) of an interrupted save of " + file);
-    }
-}
 
 // Scripted runs (QM_QUESTION_ANSWER 0 "No" or 1 "Yes") answer the questions at the start and the
 // end without a box, and see no message box there either (the log has what it says).
@@ -46,6 +40,18 @@ bool scripted_run()
     return scripted == "0" || scripted == "1";
 }
 
+// Shows the text and the queued player notices in one box (the log has each already). Scripted
+// runs see no box.
+void show_notices(std::string text)
+{
+    for (const std::string& notice : take_player_notices())
+        text += (text.empty() ? "" : "\n\n") + notice;
+    if (text.empty() || scripted_run())
+        return;
+    log_info("\nshown to the player: " + text);
+    show_message(text);
+}
+
 int ask_start_or_end_question(const std::string& text)
 {
     if (scripted_run())
@@ -53,41 +59,9 @@ int ask_start_or_end_question(const std::string& text)
     return ask_question(text, "No", "Yes");
 }
 
-// The files that a copy of the program owns while it runs, each group with the lock file that
-// stands for it.
-struct Owned_Files {
-    std::string lock_file;
-    std::vector<std::string> files;
-};
-
-std::vector<Owned_Files> owned_files()
-{
-    return {{settings_file_name() + ".lock", {settings_file_name()}},
-            {std::string(highscore_data_file) + ".lock", {highscore_data_file, highscore_page_file}}};
-}
-
-// One copy of the program at a time saves the settings and the highscores: otherwise whichever
-// copy ends last writes over what the other saved. A copy that finds a group's lock held by
-// another leaves those files as they are for its whole run.
-void lock_owned_files(std::vector<platform::File_Lock>& locks)
-{
-    const std::vector<Owned_Files> groups = owned_files();
-    locks = std::vector<platform::File_Lock>(groups.size());
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const platform::File_Lock::Result result = locks[i].take(groups[i].lock_file);
-        if (result == platform::File_Lock::Result::failed)
-            log_error("\ncould not lock " + groups[i].lock_file + "; saving as usual");
-        if (result != platform::File_Lock::Result::held_elsewhere)
-            continue;
-        for (const std::string& file : groups[i].files) {
-            platform::keep_unwritten(file, "another copy of Quillmarn uses it");
-            log_error("\nanother copy of Quillmarn uses " + file + ": this copy does not save it");
-        }
-    }
-}
-
-// Tells the player once, at the start, which files this run leaves as they are, and why.
-void tell_about_unwritten_files()
+// Tells the player once, in a box before the window opens, which files this run leaves as they
+// are and what else start-up found (a file set aside, a folder that takes no file), and why.
+void tell_at_start()
 {
     std::string list;
     for (const Owned_Files& group : owned_files()) {
@@ -96,10 +70,11 @@ void tell_about_unwritten_files()
         if (!why.empty())
             list += "\n" + file + ": " + why;
     }
-    if (list.empty() || scripted_run())
-        return;
-    show_message("This run of Quillmarn does not save these files:" + list +
-                 "\n\nWhat they hold stays as it is; changes made in this run are not kept.");
+    std::string text;
+    if (!list.empty())
+        text = "This run of Quillmarn does not save these files:" + list +
+               "\n\nWhat they hold stays as it is; changes made in this run are not kept.";
+    show_notices(text);
 }
 
 } // namespace
@@ -128,17 +103,46 @@ void ask_shortcut_question(Profiles_And_Settings& settings, const std::string& s
     settings.save(settings_file);
 }
 
-bool desktop_shortcut(const std::string& file_name, const std::string& item_name)
+bool desktop_shortcut(const std::string& file_name, const std::string& item_name, bool* written, std::string* why)
 {
+    if (written)
+        *written = false;
     if (file_name.empty() || item_name.empty()) {
         log_error("create shortcut failed, empty  item- or file name string.");
+        if (why)
+            *why = "it has no name";
         return false;
     }
     const std::string folder = platform::desktop_folder();
-    if (folder.empty())
+    if (folder.empty() || !platform::folder_exists(folder)) {
+        if (why)
+            *why = folder.empty() ? "no desktop folder is known (neither XDG_DESKTOP_DIR nor HOME is set)"
+                                  : "there is no desktop folder " + folder;
         return false;
-    return platform::write_desktop_entry(folder + "/" + item_name + ".desktop", item_name, file_name,
-                                         platform::current_directory());
+    }
+    if (platform::write_desktop_entry(folder + "/" + item_name + ".desktop", item_name, file_name,
+                                      platform::current_directory(), written))
+        return true;
+    if (why)
+        *why = "it could not be written to " + folder + ": " + platform::error_text(errno);
+    return false;
+}
+
+void make_desktop_shortcut(const Profiles_And_Settings& settings, bool answered_now)
+{
+    if (settings.shortcut_answer != 1)
+        return;
+    bool written = false;
+    std::string why;
+    if (desktop_shortcut(exe_path(), "Quillmarn - 3D Brenix v." + to_string(quillmarn_version), &written, &why)) {
+        if (written)
+            log_info("\ndesktop shortcut created.");
+        return;
+    }
+    log_error("\nthe desktop shortcut cannot be made: " + why);
+    // Told on screen when the answer was given; later exits only log it.
+    if (answered_now)
+        tell_player("The desktop shortcut cannot be made: " + why + ".");
 }
 
 bool run_restart_loop()
@@ -165,11 +169,10 @@ int startup(int argc, char** argv)
     log_info("\nstartup of " + exe_path());
     executable_archive().open(exe_path());
 
-    std::vector<platform::File_Lock> locks;
-    lock_owned_files(locks);
-    remove_stale_temporaries();
+    const std::vector<platform::File_Lock> locks = take_owned_files(owned_files());
     settings.load(settings_file_name());
-    tell_about_unwritten_files();
+    check_owned_files_can_be_saved(owned_files());
+    tell_at_start();
 
     start_sound_libraries(&argc, argv);
 
@@ -187,11 +190,16 @@ int startup(int argc, char** argv)
 
     // Asked to end from outside (a signal, the window's close), the program asks nothing: the
     // question waits for the next exit through "Quit".
+    const bool asked = !ended_from_outside() && settings.shortcut_answer == -1;
     if (!ended_from_outside())
         ask_shortcut_question(settings, settings_file_name());
-    if (settings.shortcut_answer == 1 &&
-        desktop_shortcut(exe_path(), "Quillmarn - 3D Brenix v." + to_string(quillmarn_version)))
-        log_info("\ndesktop shortcut created.");
+    make_desktop_shortcut(settings, asked);
+    // What the last saves of the run and the shortcut could not do; a program ended by a signal
+    // waits for no box (the log has it).
+    if (platform::end_requested())
+        take_player_notices();
+    else
+        show_notices("");
 
     log_info("\n");
     Glm_Console::stop_listening();

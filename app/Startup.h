@@ -24,5 +24,13 @@ void ask_full_screen_question(Player_Profile& profile);
 void ask_shortcut_question(Profiles_And_Settings& settings, const std::string& settings_file);
 
 // Writes a desktop shortcut named `item_name` that starts `file_name` in the current working
-// folder. True when the shortcut file was written.
-bool desktop_shortcut(const std::string& file_name, const std::string& item_name);
+// folder, unless the desktop already holds exactly that entry. True when the entry is there;
+// `written` tells whether it was written now, `why` why there is none (the desktop folder is
+// never made).
+bool desktop_shortcut(const std::string& file_name, const std::string& item_name, bool* written = nullptr,
+                      std::string* why = nullptr);
+
+// At an exit with the stored answer "Yes": the desktop shortcut, written when it is missing or
+// its content would change ("desktop shortcut created." in the log). One that cannot be made is
+// logged, and told to the player (tell_player) when the answer was given in this run.
+void make_desktop_shortcut(const Profiles_And_Settings& settings, bool answered_now);

@@ -61,6 +61,11 @@ void Glm_Menu_System::show_message(const std::string& text, const std::string& l
     open(std::make_unique<Glm_Message_Box>(this, text, label1, label2, on_close, Glm_Message_Box::two_buttons));
 }
 
+void Glm_Menu_System::show_notice(const std::string& text)
+{
+    open(std::make_unique<Glm_Message_Box>(this, text, "ok", "", nullptr, Glm_Message_Box::one_button));
+}
+
 void Glm_Menu_System::ask_text(const std::string& text, std::function<void(const std::string&)> callback)
 {
     open(std::make_unique<Glm_Message_Box>(this, text, "ok", "cancel", std::move(callback), Glm_Message_Box::text_entry));

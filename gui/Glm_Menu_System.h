@@ -23,6 +23,8 @@ public:
     // A message with two buttons; the first runs the callback.
     void show_message(const std::string& text, const std::string& label1, const std::string& label2,
                       std::function<void()> callback);
+    // A message with one button, "ok", that closes it.
+    void show_notice(const std::string& text);
     // A message with a text entry, "ok" and "cancel"; "ok" or Return hands the text on.
     void ask_text(const std::string& text, std::function<void(const std::string&)> callback);
     // A message that captures the next input as a binding.

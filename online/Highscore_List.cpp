@@ -2,9 +2,11 @@
 #include "online/Highscore_List.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "base/Log.h"
+#include "base/Player_Notices.h"
 #include "base/Shared_Helpers.h"
 #include "online/Highscore_File.h"
 #include "online/Highscore_Page.h"
@@ -50,6 +52,8 @@ bool Highscore_List::keep_as_bad()
         return false;
     }
     log_error("\nthe unusable highscore file was kept as " + bad);
+    tell_player("The highscores in " + data_file_ + " could not be used (the log tells why).\nThe file was set "
+                "aside as " + bad + "; this run starts a new list.");
     return true;
 }
 
@@ -57,7 +61,13 @@ void Highscore_List::load_scores()
 {
     log_info("\nloading highscore.dat ...");
     uint64_t size = 0;
-    if (!platform::file_size(data_file_, size) || size == 0)
+    if (!platform::file_size(data_file_, size)) {
+        // Something that is no regular file stands there: nothing of this run replaces it.
+        if (platform::file_exists(data_file_))
+            keep_unreadable("it is not a regular file");
+        return;
+    }
+    if (size == 0)
         return;
     // Larger than the largest list it reads: kept aside without being read into memory.
     if (size > highscore_file_size_limit) {
@@ -67,15 +77,28 @@ void Highscore_List::load_scores()
     }
 
     std::vector<uint8_t> bytes;
+    errno = 0;
     if (!platform::read_file(data_file_, bytes) || bytes.empty()) {
-        log_error("\n could not open and load  highscore.dat");
-        keep_file_ = true; // it may be whole: never replace it by what this run knows
+        keep_unreadable(errno != 0 ? platform::error_text(errno) : "a read failed");
         return;
     }
     if (!read_highscore_file(bytes.data(), bytes.size(), stored)) {
         stored.clear();
         keep_file_ = !keep_as_bad();
     }
+}
+
+void Highscore_List::keep_unreadable(const std::string& why)
+{
+    log_error("\n could not open and load  highscore.dat");
+    // It may be whole: neither it nor a page made from what this run knows replaces it.
+    keep_file_ = true;
+    const std::string reason = "it could not be read (" + why + ")";
+    platform::keep_unwritten(data_file_, reason);
+    platform::keep_unwritten(page_file_, reason);
+    log_error("\n" + data_file_ + " is left as it is: " + reason + "; this run saves no highscores");
+    tell_player("The highscores in " + data_file_ + " could not be read: " + why +
+                ".\nThe file is left as it is; this run saves no highscores and no " + page_file_ + ".");
 }
 
 bool Highscore_List::save_scores()
@@ -88,14 +111,22 @@ bool Highscore_List::save_scores()
         log_info("\ncrc:" + to_string(highscore_records_crc(stored)));
         saved = platform::write_file_atomic(data_file_, image.data(), image.size(), highscore_file_mode);
     }
-    if (saved)
+    const std::string why = saved ? "" : platform::error_text(errno);
+    if (saved) {
         log_info("\n highscores saved to highscore.dat");
-    else
+    } else {
         log_error("\n could NOT save highscores to highscore.dat");
+        // A file kept unwritten was told about when it was found so.
+        if (!keep_file_ && !platform::kept_unwritten(data_file_))
+            tell_player("The highscores could not be saved to " + data_file_ + ": " + why + ".");
+    }
 
-    // The page is written even when the list was not; nothing is reported when it fails.
-    const std::string page = highscore_page(shown);
-    platform::write_file_atomic(page_file_, page.data(), page.size(), highscore_file_mode);
+    // The page is written even when the list was not (never over a file kept unwritten);
+    // nothing is reported when it fails.
+    if (!platform::kept_unwritten(page_file_)) {
+        const std::string page = highscore_page(shown);
+        platform::write_file_atomic(page_file_, page.data(), page.size(), highscore_file_mode);
+    }
     return saved;
 }
 

@@ -8,7 +8,9 @@
 //
 // The user's scores are never lost to a damaged file: a file that cannot be used is kept as
 // "highscore.dat.bad" (or .bad1, .bad2, ...) before anything new is written, a file that cannot
-// be read at all is never written over, and a save replaces the file whole or not at all.
+// be read at all is never written over (nor the page made from a list without its records), and a
+// save replaces the file whole or not at all. A file that cannot be read and a save that fails
+// are told to the player (tell_player).
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +73,9 @@ public:
 private:
     // Moves the unusable file aside under a free ".bad" name; false when that failed.
     bool keep_as_bad();
+    // A file that is there but cannot be read: it and the page stay as they are for the whole
+    // run (platform::keep_unwritten), and the player is told why.
+    void keep_unreadable(const std::string& why);
 
     Profiles_And_Settings& settings_;
     Jingle_Player jingle_;

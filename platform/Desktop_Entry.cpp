@@ -1,6 +1,9 @@
 // Desktop Entry files (the freedesktop.org format) for the desktop shortcut.
 #include "platform/Desktop_Entry.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/Files.h"
 #include "platform/System.h"
 
@@ -50,16 +53,27 @@ std::string desktop_exec_argument(const std::string& path)
 }
 
 bool write_desktop_entry(const std::string& file_name, const std::string& name, const std::string& program,
-                         const std::string& working_folder)
+                         const std::string& working_folder, bool* written)
 {
     const std::string text = "[Desktop Entry]\n"
                              "Type=Application\n"
                              "Name=" + desktop_string_value(name) + "\n"
                              "Exec=" + desktop_exec_argument(program) + "\n"
                              "Path=" + desktop_string_value(working_folder) + "\n";
+    if (written)
+        *written = false;
+    unsigned mode = 0;
+    std::vector<uint8_t> old_text;
+    if (!is_link(file_name) && file_mode(file_name, mode) && mode == 0755 && read_file(file_name, old_text) &&
+        std::string(old_text.begin(), old_text.end()) == text)
+        return true;
     // Like every other file: a temporary file renamed over the entry, so a link planted at the
     // entry's path is replaced, never written through (nor its target made executable).
-    return write_file_atomic(file_name, text.data(), text.size(), 0755);
+    if (!write_file_atomic(file_name, text.data(), text.size(), 0755))
+        return false;
+    if (written)
+        *written = true;
+    return true;
 }
 
 } // namespace platform

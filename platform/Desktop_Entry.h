@@ -16,9 +16,10 @@ std::string desktop_exec_argument(const std::string& path);
 std::string desktop_string_value(const std::string& text);
 
 // Writes a Desktop Entry that starts `program` in the folder `working_folder` under the shown
-// name `name`, readable and executable (desktops start only executable entries). False when the
-// file cannot be written.
+// name `name`, readable and executable (desktops start only executable entries). An entry that
+// is already exactly so (a file of its own, not a link) is left as it is; `written` (when given)
+// tells whether the file was written. False when the file cannot be written.
 bool write_desktop_entry(const std::string& file_name, const std::string& name, const std::string& program,
-                         const std::string& working_folder);
+                         const std::string& working_folder, bool* written = nullptr);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -96,6 +97,18 @@ bool file_exists(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
+}
+
+bool folder_exists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool is_link(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool file_size(const std::string& path, uint64_t& size)
@@ -228,19 +241,25 @@ bool write_file_atomic(const std::string& path, const void* data, size_t size, u
         if (fd < 0)
             return false;
         if (flock(fd, LOCK_EX) != 0) {
+            const int error = errno;
             unlink(temp_name.data());
             ::close(fd);
+            errno = error;
             return false;
         }
         if (!still_named(fd, temp_name.data())) {
             ::close(fd);
             continue;
         }
+        errno = 0;
         bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
         ok = ok && ::rename(temp_name.data(), path.c_str()) == 0;
+        // The caller tells why the save failed: the first error, not one of the clean-up.
+        const int error = errno != 0 ? errno : EIO;
         if (!ok)
             unlink(temp_name.data());
         ::close(fd); // the lock goes with it, after the rename
+        errno = ok ? 0 : error;
         return ok;
     }
     return false;
@@ -266,6 +285,34 @@ File_Lock::Result File_Lock::take(const std::string& path)
     ::close(fd_);
     fd_ = -1;
     return held ? Result::held_elsewhere : Result::failed;
+}
+
+bool can_save_beside(const std::string& path, uint64_t size, std::string& why)
+{
+    const std::string suffix = temp_marker + std::string(temp_letters, 'X');
+    std::vector<char> probe_name(path.begin(), path.end());
+    probe_name.insert(probe_name.end(), suffix.begin(), suffix.end());
+    probe_name.push_back('\0');
+    const int fd = mkstemp(probe_name.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    // Held locked like a save's temporary file, so that no clean-up takes it for a leftover.
+    flock(fd, LOCK_EX);
+    const int reserved = size > 0 ? posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+    // A file system that cannot reserve room answers EOPNOTSUPP; a save may still fit there.
+    const bool ok = reserved == 0 || reserved == EOPNOTSUPP || reserved == EINVAL;
+    if (!ok)
+        why = std::strerror(reserved);
+    unlink(probe_name.data());
+    ::close(fd);
+    return ok;
+}
+
+std::string error_text(int error)
+{
+    return std::strerror(error);
 }
 
 int remove_stale_temporaries(const std::string& path)

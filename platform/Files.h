@@ -41,6 +41,12 @@ private:
 // True when something (file, folder, ...) exists at the path.
 bool file_exists(const std::string& path);
 
+// True when the path names a folder (a link to one counts).
+bool folder_exists(const std::string& path);
+
+// True when the path is a symbolic link (whatever it points to).
+bool is_link(const std::string& path);
+
 // The size of a regular file; false when there is none at the path.
 bool file_size(const std::string& path, uint64_t& size);
 
@@ -50,9 +56,17 @@ bool file_mode(const std::string& path, unsigned& mode);
 // Writes the bytes to a new temporary file beside `path` with the permission bits `mode`,
 // flushes it to disk and renames it over `path` (a link at `path` is replaced, never followed).
 // On any failure the old file stays as it was, the temporary file is removed and the result is
-// false. The temporary file is named `path`, ".tmp" and six letters or digits; it is locked
-// (flock) from its creation until after the rename. A path kept unwritten is refused (EPERM).
+// false, with errno telling why. The temporary file is named `path`, ".tmp" and six letters or
+// digits; it is locked (flock) from its creation until after the rename. A path kept unwritten is refused (EPERM).
 bool write_file_atomic(const std::string& path, const void* data, size_t size, unsigned mode);
+
+// Whether a save of `size` bytes beside `path` can be made now: a temporary file is created in
+// the path's folder, room for the bytes reserved, and the file removed again. False, with the
+// operating system's reason in `why`, when the folder takes no new file or has no room.
+bool can_save_beside(const std::string& path, uint64_t size, std::string& why);
+
+// The operating system's text for an error number (errno).
+std::string error_text(int error);
 
 // Files this run leaves as they are, because another copy of the program uses them or because
 // they exist and could not be read (what the player stored may be in them): write_file_atomic

@@ -33,16 +33,17 @@ struct Profiles_And_Settings {
 
     // Reads the block from the file. A missing file leaves the block as it is, silently. A file
     // of the wrong size or version is renamed to "<file>.bad" (".bad1", ".bad2", ... when that
-    // is taken) and the block reset to defaults. A file that is there but cannot be read (or
-    // changes size while it is read) leaves the block as it is and is kept unwritten for the
-    // rest of the run (platform::keep_unwritten), with a log line. A loaded block has its
+    // is taken), the player told where and why (tell_player), and the block reset to defaults.
+    // A file that is there but cannot be read (or changes size while it is read) leaves the block
+    // as it is and is kept unwritten for the rest of the run (platform::keep_unwritten, with the
+    // reason), with a log line. A loaded block has its
     // values brought into range. True when the block came from the file.
     bool load(const std::string& file_name);
 
     // Writes the block to a temporary file readable by its owner only and renames it over the
     // file, so an interrupted save never leaves a damaged file. False, with a log line, on failure
-    // and for a file this run keeps unwritten (the line gives the reason).
-    bool save(const std::string& file_name) const;
+    // and for a file this run keeps unwritten; the line and `why` (when given) tell the reason.
+    bool save(const std::string& file_name, std::string* why = nullptr) const;
 
     // Brings every value into the range that the setup windows and the game allow (see
     // Player_Profile::bring_into_range). Returns the number of values changed.

@@ -13,14 +13,15 @@
 bool Setup_UI::save()
 {
     const std::string file = settings_file_();
-    if (settings_.save(file))
+    std::string why;
+    if (settings_.save(file, &why))
         return true;
     // A file this run leaves as it is (another copy of the program uses it, or it could not be
     // read): the player was told at the start and the log has the reason; the window closes.
     if (platform::kept_unwritten(file))
         return true;
     // The window stays open, so the user does not take the settings for saved.
-    show_message("could NOT save profiles to " + file);
+    show_message("could NOT save profiles to " + file + ": " + why);
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "tests/Test_Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,23 @@ uint64_t write_sparse_archive(const std::string& path, const std::string& name, 
     if (!written)
         throw std::runtime_error("cannot write " + path);
     return size;
+}
+
+Unreadable_For_This_Run::Unreadable_For_This_Run(const std::string& folder, const std::string& file)
+{
+    chmod(folder.c_str(), 0777); // the plain user may make files in the folder
+    if (geteuid() == 0) {
+        chmod(file.c_str(), 0600);
+        user_changed_ = seteuid(65534) == 0;
+    } else {
+        chmod(file.c_str(), 0);
+    }
+}
+
+Unreadable_For_This_Run::~Unreadable_For_This_Run()
+{
+    if (user_changed_ && seteuid(0) != 0)
+        std::abort(); // every later test would run as the plain user
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)

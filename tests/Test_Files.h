@@ -33,6 +33,21 @@ private:
     std::string previous_;
 };
 
+// A file that is there but that this run cannot read: left root-owned, mode 0600, by a run
+// under sudo, or another user's private file. A test run as root takes a plain user's identity
+// meanwhile (root reads any file); run as a plain user, it takes the reading right from its own
+// file. The identity comes back at the end of the object's life.
+class Unreadable_For_This_Run {
+public:
+    Unreadable_For_This_Run(const std::string& folder, const std::string& file);
+    ~Unreadable_For_This_Run();
+    Unreadable_For_This_Run(const Unreadable_For_This_Run&) = delete;
+    Unreadable_For_This_Run& operator=(const Unreadable_For_This_Run&) = delete;
+
+private:
+    bool user_changed_ = false;
+};
+
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void write_text(const std::string& path, const std::string& text);
 std::vector<uint8_t> read_bytes(const std::string& path);

@@ -12,12 +12,15 @@
 
 #include "base/Data_Archive.h"
 #include "app/Main_Loop.h"
+#include "app/Owned_Files.h"
+#include "base/Player_Notices.h"
 #include "settings/Profiles_And_Settings.h"
 #include "app/Resource_Loaders.h"
 #include "gui/Menu_Input.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
 #include "platform/Desktop_Entry.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "base/Image.h"
 #include "render/Sdl_Gl_Window.h"
@@ -407,10 +410,122 @@ TEST(DesktopShortcut, WritesAnEntryIntoTheDesktopFolder)
     ASSERT_EQ(stat(entry.c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IXUSR);
 
-    // Written again at every exit.
+    // Written again when its content would change, and only then.
     write_text(entry, "old");
-    EXPECT_TRUE(desktop_shortcut("/opt/q m/quillmarn", "Quillmarn - 3D Brenix v.20090305"));
+    bool written = false;
+    EXPECT_TRUE(desktop_shortcut("/opt/q m/quillmarn", "Quillmarn - 3D Brenix v.20090305", &written));
+    EXPECT_TRUE(written);
     EXPECT_EQ(read_bytes(entry), bytes);
+    ASSERT_EQ(stat(entry.c_str(), &info), 0);
+    const ino_t inode = info.st_ino;
+    EXPECT_TRUE(desktop_shortcut("/opt/q m/quillmarn", "Quillmarn - 3D Brenix v.20090305", &written));
+    EXPECT_FALSE(written) << "the same entry is not written again";
+    ASSERT_EQ(stat(entry.c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, inode);
+    ASSERT_EQ(chmod(entry.c_str(), 0644), 0);
+    EXPECT_TRUE(desktop_shortcut("/opt/q m/quillmarn", "Quillmarn - 3D Brenix v.20090305", &written));
+    EXPECT_TRUE(written) << "an entry that could no longer start the game";
+}
+
+// The answer "Yes" with no desktop folder: the shortcut cannot be made, which the log says and
+// the player is told when the answer was given in this run (not at every later exit).
+TEST(DesktopShortcut, NoDesktopFolderIsToldWhenTheAnswerIsGiven)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    Scoped_Environment folder("XDG_DESKTOP_DIR", dir.file("Desktop"));
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    settings->shortcut_answer = 1;
+    take_player_notices();
+    Log_Capture log;
+    make_desktop_shortcut(*settings, true);
+    const std::string why = "there is no desktop folder " + dir.file("Desktop");
+    EXPECT_NE(log.err.find("\nthe desktop shortcut cannot be made: " + why), std::string::npos) << log.err;
+    EXPECT_EQ(take_player_notices(), std::vector<std::string>{"The desktop shortcut cannot be made: " + why + "."});
+    make_desktop_shortcut(*settings, false);
+    EXPECT_TRUE(take_player_notices().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Desktop"))) << "the folder is not made";
+
+    // With the folder there: made once, and logged when written.
+    std::filesystem::create_directory(dir.file("Desktop"));
+    Log_Capture made;
+    make_desktop_shortcut(*settings, false);
+    make_desktop_shortcut(*settings, false);
+    EXPECT_NE(made.out.find("\ndesktop shortcut created."), std::string::npos);
+    EXPECT_EQ(made.out.find("\ndesktop shortcut created."), made.out.rfind("\ndesktop shortcut created."));
+    EXPECT_TRUE(take_player_notices().empty());
+}
+
+// Two copies of the program on the same files: a copy holds every lock of its files or none, and
+// only the holder of a file's lock removes what an interrupted save of that file left.
+TEST(OwnedFiles, ACopySavesAllItsFilesOrNone)
+{
+    struct Case {
+        const char* name;
+        int held_elsewhere; // the group whose lock another copy holds; -1 none
+    };
+    const Case cases[] = {{"alone", -1}, {"the settings held", 0}, {"the highscores held", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Temp_Dir dir;
+        const std::vector<Owned_Files> groups = {
+            {dir.file("quillmarn.dat.lock"), {dir.file("quillmarn.dat")}, 383500},
+            {dir.file("highscore.dat.lock"), {dir.file("highscore.dat"), dir.file("highscore.html")}, 2488}};
+        const std::vector<std::string> leftovers = {dir.file("quillmarn.dat.tmpAb3dE9"),
+                                                    dir.file("highscore.dat.tmp0Zz9Yq")};
+        for (const std::string& file : leftovers)
+            write_text(file, "part of a killed save");
+        platform::File_Lock other;
+        if (c.held_elsewhere >= 0) {
+            ASSERT_EQ(other.take(groups[c.held_elsewhere].lock_file), platform::File_Lock::Result::taken);
+        }
+
+        Log_Capture log;
+        const std::vector<platform::File_Lock> locks = take_owned_files(groups);
+        const bool alone = c.held_elsewhere < 0;
+        EXPECT_EQ(locks.size(), alone ? groups.size() : 0u);
+        for (const Owned_Files& group : groups) {
+            // A lock not held by the copy can be taken by a third.
+            platform::File_Lock third;
+            const platform::File_Lock::Result result = third.take(group.lock_file);
+            const bool held_by_another = c.held_elsewhere >= 0 && group.lock_file == groups[c.held_elsewhere].lock_file;
+            const bool held_by_the_copy = result != platform::File_Lock::Result::taken && !held_by_another;
+            EXPECT_EQ(held_by_the_copy, alone) << group.lock_file;
+            for (const std::string& file : group.files) {
+                EXPECT_EQ(platform::kept_unwritten(file), !alone) << file;
+                EXPECT_EQ(log.err.find("\nanother copy of Quillmarn uses " + file + ": this copy does not save it") !=
+                              std::string::npos,
+                          !alone)
+                    << log.err;
+            }
+        }
+        for (const std::string& file : leftovers)
+            EXPECT_EQ(std::filesystem::exists(file), !alone) << file;
+    }
+}
+
+// A folder that cannot take the file now: the run leaves it as it is, for a reason the start
+// tells.
+TEST(OwnedFiles, AFolderThatTakesNoFileKeepsItUnwritten)
+{
+    Temp_Dir dir;
+    const std::vector<Owned_Files> groups = {
+        {dir.file("quillmarn.dat.lock"), {dir.file("quillmarn.dat")}, 383500},
+        {dir.file("gone/highscore.dat.lock"), {dir.file("gone/highscore.dat"), dir.file("gone/highscore.html")}, 2488},
+        {dir.file("big.lock"), {dir.file("big.dat")}, uint64_t{1} << 62},
+    };
+    Log_Capture log;
+    check_owned_files_can_be_saved(groups);
+    EXPECT_EQ(platform::why_kept_unwritten(dir.file("quillmarn.dat")), "");
+    for (const char* file : {"gone/highscore.dat", "gone/highscore.html"})
+        EXPECT_EQ(platform::why_kept_unwritten(dir.file(file)), "it cannot be saved here: No such file or directory");
+    EXPECT_EQ(platform::why_kept_unwritten(dir.file("big.dat")), "it cannot be saved here: File too large");
+    EXPECT_NE(log.err.find("\n" + dir.file("gone/highscore.dat") +
+                           " cannot be saved in this run: No such file or directory"),
+              std::string::npos)
+        << log.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 0)
+        << "the trial files are gone";
 }
 
 // A link planted at the entry's path is replaced by the entry; its target stays as it was, with

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/Crc32.h"
+#include "base/Player_Notices.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Game_Driver.h"
 #include "game/Game_Events.h"
@@ -836,13 +837,70 @@ TEST_F(Highscores, ThePageShowsTheNamesAsTextAndIsSoundHtml)
     EXPECT_NE(check_page(page_file()).status, "ok");
 }
 
+// A save that fails is told to the player with the reason, once however often it fails.
 TEST_F(Highscores, ThePageIsWrittenEvenWhenTheFileIsNot)
 {
-    fs::create_directory(data_file()); // nothing can be renamed over a folder
+    take_player_notices();
     auto list = open_list();
+    fs::create_directory(data_file()); // nothing can be renamed over a folder
     Log_Capture log;
     add(*list, 100);
+    add(*list, 200);
     EXPECT_NE(log.err.find("\n could NOT save highscores to highscore.dat"), std::string::npos);
-    EXPECT_EQ(list->stored.size(), 1u) << "the records stay in memory";
+    EXPECT_EQ(list->stored.size(), 2u) << "the records stay in memory";
     EXPECT_NE(read_text(page_file()).find("<td>Ann</td>"), std::string::npos);
+    EXPECT_EQ(take_player_notices(),
+              std::vector<std::string>{"The highscores could not be saved to " + data_file() + ": Is a directory."});
+}
+
+// A file that is there but cannot be read may hold every score the player made: it is never
+// written over, nor is the page made from a list without them; the player is told why.
+TEST_F(Highscores, AnUnreadableFileIsLeftAsItIsWithItsPage)
+{
+    struct Case {
+        const char* name;
+        bool folder;        // a folder at the file's name, else another user's private file
+        const char* reason; // as told to the player
+    };
+    const Case cases[] = {
+        {"another user's private file", false, "Permission denied"},
+        {"a folder at its name", true, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            fs::remove_all(entry.path());
+        std::vector<uint8_t> old;
+        if (c.folder) {
+            fs::create_directory(data_file());
+            write_text(data_file() + "/inside", "mine");
+        } else {
+            old = user_file();
+        }
+        write_text(page_file(), "the old page");
+        take_player_notices();
+        {
+            std::unique_ptr<Unreadable_For_This_Run> unreadable;
+            if (!c.folder)
+                unreadable = std::make_unique<Unreadable_For_This_Run>(dir.path(), data_file());
+            Log_Capture log;
+            auto list = open_list();
+            EXPECT_TRUE(list->stored.empty());
+            add(*list, 900, "new");
+            EXPECT_FALSE(list->save_scores());
+            EXPECT_EQ(take_player_notices(),
+                      std::vector<std::string>{"The highscores in " + data_file() + " could not be read: " +
+                                               c.reason + ".\nThe file is left as it is; this run saves no "
+                                               "highscores and no " + page_file() + "."});
+            list.reset();
+            EXPECT_EQ(log.out.find("highscores saved"), std::string::npos) << log.out;
+            EXPECT_TRUE(take_player_notices().empty()) << "told once";
+        }
+        if (c.folder)
+            EXPECT_EQ(read_text(data_file() + "/inside"), "mine");
+        else
+            EXPECT_EQ(read_bytes(data_file()), old);
+        EXPECT_EQ(read_text(page_file()), "the old page");
+        EXPECT_EQ(files_starting(dir.path(), "highscore.dat.bad"), std::vector<std::string>{});
+    }
 }

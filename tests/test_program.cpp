@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -293,8 +295,9 @@ TEST_F(Program, DamagedSettingsFileIsKeptAsBadAndDefaultsAreUsed)
         << program->err();
 }
 
-// A file size limit below the settings file: the saves fail as on a full disk, with their
-// message, and the program goes on to its end. The old file stays whole.
+// A file size limit below the settings file: the start finds that the settings cannot be saved,
+// as on a full disk, every save of them says why not, and the program goes on to its end. The
+// old file stays whole.
 TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
 {
     // The program inherits the test's handling of the signal: it must ignore it itself.
@@ -310,8 +313,11 @@ TEST_F(Program, AFileSizeLimitFailsTheSavesAndTheProgramGoesOn)
     quit_through_the_menu(*program);
     EXPECT_EQ(program->exit_status(), 0) << program->err();
 
-    const std::string failed = "\ncould NOT save profiles to " + settings_path();
+    const std::string failed =
+        "\nprofiles not saved to " + settings_path() + ": it cannot be saved here: File too large";
     const std::string err = program->err();
+    EXPECT_NE(err.find("\n" + settings_path() + " cannot be saved in this run: File too large"), std::string::npos)
+        << err;
     const size_t first = err.find(failed);
     EXPECT_NE(first, std::string::npos) << err;
     EXPECT_NE(err.find(failed, first + 1), std::string::npos) << "the save after the shortcut answer";
@@ -363,6 +369,60 @@ TEST_F(Program, ShortcutAnsweredYesIsWrittenToTheDesktop)
     EXPECT_NE(text.find("\nExec=\"" + program_path() + "\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nPath=" + dir_.path() + "\n"), std::string::npos) << text;
     EXPECT_EQ(field_at<int32_t>(read_bytes(settings_path()), offsetof(Profiles_And_Settings, shortcut_answer)), 1);
+}
+
+// "Yes" with no desktop folder: the player is told at once that no shortcut can be made. Once
+// the folder is there, the entry is written once and not again while it stays as it is.
+TEST_F(Program, ShortcutWithoutADesktopFolderIsToldAndTheEntryIsWrittenOnce)
+{
+    const std::string no_desktop = dir_.file("no desktop");
+    auto program = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
+                                                    std::vector<std::string>{"XDG_DESKTOP_DIR=" + no_desktop});
+    window_ = x11_.wait_for_window(program->pid(), start_timeout);
+    ASSERT_NE(window_, 0u) << program->err();
+    ASSERT_TRUE(program->wait_for_output("\n entering vantomel...", start_timeout)) << program->err();
+    // "Quit" of the profile menu ends the game; then the question comes in a box of its own.
+    const auto next_box = [&](unsigned long after) {
+        for (int i = 0; i < 600; ++i) {
+            const unsigned long window = x11_.window_of_process(program->pid());
+            if (window != 0 && window != window_ && window != after)
+                return window;
+            if (i % 5 == 0 && after == 0)
+                x11_.send_key(window_, "Escape");
+            short_pause();
+        }
+        return 0ul;
+    };
+    const unsigned long question = next_box(0);
+    ASSERT_NE(question, 0u) << program->out();
+    x11_.send_key(question, "Return"); // "Yes"
+    const unsigned long told = next_box(question);
+    ASSERT_NE(told, 0u) << program->out() << program->err();
+    const std::string why = "there is no desktop folder " + no_desktop;
+    EXPECT_NE(program->out().find("\nshown to the player: The desktop shortcut cannot be made: " + why + "."),
+              std::string::npos)
+        << program->out();
+    EXPECT_NE(program->err().find("\nthe desktop shortcut cannot be made: " + why), std::string::npos)
+        << program->err();
+    x11_.send_key(told, "Return");
+    ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+    EXPECT_EQ(program->exit_status(), 0);
+    EXPECT_EQ(field_at<int32_t>(read_bytes(settings_path()), offsetof(Profiles_And_Settings, shortcut_answer)), 1);
+    EXPECT_FALSE(std::filesystem::exists(no_desktop)) << "the folder is not made";
+
+    // With the folder: written at the next exit, then left as it is.
+    const std::string entry = desktop() + "/Quillmarn - 3D Brenix v.20090305.desktop";
+    auto second = start("0");
+    close(*second);
+    EXPECT_NE(second->out().find("\ndesktop shortcut created."), std::string::npos) << second->out();
+    struct stat written {};
+    ASSERT_EQ(stat(entry.c_str(), &written), 0);
+    auto third = start("0");
+    close(*third);
+    EXPECT_EQ(third->out().find("\ndesktop shortcut created."), std::string::npos) << third->out();
+    struct stat after {};
+    ASSERT_EQ(stat(entry.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, written.st_ino) << "not written again";
 }
 
 TEST_F(Program, FullScreenAnsweredNoStartsWindowed)
@@ -695,6 +755,216 @@ TEST_F(Program, ASecondCopyOnTheSameFilesSavesNoneOfThem)
     close(*third);
     EXPECT_EQ(third->err().find("another copy"), std::string::npos) << third->err();
     EXPECT_NE(third->out().find("\nprofiles saved to " + settings_path()), std::string::npos) << third->out();
+}
+
+namespace {
+
+// A file system mounted for a test (this needs root), taken away again at the end of its life.
+class Scoped_Mount {
+public:
+    // A small tmpfs at `folder` that holds `file` with the bytes, filled to the last byte.
+    static std::unique_ptr<Scoped_Mount> full_tmpfs(const std::string& folder, const std::string& file,
+                                                    const std::vector<uint8_t>& bytes)
+    {
+        auto m = std::unique_ptr<Scoped_Mount>(new Scoped_Mount(folder));
+        m->mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (m->mounted_) {
+            write_bytes(folder + "/" + file, bytes);
+            const std::vector<char> block(4096, 'x');
+            FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+            while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+                   std::fflush(filler) == 0) {
+            }
+            if (filler)
+                std::fclose(filler);
+        }
+        return m;
+    }
+    // `source` seen read-only at `folder`.
+    static std::unique_ptr<Scoped_Mount> read_only(const std::string& source, const std::string& folder)
+    {
+        auto m = std::unique_ptr<Scoped_Mount>(new Scoped_Mount(folder));
+        m->mounted_ = mount(source.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (m->mounted_ && mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            m.reset();
+        return m;
+    }
+    ~Scoped_Mount()
+    {
+        if (mounted_)
+            umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    explicit Scoped_Mount(std::string folder) : folder_(std::move(folder))
+    {
+        std::filesystem::create_directories(folder_);
+    }
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+// A start that will not be able to save a file, or that had to set one aside, says so once in a
+// box before the window opens, with the reason; what the files hold stays as it was.
+TEST_F(Program, AStartThatCannotSaveAFileSaysSoInABox)
+{
+    struct Case {
+        const char* name;
+        const char* told;   // a part of the box's text
+        const char* logged; // a part of the log's line
+    };
+    const Case cases[] = {
+        {"a settings file one byte short",
+         "could not be used: it holds 383499 bytes, where a settings file has 383500.\nThe profiles in it were set "
+         "aside as ",
+         "differs from needed size of 383500 bytes"},
+        {"a read-only working folder", "\nhighscore.dat: it cannot be saved here: Read-only file system",
+         "\nhighscore.dat cannot be saved in this run: Read-only file system"},
+        {"a read-only program folder", "quillmarn.dat: it cannot be saved here: Read-only file system",
+         "quillmarn.dat cannot be saved in this run: Read-only file system"},
+        {"a full disk", "\nhighscore.dat: it cannot be saved here: No space left on device",
+         "\nhighscore.dat cannot be saved in this run: No space left on device"},
+    };
+    Score_Record record;
+    record.score = 4321;
+    record.set_name("Ann");
+    const std::vector<uint8_t> scores = highscore_file_image({record});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        std::string program = program_path();
+        std::string work = dir_.file("work");
+        std::filesystem::create_directories(work);
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        settings->shortcut_answer = 0;
+        ASSERT_TRUE(settings->save(settings_path()));
+        std::vector<uint8_t> stored = read_bytes(settings_path());
+        if (name == "a settings file one byte short") {
+            stored.pop_back();
+            write_bytes(settings_path(), stored);
+        }
+        write_bytes(work + "/highscore.dat", scores);
+        std::unique_ptr<Scoped_Mount> mounted;
+        if (name == "a read-only working folder") {
+            mounted = Scoped_Mount::read_only(work, dir_.file("work-ro"));
+            work = dir_.file("work-ro");
+        } else if (name == "a read-only program folder") {
+            mounted = Scoped_Mount::read_only(dir_.path(), dir_.file("program-ro"));
+            program = dir_.file("program-ro/quillmarn");
+        } else if (name == "a full disk") {
+            mounted = Scoped_Mount::full_tmpfs(dir_.file("work-full"), "highscore.dat", scores);
+            work = dir_.file("work-full");
+        }
+        if (name != "a settings file one byte short" && !(mounted && mounted->mounted())) {
+            std::cout << "[  SKIPPED ] " << c.name << ": this test cannot mount a file system (not root?)\n";
+            continue;
+        }
+
+        auto run = std::make_unique<Program_Runner>(std::vector<std::string>{program}, work,
+                                                    std::vector<std::string>{"XDG_DESKTOP_DIR=" + desktop()});
+        const unsigned long box = x11_.wait_for_window(run->pid(), start_timeout);
+        ASSERT_NE(box, 0u) << run->err();
+        EXPECT_FALSE(run->wait_for_output("\n entering vantomel...", 1.0)) << "no box waited";
+        const std::string out = run->out();
+        const size_t shown = out.find("\nshown to the player: ");
+        ASSERT_NE(shown, std::string::npos) << out << run->err();
+        EXPECT_NE(out.find(c.told, shown), std::string::npos) << out;
+        EXPECT_NE(run->err().find(c.logged), std::string::npos) << "the log has it too: " << run->err();
+        x11_.send_key(box, "Return");
+        ASSERT_TRUE(run->wait_for_output("\n entering vantomel...", start_timeout)) << run->err();
+        window_ = 0;
+        for (int i = 0; i < 500 && (window_ == 0 || window_ == box); ++i) {
+            short_pause();
+            window_ = x11_.window_of_process(run->pid());
+        }
+        ASSERT_NE(window_, box);
+        close(*run);
+        EXPECT_EQ(run->exit_status(), 0) << run->err();
+        EXPECT_EQ(out.find("\nshown to the player: "), run->out().rfind("\nshown to the player: ")) << "told once";
+
+        // Nothing stored is lost.
+        EXPECT_EQ(read_bytes(work + "/highscore.dat"), scores);
+        if (name == "a settings file one byte short") {
+            EXPECT_EQ(read_bytes(settings_path() + ".bad"), stored);
+        }
+        if (name == "a read-only program folder") {
+            EXPECT_EQ(read_bytes(settings_path()), stored);
+        }
+        mounted.reset();
+        for (const char* made : {"work", "work-ro", "program-ro", "work-full", "quillmarn.dat.bad"})
+            std::filesystem::remove_all(dir_.file(made));
+    }
+}
+
+// A highscore file that cannot be read is told in the window; neither it nor the page is
+// written over in that run.
+TEST_F(Program, AnUnreadableHighscoreFileIsToldInTheWindowAndLeftAsItIs)
+{
+    std::filesystem::create_directory(dir_.file("highscore.dat"));
+    write_text(dir_.file("highscore.dat/mine"), "mine");
+    write_text(dir_.file("highscore.html"), "the old page");
+    auto program = start();
+    ASSERT_NE(window_, 0u);
+    const std::string told = "\nshown to the player: The highscores in highscore.dat could not be read: it is not a "
+                             "regular file.\nThe file is left as it is; this run saves no highscores and no "
+                             "highscore.html.";
+    EXPECT_TRUE(program->wait_for_output(told, start_timeout)) << program->out();
+    close(*program);
+    EXPECT_EQ(program->exit_status(), 0) << program->err();
+    EXPECT_EQ(program->out().find(told), program->out().rfind(told)) << "told once";
+    EXPECT_EQ(read_bytes(dir_.file("highscore.dat/mine")), bytes_of("mine"));
+    EXPECT_EQ(read_bytes(dir_.file("highscore.html")), bytes_of("the old page"));
+}
+
+// A save at the end that fails is told in a box after the window closed; a program ended by a
+// signal waits for no box and logs it.
+TEST_F(Program, ASaveThatFailsAtTheEndIsTold)
+{
+    struct Case {
+        const char* name;
+        bool signal; // SIGTERM, else the window's close
+    };
+    for (const Case& c : {Case{"the window closed", false}, Case{"SIGTERM", true}}) {
+        SCOPED_TRACE(c.name);
+        auto settings = std::make_unique<Profiles_And_Settings>();
+        settings->shortcut_answer = 0;
+        ASSERT_TRUE(settings->save(settings_path()));
+        auto program = std::make_unique<Program_Runner>(std::vector<std::string>{program_path()}, dir_.path(),
+                                                        std::vector<std::string>{"XDG_DESKTOP_DIR=" + desktop()});
+        ASSERT_TRUE(program->wait_for_output("\n entering vantomel...", start_timeout)) << program->err();
+        window_ = x11_.wait_for_window(program->pid(), start_timeout);
+        ASSERT_NE(window_, 0u);
+        // Nothing can be renamed over a folder.
+        std::filesystem::remove(settings_path());
+        std::filesystem::create_directory(settings_path());
+        const std::string told =
+            "\nshown to the player: The settings could not be saved to " + settings_path() + ": Is a directory.";
+        if (c.signal) {
+            kill(program->pid(), SIGTERM);
+            ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+            EXPECT_EQ(program->out().find("shown to the player"), std::string::npos) << program->out();
+        } else {
+            x11_.send_delete_window(window_);
+            unsigned long box = 0;
+            for (int i = 0; i < 600 && box == 0 && program->running(); ++i) {
+                short_pause();
+                const unsigned long window = x11_.window_of_process(program->pid());
+                box = window != window_ && program->out().find(told) != std::string::npos ? window : 0;
+            }
+            ASSERT_NE(box, 0u) << program->out() << program->err();
+            EXPECT_FALSE(program->wait_for_exit(1.0)) << "the box waits";
+            x11_.send_key(box, "Return");
+            ASSERT_TRUE(program->wait_for_exit(start_timeout)) << program->out();
+        }
+        EXPECT_EQ(program->exit_status(), 0);
+        EXPECT_NE(program->err().find("\ncould NOT save profiles to " + settings_path() + ": Is a directory"),
+                  std::string::npos)
+            << program->err();
+        std::filesystem::remove(settings_path());
+    }
 }
 
 TEST_F(Program, TheConsoleShowsTheLog)

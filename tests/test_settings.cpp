@@ -14,6 +14,7 @@
 
 #include <SDL_keysym.h>
 
+#include "base/Player_Notices.h"
 #include "settings/Profiles_And_Settings.h"
 #include "platform/Files.h"
 #include "tests/Log_Capture.h"
@@ -238,17 +239,20 @@ TEST(Settings, UnusableFilesAreKeptAndReplacedByDefaults)
         std::function<void(const std::string&)> make; // writes the file
         bool size_message;
         bool version_message;
+        const char* reason; // told to the player
     };
     const Load_Case cases[] = {
         {"one byte short", [](const std::string& f) { write_bytes(f, std::vector<uint8_t>(block_size - 1, 0)); },
-         true, false},
+         true, false, "it holds 383499 bytes, where a settings file has 383500"},
         {"one byte long", [](const std::string& f) { write_bytes(f, std::vector<uint8_t>(block_size + 1, 0)); },
-         true, false},
-        {"empty", [](const std::string& f) { write_bytes(f, {}); }, true, false},
+         true, false, "it holds 383501 bytes, where a settings file has 383500"},
+        {"empty", [](const std::string& f) { write_bytes(f, {}); }, true, false,
+         "it holds 0 bytes, where a settings file has 383500"},
         {"other version",
          [](const std::string& f) { write_block(f, [](Profiles_And_Settings& b) { b.version = 20090304; }); },
-         false, true},
+         false, true, "its version signature is 20090304, where this version of Quillmarn writes 20090305"},
     };
+    take_player_notices();
     const auto defaults = bytes_of_block(*new_block());
     for (const Load_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,6 +280,11 @@ TEST(Settings, UnusableFilesAreKeptAndReplacedByDefaults)
         // The old file is kept beside, untouched; the next save writes a new one.
         EXPECT_FALSE(platform::file_exists(path));
         EXPECT_EQ(read_bytes(path + ".bad"), original);
+        // The player is told once what happened, where the profiles went, and why.
+        EXPECT_EQ(take_player_notices(),
+                  std::vector<std::string>{"The settings file " + path + " could not be used: " + c.reason +
+                                           ".\nThe profiles in it were set aside as " + path +
+                                           ".bad; this run starts with new profiles."});
     }
 }
 
@@ -431,31 +440,6 @@ TEST(Settings, LoadedValuesAreBroughtIntoRange)
     EXPECT_EQ(block->profiles[1].screen_width, 16383);
 }
 
-// A settings file that is there but that this run cannot read: left root-owned, mode 0600, by
-// a run under sudo. A test run as root takes a plain user's identity meanwhile (root reads any
-// file); run as a plain user, it takes the reading right from its own file.
-class Unreadable_For_This_Run {
-public:
-    Unreadable_For_This_Run(const std::string& folder, const std::string& file)
-    {
-        chmod(folder.c_str(), 0777); // the plain user may make files in the folder
-        if (geteuid() == 0) {
-            chmod(file.c_str(), 0600);
-            user_changed_ = seteuid(65534) == 0;
-        } else {
-            chmod(file.c_str(), 0);
-        }
-    }
-    ~Unreadable_For_This_Run()
-    {
-        if (user_changed_) {
-            EXPECT_EQ(seteuid(0), 0);
-        }
-    }
-private:
-    bool user_changed_ = false;
-};
-
 // The run goes on with defaults and no save writes over the file: every profile in it stays.
 TEST(Settings, AnUnreadableFileIsNeverWrittenOver)
 {
@@ -477,7 +461,8 @@ TEST(Settings, AnUnreadableFileIsNeverWrittenOver)
         EXPECT_NE(log.err.find("\n" + path + " is left as it is: this run does not save the settings"),
                   std::string::npos)
             << log.err;
-        EXPECT_NE(log.err.find("\nprofiles not saved to " + path + ": it could not be read"), std::string::npos)
+        EXPECT_NE(log.err.find("\nprofiles not saved to " + path + ": it could not be read (Permission denied)"),
+                  std::string::npos)
             << log.err;
         EXPECT_EQ(log.out.find("profiles saved"), std::string::npos);
     }

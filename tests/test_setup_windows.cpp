@@ -515,7 +515,8 @@ TEST_F(Setup_Windows, AFailedSaveIsToldAndNothingIsLaunched)
     Log_Capture log;
     widgets().ok->do_callback();
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], "could NOT save profiles to " + settings_file_);
+    EXPECT_EQ(messages_[0], "could NOT save profiles to " + settings_file_ + ": No such file or directory")
+        << "the box tells why";
     EXPECT_NE(log.err.find("\ncould NOT save profiles to " + settings_file_), std::string::npos) << log.err;
     EXPECT_EQ(restart_, 0);
     EXPECT_EQ(ui_->profile_changed, 1) << "the change is still to be applied";

@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "base/Player_Notices.h"
 #include "base/Program_Context.h"
 #include "app/Main_Loop.h"
 #include "settings/Profiles_And_Settings.h"
 #include "app/Startup.h"
 #include "app/WORLD.h"
+#include "gui/Glm_Message_Box.h"
 #include "online/Highscore_File.h"
 #include "tests/Display_Check.h"
+#include "tests/Log_Capture.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Test_Files.h"
 #include "tests/Program_Runner.h"
@@ -156,6 +159,40 @@ TEST_F(World_Highscores, AFinishedPlayersGameIsStoredAndReadAtTheNextStart)
     open_world();
     ASSERT_EQ(world_->highscores.stored.size(), 1u);
     EXPECT_EQ(world_->highscores.stored[0].score, played.score);
+}
+
+// A save that fails while the window is open is told in the window, with the reason; the
+// record stays in the list on screen.
+TEST_F(World_Highscores, ASaveThatFailsIsToldInTheWindow)
+{
+    take_player_notices();
+    world_->game.next_seed = 55;
+    start_game(*world_, false);
+    world_->gui.hide();
+    ASSERT_TRUE(run_to_end(200000)) << "the game never ended";
+    ASSERT_EQ(world_->gui.top(), &world_->highscore_screen);
+    std::filesystem::create_directory(dir_.file("highscore.dat")); // nothing is renamed over a folder
+    world_->draw();
+    press(SDLK_g, 'g');
+    press(SDLK_RETURN);
+    ASSERT_EQ(world_->highscores.stored.size(), 1u);
+    EXPECT_FALSE(world_->menu_system.has_boxes());
+
+    Log_Capture log;
+    show_player_notices(*world_);
+    const std::string text = "The highscores could not be saved to highscore.dat: Is a directory.";
+    ASSERT_EQ(world_->menu_system.widgets.size(), 1u);
+    const auto* box = dynamic_cast<const Glm_Message_Box*>(world_->menu_system.widgets[0].get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->message, text);
+    EXPECT_EQ(box->mode, Glm_Message_Box::one_button);
+    EXPECT_NE(log.out.find("\nshown to the player: " + text), std::string::npos) << log.out;
+    show_player_notices(*world_);
+    EXPECT_EQ(world_->menu_system.widgets.size(), 1u) << "shown once";
+    world_->draw();
+    press(SDLK_RETURN);
+    pump(60);
+    EXPECT_FALSE(world_->menu_system.has_boxes()) << "Return closes it";
 }
 
 namespace {
