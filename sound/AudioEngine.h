@@ -29,10 +29,10 @@ public:
     // costs song_try_cost for opening its file): it grows by this much a step, up to the burst,
     // so that looking through a list of files that are no songs takes a small share of each
     // second. And at most songs_tried_per_step songs are tried in one step.
-    static constexpr int64_t song_try_allowance_per_step = 256 * 1024;
+    static constexpr int64_t song_try_allowance_per_step = 128 * 1024;
     static constexpr int64_t song_try_allowance_burst = 8 * 1024 * 1024;
-    static constexpr int64_t song_try_cost = 4 * 1024;
-    static constexpr int songs_tried_per_step = 16;
+    static constexpr int64_t song_try_cost = 1024;
+    static constexpr int songs_tried_per_step = 256;
 
     AudioEngine() = default;
     ~AudioEngine();

@@ -143,7 +143,11 @@ bool Ogg_Page_Reader::next_page()
         const uint64_t left = size_ - std::min(position_, size_);
         if (left < page_head_size)
             return false;
-        const uint32_t span = static_cast<uint32_t>(std::min<uint64_t>(left, window_size));
+        uint32_t span = static_cast<uint32_t>(std::min<uint64_t>(left, window_size));
+        // The rest of the window at hand is searched first, so that no byte is read twice.
+        const uint64_t window_end = window_start_ + window_.size();
+        if (from_file_ && position_ >= window_start_ && position_ + page_head_size <= window_end)
+            span = static_cast<uint32_t>(std::min<uint64_t>(span, window_end - position_));
         const uint8_t* bytes = bytes_at(position_, span);
         if (!bytes)
             return false;

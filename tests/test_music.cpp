@@ -740,7 +740,8 @@ TEST(Damaged_Inputs, FalsePageHeadsNeitherHoldTheStepNorStopTheMusic)
 
 // Songs that open but never play (header pages, then nothing): each is opened once while its
 // playlist stands, however often it is listed, and the tries read no more than an allowance
-// that grows by a quarter MiB a step: the steps keep their time for the game.
+// that grows with the steps (under 0.2 MiB a step): the steps keep their time for the
+// game.
 TEST(Damaged_Inputs, SongsThatNeverPlayAreOpenedOnceAndTheirTriesAreRationed)
 {
     Temp_Dir dir;
@@ -767,7 +768,7 @@ TEST(Damaged_Inputs, SongsThatNeverPlayAreOpenedOnceAndTheirTriesAreRationed)
         for (int step = 1; step <= 2000; ++step) {
             loop.step();
             const uint64_t read = bytes_read_so_far() - read_before;
-            ASSERT_LE(read, (9u << 20) + uint64_t(step) * (512u << 10)) << "step " << step;
+            ASSERT_LE(read, (10u << 20) + uint64_t(step) * (192u << 10)) << "step " << step;
         }
         EXPECT_EQ(count_of(log.out, "enter critical section"), c.opens);
         EXPECT_EQ(count_of(log.err, "\nno song of the playlist can be played: the music stops."), 1u);
