@@ -416,6 +416,9 @@ bool AudioEngine::try_songs()
     // A song that failed once is not tried again while this playlist stands; the others are
     // tried in list order from the drawn one on, as many as this step allows. The search goes
     // on in the next steps.
+    // Without sound no song could open: none is tried, so none counts as failed.
+    if (!sound_on)
+        return false;
     const int count = static_cast<int>(songs.size());
     for (int k = 0; k < count; ++k) {
         const int index = (search_from_ + k) % count;
