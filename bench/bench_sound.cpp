@@ -4,7 +4,6 @@
 // the song) for a good song and for song files made to hold the loop.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 
 #include "base/Data_Archive.h"
@@ -66,23 +65,6 @@ void BM_OggDecodeSecond(benchmark::State& state)
 }
 BENCHMARK(BM_OggDecodeSecond)->Unit(benchmark::kMillisecond);
 
-// The pages of a song up to its first page of sound.
-std::vector<uint8_t> header_pages(const std::vector<uint8_t>& song)
-{
-    size_t at = 0;
-    while (at + 27 <= song.size()) {
-        int64_t granule = 0;
-        std::memcpy(&granule, &song[at + 6], sizeof granule);
-        if (at > 0 && granule != 0)
-            break;
-        size_t size = 27 + song[at + 26];
-        for (size_t i = 0; i < song[at + 26]; ++i)
-            size += song[at + 27 + i];
-        at += size;
-    }
-    return std::vector<uint8_t>(song.begin(), song.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
 enum class Song_Kind { good, false_page_heads_2mib, zeros_64mib, random_64mib };
 
 // One song try as the playlist makes it, on a song file of the kind: `work_mib` is what the page
@@ -90,22 +72,16 @@ enum class Song_Kind { good, false_page_heads_2mib, zeros_64mib, random_64mib };
 void BM_SongTry(benchmark::State& state, Song_Kind kind)
 {
     const std::vector<uint8_t> song = song_image();
-    const std::vector<uint8_t> headers = header_pages(song);
+    const std::vector<uint8_t> headers = ogg_header_pages(song);
     Temp_Dir dir;
     const std::string path = dir.file("song.ogg");
     switch (kind) {
     case Song_Kind::good:
         write_bytes(path, song);
         break;
-    case Song_Kind::false_page_heads_2mib: {
-        std::vector<uint8_t> bytes = headers;
-        std::vector<uint8_t> head(32, 0xFF);
-        std::memcpy(head.data(), "OggS\0\0", 6);
-        while (bytes.size() < (2u << 20))
-            bytes.insert(bytes.end(), head.begin(), head.end());
-        write_bytes(path, bytes);
+    case Song_Kind::false_page_heads_2mib:
+        write_bytes(path, with_false_page_heads(headers, 2u << 20));
         break;
-    }
     case Song_Kind::zeros_64mib:
         write_sparse_file(path, headers, uint64_t(64) << 20);
         break;

@@ -72,30 +72,10 @@ uint32_t page_size_at(const std::vector<uint8_t>& song, size_t at)
     return size;
 }
 
-// The pages of a song that come before its sound (the three Vorbis headers).
-std::vector<uint8_t> header_pages(const std::vector<uint8_t>& song)
-{
-    size_t at = 0;
-    while (at < song.size()) {
-        int64_t granule = 0;
-        std::memcpy(&granule, &song[at + 6], sizeof granule);
-        if (at > 0 && granule != 0)
-            break;
-        at += page_size_at(song, at);
-    }
-    return std::vector<uint8_t>(song.begin(), song.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-// A song's header pages, then a false page head every 32 bytes up to `size`: each claims a
-// long page whose checksum fails.
+// A song's header pages, then false page heads up to `size`.
 std::vector<uint8_t> false_pages_song(uint64_t size)
 {
-    std::vector<uint8_t> bytes = header_pages(tone_ogg(1.0f));
-    std::vector<uint8_t> head(32, 0xFF);
-    std::memcpy(head.data(), "OggS\0\0", 6);
-    while (bytes.size() + head.size() <= size)
-        bytes.insert(bytes.end(), head.begin(), head.end());
-    return bytes;
+    return with_false_page_heads(ogg_header_pages(tone_ogg(1.0f)), size);
 }
 
 std::vector<uint8_t> read_all(Ogg_Page_Reader& reader)
@@ -139,7 +119,7 @@ TEST(Ogg_Pages, OnlyCheckedPagesPassAndASilentSongIsRefusedWithinItsBudget)
         {"a song", song, song.size(), false, song},
         {"a song with junk between its pages", with_junk, with_junk.size(), false, song},
         {"false page heads every 32 bytes to 2 MiB", false_pages_song(2 << 20), 2 << 20, true, {}},
-        {"zeros to 64 MiB after the headers", header_pages(song), uint64_t(64) << 20, true, {}},
+        {"zeros to 64 MiB after the headers", ogg_header_pages(song), uint64_t(64) << 20, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -746,7 +726,7 @@ TEST(Damaged_Inputs, SongsThatNeverPlayAreOpenedOnceAndTheirTriesAreRationed)
 {
     Temp_Dir dir;
     Scoped_Cwd cwd(dir.path());
-    const std::vector<uint8_t> headers = header_pages(tone_ogg(1.0f));
+    const std::vector<uint8_t> headers = ogg_header_pages(tone_ogg(1.0f));
     write_sparse_file(dir.file("silent.ogg"), headers, 8 << 20);
     for (const std::string& name : numbered("silent", 300))
         write_sparse_file(dir.file(name), headers, 1 << 20);
@@ -785,7 +765,7 @@ TEST(Damaged_Inputs, TheMusicPlaysWheneverAListedSongCan)
     write_bytes(dir.file("good.ogg"), tone_ogg(2.0f));
     for (const std::string& name : numbered("text", 500))
         write_text(dir.file(name), "not a song");
-    const std::vector<uint8_t> headers = header_pages(tone_ogg(1.0f));
+    const std::vector<uint8_t> headers = ogg_header_pages(tone_ogg(1.0f));
     for (const std::string& name : numbered("silent", 50))
         write_sparse_file(dir.file(name), headers, 300 << 10);
     struct Case {
@@ -818,7 +798,7 @@ TEST(Damaged_Inputs, SongsAreStreamedFromTheirFiles)
 {
     Temp_Dir dir;
     Scoped_Cwd cwd(dir.path());
-    const std::vector<uint8_t> headers = header_pages(tone_ogg(1.0f));
+    const std::vector<uint8_t> headers = ogg_header_pages(tone_ogg(1.0f));
     for (const std::string& name : numbered("big", 4))
         write_sparse_file(dir.file(name), headers, uint64_t(64) << 20);
     ASSERT_TRUE(reset_peak_memory());

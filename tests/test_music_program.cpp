@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -21,23 +20,6 @@
 #include "tests/X11_Client.h"
 
 namespace {
-
-// The pages of a song up to its first page of sound (its three headers).
-std::vector<uint8_t> song_headers(const std::vector<uint8_t>& song)
-{
-    size_t at = 0;
-    while (at + 27 <= song.size()) {
-        int64_t granule = 0;
-        std::memcpy(&granule, &song[at + 6], sizeof granule);
-        if (at > 0 && granule != 0)
-            break;
-        size_t size = 27 + song[at + 26];
-        for (size_t i = 0; i < song[at + 26]; ++i)
-            size += song[at + 27 + i];
-        at += size;
-    }
-    return std::vector<uint8_t>(song.begin(), song.begin() + static_cast<std::ptrdiff_t>(at));
-}
 
 std::string playlist_text(const std::vector<std::string>& songs)
 {
@@ -70,12 +52,8 @@ TEST(Damaged_Music_Program, SongFilesHoldNeitherTheLoopNorTheMusic)
     if (!display_for_test())
         return;
     const std::vector<uint8_t> good = read_bytes(std::string(QM_SOURCE_DIR) + "/data/music/floating.ogg");
-    const std::vector<uint8_t> headers = song_headers(good);
-    std::vector<uint8_t> false_heads = headers;
-    std::vector<uint8_t> head(32, 0xFF);
-    std::memcpy(head.data(), "OggS\0\0", 6);
-    while (false_heads.size() < (2u << 20))
-        false_heads.insert(false_heads.end(), head.begin(), head.end());
+    const std::vector<uint8_t> headers = ogg_header_pages(good);
+    const std::vector<uint8_t> false_heads = with_false_page_heads(headers, 2u << 20);
     std::vector<std::string> junk;
     for (int i = 0; i < 5000; ++i)
         junk.push_back("junk/" + std::to_string(i) + ".ogg");
