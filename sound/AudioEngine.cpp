@@ -451,7 +451,7 @@ bool AudioEngine::try_songs()
 
 bool AudioEngine::play_song(int index)
 {
-    if (index < 0 || index >= static_cast<int>(songs.size()))
+    if (index < 0 || index >= static_cast<int>(songs.size()) || !sound_on)
         return false;
     song_search_ = false;
     if (!open_music_path(songs[static_cast<size_t>(index)].fname)) {

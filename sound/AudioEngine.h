@@ -32,7 +32,7 @@ public:
     static constexpr int64_t song_try_allowance_per_step = 128 * 1024;
     static constexpr int64_t song_try_allowance_burst = 8 * 1024 * 1024;
     static constexpr int64_t song_try_cost = 1024;
-    static constexpr int songs_tried_per_step = 512;
+    static constexpr int songs_tried_per_step = 1024;
 
     AudioEngine() = default;
     ~AudioEngine();
