@@ -1,8 +1,8 @@
 // A music archive as the game reads it when it starts: the directory, then the playlist record
 // ("data/music/music.xml", else "music/music.xml") and its songs. Every stated size, packed and
 // unpacked, is checked before anything is read or unpacked; a refused list keeps no songs, a
-// read one at most its limit, each with a file name. The nesting and work counts of the
-// playlist are checked against the library.
+// read one at least one and at most its limit, each with a file name. The nesting and work
+// counts of the playlist are checked against the library.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check_xml_depth(text);
         std::vector<Song> songs;
         const bool read = read_archive_playlist(archive, name, songs);
-        if ((!read && !songs.empty()) || songs.size() > playlist_song_limit)
+        if (read == songs.empty() || songs.size() > playlist_song_limit)
             __builtin_trap();
         for (const Song& s : songs)
             if (s.fname.empty())

@@ -1,6 +1,6 @@
 // Playlists: the XML reader on any text, and the WAV check that stands before freealut on any
-// bytes. Every song the reader keeps has a file name; a refused list keeps none; a list keeps at
-// most its limit of songs. The nesting count is checked against the library.
+// bytes. Every song the reader keeps has a file name; a refused list keeps none, a read one at
+// least one and at most its limit of songs. The nesting count is checked against the library.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check_xml_depth(text);
     std::vector<Song> songs;
     const bool read = parse_playlist(text, songs);
-    if ((!read && !songs.empty()) || songs.size() > playlist_song_limit)
+    if (read == songs.empty() || songs.size() > playlist_song_limit)
         __builtin_trap();
     for (const Song& s : songs)
         if (s.fname.empty())

@@ -2,6 +2,8 @@
 #include "online/Highscore_File.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "base/Crc32.h"
 #include "base/Log.h"
@@ -100,4 +102,70 @@ bool read_highscore_file(const uint8_t* bytes, size_t size, std::vector<Score_Re
     records = std::move(loaded);
     log_info("\nHighscores loaded.");
     return true;
+}
+
+namespace {
+
+std::string variant_of(const Score_Record& r)
+{
+    return std::string(reinterpret_cast<const char*>(&r.key), sizeof r.key);
+}
+
+// The index of the lowest-ranked own record, not yet dropped, of the variant with the most
+// records left; SIZE_MAX when there is none that may go.
+size_t lowest_record_of_biggest_variant(const std::vector<Score_Record>& records, const std::vector<uint8_t>& dropped,
+                                        size_t keep)
+{
+    std::map<std::string, size_t> per_variant;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!dropped[i])
+            ++per_variant[variant_of(records[i])];
+    std::string biggest;
+    size_t most = 0;
+    for (const auto& v : per_variant)
+        if (v.second > most) {
+            most = v.second;
+            biggest = v.first;
+        }
+    size_t lowest = SIZE_MAX;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i == keep || dropped[i] || records[i].online_marker != 0 || variant_of(records[i]) != biggest)
+            continue;
+        if (lowest == SIZE_MAX || !Score_Record::ranks_before(records[i], records[lowest]))
+            lowest = i;
+    }
+    return lowest;
+}
+
+} // namespace
+
+size_t fit_highscore_limit(std::vector<Score_Record>& records, size_t limit, bool own_records_may_go, size_t keep)
+{
+    if (records.size() <= limit)
+        return 0;
+    const size_t excess = records.size() - limit;
+    std::vector<uint8_t> dropped(records.size(), 0);
+    size_t online = 0;
+    // The online entries stored first go first.
+    for (size_t i = 0; i < records.size() && online < excess; ++i)
+        if (i != keep && records[i].online_marker != 0) {
+            dropped[i] = 1;
+            ++online;
+        }
+    size_t own = 0;
+    while (own_records_may_go && online + own < excess) {
+        const size_t lowest = lowest_record_of_biggest_variant(records, dropped, keep);
+        if (lowest == SIZE_MAX)
+            break;
+        dropped[lowest] = 1;
+        ++own;
+    }
+    size_t to = 0;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!dropped[i])
+            records[to++] = records[i];
+    records.resize(to);
+    log_error("\nhighscore list full (" + to_string(limit) + " records): " + to_string(online) +
+              " online entries and " + to_string(own) + " own records dropped");
+    return online + own;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "settings/Game_Profile.h"
+#include "settings/Profiles_And_Settings.h"
 #include "game/Score_Record.h"
 
 constexpr uint32_t highscore_header_size = 12;
@@ -14,9 +16,13 @@ constexpr uint32_t highscore_header_size = 12;
 constexpr float highscore_file_version = static_cast<float>(20090305);
 // The oldest file version whose records have today's layout.
 constexpr float highscore_oldest_version = 20081026.0f;
-// The largest file the list reads: 65536 records (162 MB; a record is a finished game, a
-// downloaded online list adds a hundred). A larger file is kept aside before it is read.
-constexpr uint64_t highscore_file_size_limit = highscore_header_size + (uint64_t{1} << 16) * sizeof(Score_Record);
+// The records a real file holds: each game profile of each player profile is a variant with its
+// own records and the downloaded online list of up to 100 entries; with 100 own records a
+// variant on top, 4 x 12 x (100 + 100) = 9,600 records, a file of 23,769,612 bytes. The program
+// never writes more; a larger file is kept aside before it is read.
+constexpr uint32_t highscore_online_list_entries = 100;
+constexpr uint32_t highscore_record_limit = profile_count * game_mode_count * 2 * highscore_online_list_entries;
+constexpr uint64_t highscore_file_size_limit = highscore_header_size + uint64_t{highscore_record_limit} * sizeof(Score_Record);
 
 // The CRC-32 of the records' bytes (0 for none).
 uint32_t highscore_records_crc(const std::vector<Score_Record>& records);
@@ -29,3 +35,10 @@ std::vector<uint8_t> highscore_file_image(const std::vector<Score_Record>& recor
 // that matches; `records` is then that list, with every name and comment ending in a zero byte
 // within its field. False leaves `records` as it was.
 bool read_highscore_file(const uint8_t* bytes, size_t size, std::vector<Score_Record>& records);
+
+// Drops records until at most `limit` remain: first the entries of online lists, those stored
+// first going first; then, when `own_records_may_go`, one at a time the lowest-ranked own record
+// of the variant with the most records. The record at index `keep` (when below the count) is
+// never dropped. Logs one line when something was dropped; returns how many records went.
+size_t fit_highscore_limit(std::vector<Score_Record>& records, size_t limit, bool own_records_may_go,
+                           size_t keep = SIZE_MAX);

@@ -107,6 +107,7 @@ bool Highscore_List::save_scores()
     log_info("\nsize of highscorefile:" + to_string(size));
     bool saved = false;
     if (!keep_file_) {
+        fit_highscore_limit(stored, highscore_record_limit, true);
         const std::vector<uint8_t> image = highscore_file_image(stored);
         log_info("\ncrc:" + to_string(highscore_records_crc(stored)));
         saved = platform::write_file_atomic(data_file_, image.data(), image.size(), highscore_file_mode);
@@ -197,6 +198,8 @@ void Highscore_List::add_record(const std::string& comment)
     entry.volume_serial = platform::volume_serial();
     entry.set_comment(comment.c_str());
     stored.push_back(entry);
+    // The file never grows past what a real one holds: other records make room, never this one.
+    fit_highscore_limit(stored, highscore_record_limit, true, stored.size() - 1);
 
     const int32_t place = new_record_place;
     select_variant_scores(nullptr);

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/Md5.h"
 #include "base/Shared_Helpers.h"
+#include "online/Highscore_File.h"
 #include "online/Highscore_List.h"
 
 int32_t upload_check_value(const Score_Record& record)
@@ -214,6 +215,8 @@ bool decode_online_score_list(const uint8_t* bytes, size_t size, std::vector<Sco
     return true;
 }
 
+static_assert(highscore_online_list_entries == online_list_max_entries, "the file's bound counts whole online lists");
+
 void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std::vector<Score_Record> entries)
 {
     // An empty list has no marker of its own: only the variant's online entries go.
@@ -232,6 +235,9 @@ void merge_online_scores(Highscore_List& list, const Game_Profile_Key& key, std:
         r.key = key;
         stored.push_back(r);
     }
+    // Downloaded entries never push the player's own records out: older online lists make room
+    // first, then as many of these as must.
+    fit_highscore_limit(stored, highscore_record_limit, false);
     list.select_variant_scores(nullptr);
 }
 

@@ -22,42 +22,44 @@
 
 namespace {
 
-// No song or playlist of this game comes near this; a larger file (or a device such as
-// /dev/zero named by a playlist) is not read into memory.
-const uint64_t max_music_file_bytes = 64ull * 1024 * 1024;
-
-// Songs tried in one step before the search gives up: each may take a read of up to
-// max_music_file_bytes, and a playlist may name thousands of files that are no songs.
-constexpr int songs_tried_per_step = 4;
-
 // Every Ogg file begins with a page, and every page with this mark.
 constexpr char ogg_page_mark[4] = {'O', 'g', 'g', 'S'};
 
-// The file whole, when it is a regular file of up to `limit` bytes and, for a song, begins with
-// an Ogg page: a song file that is none is not read.
-bool read_music_file(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = max_music_file_bytes,
-                     bool song = false)
+// A song file opens when it is a regular file that begins with an Ogg page; nothing more of it
+// is read here.
+bool song_file_opens(const std::string& path)
 {
-    bytes.clear();
     platform::Read_File file;
     if (!file.open(path)) {
         log_error("\ncould not open music file: " + path);
         return false;
     }
-    const uint64_t size = file.size();
-    if (size > limit) {
-        log_error("\nmusic file too large: " + path);
+    char first[sizeof ogg_page_mark] = {};
+    if (!file.read_at(0, first, sizeof first) || std::memcmp(first, ogg_page_mark, sizeof first) != 0) {
+        log_error("\nnot an Ogg file: " + path);
         return false;
     }
-    char first[sizeof ogg_page_mark] = {};
-    if (song && (!file.read_at(0, first, sizeof first) || std::memcmp(first, ogg_page_mark, sizeof first) != 0)) {
-        log_error("\nnot an Ogg file: " + path);
+    return true;
+}
+
+// A playlist file whole, when it is a regular file within the playlist text's limit.
+bool read_playlist_file(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    platform::Read_File file;
+    if (!file.open(path)) {
+        log_error("\ncould not open playlist file: " + path);
+        return false;
+    }
+    const uint64_t size = file.size();
+    if (size > xml_text_limit) {
+        log_error("\nplaylist " + path + " too large: " + std::to_string(size) + " bytes - playlist file defect.");
         return false;
     }
     bytes.resize(static_cast<size_t>(size));
     if (size > 0 && !file.read_at(0, bytes.data(), static_cast<uint32_t>(size))) {
         bytes.clear();
-        log_error("\ncould not read music file: " + path);
+        log_error("\ncould not read playlist file: " + path);
         return false;
     }
     return true;
@@ -154,7 +156,7 @@ void AudioEngine::cleanup()
     devices.clear();
     default_device = 0;
     songs.clear();
-    failed_starts_ = 0;
+    new_playlist();
     alcMakeContextCurrent(nullptr);
     if (context)
         alcDestroyContext(context);
@@ -304,17 +306,24 @@ void AudioEngine::update_sources()
 // ---------------------------------------------------------------------------------------------
 // Music and playlists
 
-bool AudioEngine::open_music_file(const std::vector<uint8_t>& file_image)
+template <class Open>
+bool AudioEngine::replace_music(const Open& open)
+{
+    log_info("\nenter critical section ...");
+    music.release();
+    current_song_ = -1;
+    const bool opened = open();
+    music.print_info();
+    log_info(" ..critical section left.");
+    return opened;
+}
+
+bool AudioEngine::open_music_file(std::vector<uint8_t> file_image, const std::string& name)
 {
     // Without a context the stream could make no source: the music waits for sound.
     if (file_image.empty() || !sound_on)
         return false;
-    log_info("\nenter critical section ...");
-    music.release();
-    const bool opened = music.open(file_image);
-    music.print_info();
-    log_info(" ..critical section left.");
-    return opened;
+    return replace_music([&] { return music.open(std::move(file_image), name); });
 }
 
 bool AudioEngine::play_music_from_archive(Data_Archive& archive, const std::string& name)
@@ -322,25 +331,41 @@ bool AudioEngine::play_music_from_archive(Data_Archive& archive, const std::stri
     std::vector<uint8_t> image;
     if (!archive.read_entry(name, image))
         return false;
-    failed_starts_ = 0;
-    return open_music_file(image);
+    song_search_ = false;
+    return open_music_file(std::move(image), archive.where(name));
+}
+
+void AudioEngine::new_playlist()
+{
+    song_failed_.assign(songs.size(), 0);
+    current_song_ = -1;
+    song_search_ = false;
+}
+
+void AudioEngine::mark_song_failed(int index)
+{
+    // A file listed many times is one song: it fails for every entry at once.
+    const std::string& name = songs[static_cast<size_t>(index)].fname;
+    for (size_t i = 0; i < songs.size(); ++i)
+        if (songs[i].fname == name)
+            song_failed_[i] = 1;
 }
 
 bool AudioEngine::load_playlist(const std::string& xml_text)
 {
-    failed_starts_ = 0;
-    if (!parse_playlist(xml_text, songs))
-        return false;
-    return play_random_song();
+    const bool read = parse_playlist(xml_text, songs);
+    new_playlist();
+    return read && play_random_song();
 }
 
 bool AudioEngine::load_playlist_file(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!read_music_file(path, bytes, xml_text_limit))
+    if (!read_playlist_file(path, bytes))
         return false;
-    failed_starts_ = 0;
-    return parse_playlist_bytes(bytes, songs, path) && play_random_song();
+    const bool read = parse_playlist_bytes(bytes, songs, path);
+    new_playlist();
+    return read && play_random_song();
 }
 
 bool AudioEngine::load_music_archive(const std::string& path)
@@ -351,8 +376,9 @@ bool AudioEngine::load_music_archive(const std::string& path)
     for (const char* name : music_archive_playlist_names) {
         if (!archive.exists(name))
             continue;
-        failed_starts_ = 0;
-        return read_archive_playlist(archive, name, songs) && play_random_song();
+        const bool read = read_archive_playlist(archive, name, songs);
+        new_playlist();
+        return read && play_random_song();
     }
     log_error("\nno playlist in the music archive " + path);
     return false;
@@ -380,20 +406,42 @@ bool AudioEngine::play_random_song()
     const float draw = static_cast<float>(count - 1) * static_cast<float>(music_random.next()) / 32767.0f;
     int index = static_cast<int>(std::floor(draw + 0.5f));
     index = index < 0 ? 0 : (index >= count ? count - 1 : index);
-    // A song that cannot be played gives way to the next one, so one bad entry does not end
-    // the music; no song is tried twice in one step, and a few at most.
-    const int tries = std::min(count, songs_tried_per_step);
-    for (int k = 0; k < tries; ++k)
-        if (open_music_path(songs[(index + k) % count].fname)) {
-            log_info("\nmusic: " + songs[(index + k) % count].fname);
+    song_search_ = true;
+    search_from_ = index;
+    return try_songs();
+}
+
+bool AudioEngine::try_songs()
+{
+    // A song that failed once is not tried again while this playlist stands; the others are
+    // tried in list order from the drawn one on, as many as this step allows. The search goes
+    // on in the next steps.
+    // Without sound no song could open: none is tried, so none counts as failed.
+    if (!sound_on)
+        return false;
+    const int count = static_cast<int>(songs.size());
+    for (int k = 0; k < count; ++k) {
+        const int index = (search_from_ + k) % count;
+        if (song_failed_[static_cast<size_t>(index)])
+            continue;
+        if (tries_this_step_ >= songs_tried_per_step || try_allowance_ <= 0) {
+            search_from_ = index;
+            return false;
+        }
+        ++tries_this_step_;
+        const uint64_t work_before = music.input_work();
+        const bool opened = open_music_path(songs[static_cast<size_t>(index)].fname);
+        try_allowance_ -= song_try_cost + static_cast<int64_t>(music.input_work() - work_before);
+        if (opened) {
+            current_song_ = index;
+            song_search_ = false;
+            log_info("\nmusic: " + songs[static_cast<size_t>(index)].fname);
             return true;
         }
-    if (tries == count) {
-        log_error("\nno song of the playlist can be played: the music stops.");
-    } else {
-        log_error("\nnone of " + std::to_string(tries) + " songs tried of the playlist's " + std::to_string(count) +
-                  " can be played: the music stops.");
+        mark_song_failed(index);
     }
+    song_search_ = false;
+    log_error("\nno song of the playlist can be played: the music stops.");
     // A song still sounding plays to its end; a finished one is closed, so that the next
     // steps do not try the list again.
     if (!music.playing())
@@ -403,27 +451,42 @@ bool AudioEngine::play_random_song()
 
 bool AudioEngine::play_song(int index)
 {
-    if (index < 0 || index >= static_cast<int>(songs.size()))
+    if (index < 0 || index >= static_cast<int>(songs.size()) || !sound_on)
         return false;
-    failed_starts_ = 0;
-    return open_music_path(songs[index].fname);
+    song_search_ = false;
+    if (!open_music_path(songs[static_cast<size_t>(index)].fname)) {
+        mark_song_failed(index);
+        return false;
+    }
+    current_song_ = index;
+    return true;
 }
 
 bool AudioEngine::open_music_path(const std::string& path)
 {
-    std::vector<uint8_t> image;
-    return read_music_file(path, image, max_music_file_bytes, true) && open_music_file(image);
+    // Checked before the playing song gives way: a missing song or one that is no Ogg file
+    // leaves it playing.
+    if (!song_file_opens(path) || !sound_on)
+        return false;
+    return replace_music([&] { return music.open_file(path); });
 }
 
 void AudioEngine::update_music()
 {
-    if (!sound_on || !music.is_open())
+    tries_this_step_ = 0;
+    try_allowance_ = std::min(try_allowance_ + song_try_allowance_per_step, song_try_allowance_burst);
+    if (!sound_on)
         return;
     if (music.playing()) {
         music.update();
         return;
     }
-    if (music.finished()) {
+    if (song_search_) {
+        if (!try_songs())
+            return;
+    } else if (!music.is_open()) {
+        return;
+    } else if (music.finished()) {
         if (songs.empty() || !play_random_song())
             return;
         // The next song starts in the same step, so that songs follow without a pause.
@@ -433,18 +496,21 @@ void AudioEngine::update_music()
 
 void AudioEngine::start_music_stream()
 {
-    if (music.play()) {
-        failed_starts_ = 0;
+    const uint64_t work_before = music.input_work();
+    const bool started = music.play();
+    if (current_song_ >= 0 || song_search_)
+        try_allowance_ -= static_cast<int64_t>(music.input_work() - work_before);
+    if (started)
         return;
+    // A song that opens but never plays (no sound, a damaged start) is not opened again while
+    // this playlist stands.
+    if (current_song_ >= 0) {
+        if (!music.input_refused())
+            log_error("\nsong does not play: " + songs[static_cast<size_t>(current_song_)].fname);
+        mark_song_failed(current_song_);
     }
-    // Songs that open but never play (no samples, a damaged start) would otherwise be opened
-    // again at every step.
-    if (++failed_starts_ > static_cast<int>(songs.size())) {
-        log_error("\nno song plays: the music stops.");
-        music.release();
-        failed_starts_ = 0;
-        return;
-    }
+    music.release();
+    current_song_ = -1;
     play_random_song();
 }
 

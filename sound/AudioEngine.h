@@ -25,6 +25,14 @@ class AudioEngine {
 public:
     static constexpr int voice_count = 32;
     static constexpr size_t max_devices = 16;
+    // Song tries are paid from an allowance counted in bytes read and checked (each try also
+    // costs song_try_cost for opening its file): it grows by this much a step, up to the burst,
+    // so that looking through a list of files that are no songs takes a small share of each
+    // second. And at most songs_tried_per_step songs are tried in one step.
+    static constexpr int64_t song_try_allowance_per_step = 128 * 1024;
+    static constexpr int64_t song_try_allowance_burst = 8 * 1024 * 1024;
+    static constexpr int64_t song_try_cost = 1024;
+    static constexpr int songs_tried_per_step = 1024;
 
     AudioEngine() = default;
     ~AudioEngine();
@@ -53,7 +61,7 @@ public:
 
     // Music. A new image replaces what plays; the next update starts it. False when nothing
     // was opened (empty image, not Ogg Vorbis, sound off).
-    bool open_music_file(const std::vector<uint8_t>& file_image);
+    bool open_music_file(std::vector<uint8_t> file_image, const std::string& name = "music");
     // A jingle or event music from an archive; the playlist follows when it ends.
     bool play_music_from_archive(Data_Archive& archive, const std::string& name);
     // Replaces the songs by those of the playlist document and starts a random one.
@@ -66,12 +74,14 @@ public:
     void start_first_music_source(const Player_Profile& profile, Data_Archive& program_archive,
                                   const std::string& program_path);
     // Opens a random song (music_random); a song that does not open gives way to the next in
-    // the list, four songs at most in one call. False when none opens: the music then stops
-    // (one log line says so).
+    // the list that has not failed yet. A song that fails (does not open or never plays) is
+    // not tried again until the playlist changes. Song tries are paid from an allowance that
+    // grows with the steps; when it is spent the search goes on in the next steps. False when
+    // no song opened in this call; when every song has failed the music stops (one log line).
     bool play_random_song();
     bool play_song(int index);
-    // A song file from disk: a regular file of up to 64 MiB that begins as an Ogg file ("OggS");
-    // nothing else is read.
+    // A song file from disk, streamed as it plays: a regular file that begins as an Ogg file
+    // ("OggS"); nothing else is read.
     bool open_music_path(const std::string& path);
     void update_music();
 
@@ -95,8 +105,18 @@ private:
     void prepare_init();
     void start_output(ALCdevice* opened_device, const ALCint* context_attributes);
     void start_music_stream();
+    void new_playlist();
+    void mark_song_failed(int index);
+    bool try_songs();
+    template <class Open>
+    bool replace_music(const Open& open);
 
-    int failed_starts_ = 0; // songs opened in a row that would not play
+    std::vector<uint8_t> song_failed_; // per song: it failed while this playlist stands
+    int current_song_ = -1;            // the song the stream holds; -1 for none or other music
+    bool song_search_ = false;         // a song is looked for, from search_from_ on
+    int search_from_ = 0;
+    int tries_this_step_ = 0;
+    int64_t try_allowance_ = song_try_allowance_burst; // bytes song tries may still read and check
 };
 
 // The device list as the setup window's help shows it.

@@ -16,30 +16,33 @@ bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs)
     return parse_playlist_bytes(bytes, songs);
 }
 
+namespace {
+
+// One line naming the playlist and why it is refused.
+bool refuse_playlist(const std::string& playlist, const std::string& reason)
+{
+    log_error("\n" + playlist + ": " + reason + " - playlist file defect.");
+    return false;
+}
+
+} // namespace
+
 bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs, const std::string& name)
 {
     songs.clear();
     const std::string playlist = name.empty() ? "playlist" : "playlist " + name;
-    if (bytes.size() > xml_text_limit) {
-        log_error("\n" + playlist + " too large: " + std::to_string(bytes.size()) + " bytes");
-        log_error("\n - playlist file defect.");
-        return false;
-    }
+    if (bytes.size() > xml_text_limit)
+        return refuse_playlist(playlist, "too large, " + std::to_string(bytes.size()) + " bytes");
     TiXmlDocument document(name.c_str());
     if (!parse_xml_bytes(document, bytes)) {
-        const std::string reason = document.Error() ? document.ErrorDesc()
-                                                    : xml_refusal(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        log_error("\n" + playlist + ": " + reason);
-        log_error("\n - playlist file defect.");
-        return false;
+        return refuse_playlist(playlist, document.Error() ? document.ErrorDesc()
+                                                          : xml_refusal(reinterpret_cast<const char*>(bytes.data()),
+                                                                        bytes.size()));
     }
     const TiXmlElement* root = document.RootElement();
-    const TiXmlElement* first = root && root->ValueStr() == "music" ? root->FirstChildElement("song") : nullptr;
-    if (!first) {
-        log_error("\n - playlist file defect.");
-        return false;
-    }
-    for (const TiXmlElement* e = first; e; e = e->NextSiblingElement("song")) {
+    if (!root || root->ValueStr() != "music")
+        return refuse_playlist(playlist, "no root element <music>");
+    for (const TiXmlElement* e = root->FirstChildElement("song"); e; e = e->NextSiblingElement("song")) {
         const char* fname = e->Attribute("fname");
         if (!fname || !*fname)
             continue;
@@ -57,6 +60,8 @@ bool parse_playlist_bytes(std::vector<uint8_t>& bytes, std::vector<Song>& songs,
             song.cover_image = cover;
         songs.push_back(song);
     }
+    if (songs.empty())
+        return refuse_playlist(playlist, "no <song> with a file name under <music>");
     return true;
 }
 
@@ -64,9 +69,8 @@ bool read_archive_playlist(Data_Archive& archive, const std::string& name, std::
 {
     songs.clear();
     std::vector<uint8_t> bytes;
-    if (!archive.read_entry(name, bytes, xml_text_limit)) {
-        log_error("\n - playlist file defect.");
+    // The archive's reader says in one line why the record cannot be read.
+    if (!archive.read_entry(name, bytes, xml_text_limit))
         return false;
-    }
     return parse_playlist_bytes(bytes, songs, archive.where(name));
 }

@@ -21,8 +21,8 @@ struct Song {
 constexpr size_t playlist_song_limit = 10000;
 
 // Reads the songs of a playlist document in document order; a song without "fname" is skipped.
-// False, with a log line and no songs, when the text is too long, is not XML or holds no song
-// under a root "music".
+// False, with one log line naming the playlist and the reason, and no songs, when the text is too
+// long, is not XML or holds no song with a file name under a root "music".
 bool parse_playlist(const std::string& xml_text, std::vector<Song>& songs);
 // The same, parsed in place (the XML padding is appended to `bytes`); the log lines name the
 // playlist when `name` is given.

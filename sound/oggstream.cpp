@@ -1,69 +1,16 @@
-// The Ogg music stream: memory callbacks for the decoder, decoding into two OpenAL buffers and
+// The Ogg music stream: the decoder over the page reader, decoding into two OpenAL buffers and
 // keeping them queued on one source.
 #include "sound/oggstream.h"
 
-#include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "base/Log.h"
 #include "base/Shared_Helpers.h"
 
-size_t ogg_memory_read(void* destination, size_t size, size_t count, void* source)
+int open_ogg_reader(Ogg_Page_Reader& reader, OggVorbis_File& file)
 {
-    Ogg_Memory_Source& m = *static_cast<Ogg_Memory_Source*>(source);
-    if (size != 0 && count > std::numeric_limits<size_t>::max() / size)
-        count = std::numeric_limits<size_t>::max() / size;
-    size_t n = size * count;
-    const size_t left = m.position < m.size ? m.size - m.position : 0;
-    if (n > left)
-        n = left;
-    if (n != 0)
-        std::memcpy(destination, m.data + m.position, n);
-    m.position += static_cast<uint32_t>(n);
-    return n;
-}
-
-int ogg_memory_seek(void* source, ogg_int64_t offset, int whence)
-{
-    Ogg_Memory_Source& m = *static_cast<Ogg_Memory_Source*>(source);
-    const ogg_int64_t size = m.size;
-    // The offset is brought into -size..size first, so that adding it cannot overflow.
-    const ogg_int64_t step = offset > size ? size : (offset < -size ? -size : offset);
-    ogg_int64_t to = 0;
-    switch (whence) {
-    case SEEK_SET:
-        to = step;
-        break;
-    case SEEK_CUR:
-        to = ogg_int64_t(m.position) + step;
-        break;
-    case SEEK_END:
-        to = size;
-        break;
-    default:
-        log_error("*** ERROR *** Unknown seek command in VorbisSeek\n");
-        return 0;
-    }
-    m.position = static_cast<uint32_t>(to < 0 ? 0 : (to > size ? size : to));
-    return 0;
-}
-
-int ogg_memory_close(void* /*source*/)
-{
-    return 0;
-}
-
-long ogg_memory_tell(void* source)
-{
-    return static_cast<long>(static_cast<Ogg_Memory_Source*>(source)->position);
-}
-
-int open_ogg_memory(Ogg_Memory_Source& source, OggVorbis_File& file)
-{
-    source.position = 0;
-    const ov_callbacks callbacks = {ogg_memory_read, ogg_memory_seek, ogg_memory_close, ogg_memory_tell};
-    return ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
+    const ov_callbacks callbacks = {Ogg_Page_Reader::read_callback, nullptr, nullptr, nullptr};
+    return ov_open_callbacks(&reader, &file, nullptr, 0, callbacks);
 }
 
 std::string ogg_error_text(int code)
@@ -94,26 +41,38 @@ bool oggstream::al_ok() const
     return false;
 }
 
-bool oggstream::open(const std::vector<uint8_t>& file_image)
+bool oggstream::open(std::vector<uint8_t> file_image, const std::string& name)
 {
     release();
-    if (file_image.size() > std::numeric_limits<uint32_t>::max()) {
-        log_error("\noggstream::open: Could not read Ogg file from memory.");
+    reader_.open_memory(std::move(file_image), name);
+    return start_decoder();
+}
+
+bool oggstream::open_file(const std::string& path)
+{
+    release();
+    if (!reader_.open_file(path)) {
+        log_error("\ncould not open music file: " + path);
         return false;
     }
-    image_ = file_image;
-    memory_ = {image_.data(), static_cast<uint32_t>(image_.size()), 0};
+    return start_decoder();
+}
 
-    if (open_ogg_memory(memory_, file_) < 0) {
-        log_error("\noggstream::open: Could not read Ogg file from memory.");
-        image_.clear();
+bool oggstream::start_decoder()
+{
+    const int opened = open_ogg_reader(reader_, file_);
+    if (opened < 0) {
+        // A song refused for its budget has said so already.
+        if (!reader_.refused())
+            log_error("\noggstream::open: could not read the Ogg file " + reader_.name() + ": " + ogg_error_text(opened));
+        close_reader();
         return false;
     }
     decoder_open_ = 1;
     info_ = ov_info(&file_, -1);
     comment_ = ov_comment(&file_, -1);
     if (!info_ || info_->channels < 1 || info_->rate < 1) {
-        log_error("\noggstream::open: Could not read Ogg file from memory.");
+        log_error("\noggstream::open: could not read the Ogg file " + reader_.name() + ": no channels or no rate.");
         release();
         return false;
     }
@@ -151,6 +110,12 @@ void oggstream::close_decoder()
     comment_ = nullptr;
 }
 
+void oggstream::close_reader()
+{
+    past_work_ += reader_.work_done();
+    reader_.close();
+}
+
 void oggstream::release()
 {
     if (open_) {
@@ -169,9 +134,7 @@ void oggstream::release()
     }
     close_decoder();
     source_ = 0;
-    image_.clear();
-    image_.shrink_to_fit();
-    memory_ = {};
+    close_reader();
     open_ = 0;
     finished_ = 0;
     decode_failed_ = 0;
@@ -207,6 +170,7 @@ bool oggstream::stream(ALuint buffer)
                                     &section);
         if (result > 0) {
             size += static_cast<uint32_t>(result);
+            reader_.sound_came();
         } else if (result < 0) {
             log_error("\noggstream::stream error:" + ogg_error_text(static_cast<int>(result)));
             decode_failed_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
-// oggstream: an Ogg Vorbis file held in memory, decoded with libvorbisfile and streamed into one
-// OpenAL source through two buffers that take turns. Refilled from the logic step; no thread.
+// oggstream: an Ogg Vorbis song read from its file (or a music file held in memory), decoded with
+// libvorbisfile and streamed into one OpenAL source through two buffers that take turns.
+// Refilled from the logic step; no thread.
 
 #include <cstdint>
 #include <string>
@@ -9,22 +10,12 @@
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
 
-// The read position over the file image that the decoder's callbacks move.
-struct Ogg_Memory_Source {
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    uint32_t position = 0;
-};
+#include "sound/Ogg_Page_Reader.h"
 
-// The decoder's input callbacks over an Ogg_Memory_Source (the datasource pointer).
-size_t ogg_memory_read(void* destination, size_t size, size_t count, void* source);
-int ogg_memory_seek(void* source, ogg_int64_t offset, int whence);
-int ogg_memory_close(void* source);
-long ogg_memory_tell(void* source);
-
-// Opens the decoder on the memory source (position 0) through the callbacks above; vorbisfile's
-// result (0, or below 0 when the bytes are not Ogg Vorbis).
-int open_ogg_memory(Ogg_Memory_Source& source, OggVorbis_File& file);
+// Opens the decoder on the reader through its read callback, without seeking (the decoder's
+// search for a stream's last page would read the file again and again); vorbisfile's result
+// (0, or below 0 when the bytes are not Ogg Vorbis).
+int open_ogg_reader(Ogg_Page_Reader& reader, OggVorbis_File& file);
 
 // The text of a vorbisfile result code.
 std::string ogg_error_text(int code);
@@ -38,9 +29,11 @@ public:
     oggstream(const oggstream&) = delete;
     oggstream& operator=(const oggstream&) = delete;
 
-    // Copies the image and opens it; false (stream closed, one log line) when it is not Ogg
-    // Vorbis or OpenAL refuses the source.
-    bool open(const std::vector<uint8_t>& file_image);
+    // Opens the image (kept, not copied); false (stream closed, one log line) when it is not
+    // Ogg Vorbis or OpenAL refuses the source. `name` is what the log lines call it.
+    bool open(std::vector<uint8_t> file_image, const std::string& name = "music");
+    // The same for a song read from its file as it plays.
+    bool open_file(const std::string& path);
     void release();
     void print_info() const;
     // Queues what is decoded and starts the source. After a stall that ran the queue dry it
@@ -55,11 +48,17 @@ public:
 
     bool is_open() const { return open_ != 0; }
     bool finished() const { return finished_ != 0; }
+    // The song's input was refused for its budget (its reader said so in the log).
+    bool input_refused() const { return reader_.refused(); }
+    // Bytes the input readers of this stream have searched and checked, over all songs.
+    uint64_t input_work() const { return past_work_ + reader_.work_done(); }
     ALuint source() const { return source_; }
     ALenum format() const { return format_; }
     long rate() const { return info_ ? info_->rate : 0; }
 
 private:
+    bool start_decoder();
+    void close_reader();
     void close_decoder();
     bool al_ok() const;
 
@@ -71,8 +70,8 @@ private:
     uint8_t finished_ = 0;
     uint8_t decoder_open_ = 0;
     uint8_t decode_failed_ = 0;
-    std::vector<uint8_t> image_;
-    Ogg_Memory_Source memory_;
+    Ogg_Page_Reader reader_;
+    uint64_t past_work_ = 0;
     OggVorbis_File file_{};
     vorbis_info* info_ = nullptr;
     vorbis_comment* comment_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -205,4 +206,29 @@ Run_Result run_program(const std::vector<std::string>& argv, const std::string& 
     result.out = slurp(out_path);
     result.err = slurp(err_path);
     return result;
+}
+
+std::vector<uint8_t> ogg_header_pages(const std::vector<uint8_t>& song)
+{
+    size_t at = 0;
+    while (at + 27 <= song.size()) {
+        int64_t granule = 0;
+        std::memcpy(&granule, &song[at + 6], sizeof granule);
+        if (at > 0 && granule != 0)
+            break;
+        size_t size = 27 + song[at + 26];
+        for (size_t i = 0; i < song[at + 26] && at + 27 + i < song.size(); ++i)
+            size += song[at + 27 + i];
+        at += size;
+    }
+    return std::vector<uint8_t>(song.begin(), song.begin() + static_cast<std::ptrdiff_t>(std::min(at, song.size())));
+}
+
+std::vector<uint8_t> with_false_page_heads(std::vector<uint8_t> headers, size_t size)
+{
+    std::vector<uint8_t> head(32, 0xFF);
+    std::memcpy(head.data(), "OggS\0\0", 6);
+    while (headers.size() + head.size() <= size)
+        headers.insert(headers.end(), head.begin(), head.end());
+    return headers;
 }

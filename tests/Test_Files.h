@@ -102,3 +102,9 @@ pid_t start_program(const std::vector<std::string>& argv, const std::string& cwd
 // Runs a program as start_program does and waits for it.
 Run_Result run_program(const std::vector<std::string>& argv, const std::string& cwd,
                        const std::vector<std::string>& environment = {});
+
+// The pages of an Ogg file up to its first page of sound (a Vorbis song's three headers).
+std::vector<uint8_t> ogg_header_pages(const std::vector<uint8_t>& song);
+// Those pages, then a false page head every 32 bytes up to `size` bytes: each claims a long page
+// whose checksum fails.
+std::vector<uint8_t> with_false_page_heads(std::vector<uint8_t> headers, size_t size);

@@ -35,6 +35,7 @@
 #include "online/Highscore_File.h"
 #include "online/Highscore_List.h"
 #include "online/Highscore_Page.h"
+#include "online/Online_Scores.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "base/Random.h"
@@ -902,5 +903,109 @@ TEST_F(Highscores, AnUnreadableFileIsLeftAsItIsWithItsPage)
             EXPECT_EQ(read_bytes(data_file()), old);
         EXPECT_EQ(read_text(page_file()), "the old page");
         EXPECT_EQ(files_starting(dir.path(), "highscore.dat.bad"), std::vector<std::string>{});
+    }
+}
+
+// At its bound the file never grows: a new record makes room among the online entries first
+// (those stored first), then as the lowest own record of the variant with the most records, and
+// is never dropped itself; a downloaded list makes room among online entries only.
+TEST_F(Highscores, AtItsBoundTheFileMakesRoomAndNeverGrows)
+{
+    const size_t limit = highscore_record_limit;
+    EXPECT_EQ(limit, 9600u);
+    EXPECT_EQ(highscore_file_size_limit, 23769612u);
+    Game_Profile_Key other = variant();
+    other.width += 1;
+    // Better records have more points and less time, so both orders agree.
+    const auto record = [](const Game_Profile_Key& key, int32_t score, uint32_t marker) {
+        Score_Record r;
+        r.key = key;
+        r.score = score;
+        r.time = 1000000 - score;
+        r.entry_time = score;
+        r.online_marker = marker;
+        return r;
+    };
+    const auto records = [&](std::vector<Score_Record>& to, const Game_Profile_Key& key, int from, int count,
+                             uint32_t marker = 0) {
+        for (int i = 0; i < count; ++i)
+            to.push_back(record(key, from + i, marker));
+    };
+    const auto has = [](const std::vector<Score_Record>& list, int32_t score, bool online) {
+        for (const Score_Record& r : list)
+            if (r.score == score && (r.online_marker != 0) == online)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Score_Record>&)> fill; // the file: `limit` records
+        int32_t new_score;                                    // -1: a downloaded list comes instead
+        std::vector<int32_t> gone;                            // own records that must go
+        std::vector<int32_t> gone_online;                     // online entries that must go
+        size_t online_after;
+    };
+    const Case cases[] = {
+        {"own records only, the new one the lowest of the biggest variant",
+         [&](std::vector<Score_Record>& r) {
+             records(r, variant(), 1000, 5000);
+             records(r, other, 20000, 4600);
+         },
+         50, {1000}, {}, 0},
+        {"own records only, another variant the biggest",
+         [&](std::vector<Score_Record>& r) {
+             records(r, variant(), 1000, 4000);
+             records(r, other, 20000, 5600);
+         },
+         5000, {20000}, {}, 0},
+        {"online entries go first, the first stored",
+         [&](std::vector<Score_Record>& r) {
+             records(r, other, 500000, 50, 7);
+             records(r, variant(), 1000, 9500);
+             records(r, variant(), 600000, 50, 9);
+         },
+         5000, {}, {500000}, 99},
+        {"a downloaded list pushes no own record out",
+         [&](std::vector<Score_Record>& r) {
+             records(r, other, 500000, 50, 7);
+             records(r, variant(), 1000, 9550);
+         },
+         -1, {}, {500000, 500049, 700000, 700049}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Score_Record> full;
+        c.fill(full);
+        ASSERT_EQ(full.size(), limit);
+        write_bytes(data_file(), highscore_file_image(full));
+        Log_Capture log;
+        {
+            auto list = open_list();
+            ASSERT_EQ(list->stored.size(), limit);
+            if (c.new_score >= 0) {
+                add(*list, c.new_score, "new");
+            } else {
+                std::vector<Score_Record> download;
+                records(download, variant(), 700000, 100, 8);
+                merge_online_scores(*list, variant(), download);
+            }
+        }
+        std::vector<Score_Record> now;
+        const std::vector<uint8_t> saved = read_bytes(data_file());
+        ASSERT_TRUE(read_highscore_file(saved.data(), saved.size(), now));
+        ASSERT_EQ(now.size(), limit);
+        if (c.new_score >= 0) {
+            EXPECT_TRUE(has(now, c.new_score, false)) << "the new record stays";
+            EXPECT_EQ(std::string(now.back().comment), "new");
+        }
+        for (int32_t score : c.gone)
+            EXPECT_FALSE(has(now, score, false)) << score;
+        for (int32_t score : c.gone_online)
+            EXPECT_FALSE(has(now, score, true)) << score;
+        size_t online = 0;
+        for (const Score_Record& r : now)
+            online += r.online_marker != 0;
+        EXPECT_EQ(online, c.online_after);
+        EXPECT_NE(log.err.find("\nhighscore list full (9600 records): "), std::string::npos) << log.err.substr(0, 400);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -61,47 +62,102 @@ Heard listen(Loopback_Engine& loop, int count)
 
 } // namespace
 
-TEST(Ogg_Memory, CallbacksStayInsideTheImage)
-{
-    const uint8_t bytes[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    Ogg_Memory_Source m{bytes, 10, 0};
-    uint8_t out[16] = {};
-    EXPECT_EQ(ogg_memory_read(out, 1, 4, &m), 4u);
-    EXPECT_EQ(out[3], 3);
-    EXPECT_EQ(ogg_memory_tell(&m), 4);
+namespace {
 
+uint32_t page_size_at(const std::vector<uint8_t>& song, size_t at)
+{
+    uint32_t size = 27 + song[at + 26];
+    for (uint32_t i = 0; i < song[at + 26]; ++i)
+        size += song[at + 27 + i];
+    return size;
+}
+
+// A song's header pages, then false page heads up to `size`.
+std::vector<uint8_t> false_pages_song(uint64_t size)
+{
+    return with_false_page_heads(ogg_header_pages(tone_ogg(1.0f)), size);
+}
+
+std::vector<uint8_t> read_all(Ogg_Page_Reader& reader)
+{
+    std::vector<uint8_t> out;
+    uint8_t piece[3000];
+    for (size_t n; (n = reader.read(piece, sizeof piece)) > 0;)
+        out.insert(out.end(), piece, piece + n);
+    return out;
+}
+
+} // namespace
+
+// The decoder's input: whole pages with a good checksum, front to back, the bytes between them
+// passed over; a song without sound is refused within its budget of input and of checking.
+TEST(Ogg_Pages, OnlyCheckedPagesPassAndASilentSongIsRefusedWithinItsBudget)
+{
+    Temp_Dir dir;
+    const std::vector<uint8_t> song = tone_ogg(3.0f);
+    std::vector<uint8_t> with_junk;
+    for (size_t at = 0; at < song.size();) {
+        const uint32_t size = page_size_at(song, at);
+        with_junk.insert(with_junk.end(), song.begin() + static_cast<std::ptrdiff_t>(at),
+                         song.begin() + static_cast<std::ptrdiff_t>(at + size));
+        // A false page head (its checksum fails) and bytes of nothing between the pages.
+        std::vector<uint8_t> junk = bytes_of("OggS\0\0 no page at all");
+        junk.resize(300, 0x4F);
+        with_junk.insert(with_junk.end(), junk.begin(), junk.end());
+        at += size;
+    }
+    const uint64_t window = 128 * 1024;
+    const uint64_t page = 27 + 255 + 255 * 255;
     struct Case {
         const char* name;
-        ogg_int64_t offset;
-        int whence;
-        uint32_t from;
-        uint32_t to;
+        std::vector<uint8_t> first; // the file's first bytes
+        uint64_t size;              // the file's size (zeros after the first bytes)
+        bool refused;
+        std::vector<uint8_t> pages; // what the decoder gets, when not refused
     };
     const Case cases[] = {
-        {"set", 7, SEEK_SET, 0, 7},
-        {"set past the end", 99, SEEK_SET, 0, 10},
-        {"set before the start", -3, SEEK_SET, 5, 0},
-        {"forward", 3, SEEK_CUR, 4, 7},
-        {"back", -3, SEEK_CUR, 4, 1},
-        {"back past the start", -30, SEEK_CUR, 4, 0},
-        {"huge forward", INT64_MAX, SEEK_CUR, 4, 10},
-        {"huge back", INT64_MIN, SEEK_CUR, 4, 0},
-        {"end ignores the offset", -5, SEEK_END, 2, 10},
-        {"unknown whence keeps the position", 1, 77, 6, 6},
+        {"a song", song, song.size(), false, song},
+        {"a song with junk between its pages", with_junk, with_junk.size(), false, song},
+        {"false page heads every 32 bytes to 2 MiB", false_pages_song(2 << 20), 2 << 20, true, {}},
+        {"zeros to 64 MiB after the headers", ogg_header_pages(song), uint64_t(64) << 20, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m.position = c.from;
-        EXPECT_EQ(ogg_memory_seek(&m, c.offset, c.whence), 0);
-        EXPECT_EQ(m.position, c.to);
+        write_sparse_file(dir.file("song.ogg"), c.first, c.size);
+        Log_Capture log;
+        Ogg_Page_Reader reader;
+        ASSERT_TRUE(reader.open_file(dir.file("song.ogg")));
+        const std::vector<uint8_t> out = read_all(reader);
+        EXPECT_EQ(reader.refused(), c.refused);
+        if (!c.refused) {
+            EXPECT_TRUE(out == c.pages);
+            EXPECT_TRUE(log.err.empty()) << log.err;
+            continue;
+        }
+        EXPECT_LE(reader.input_used(), Ogg_Page_Reader::silent_input_limit + window + page);
+        EXPECT_LE(reader.work_done(), Ogg_Page_Reader::silent_work_limit + window + 2 * page);
+        EXPECT_EQ(count_of(log.err, "\n"), 1u) << log.err;
+        EXPECT_NE(log.err.find("\nsong refused: "), std::string::npos) << log.err;
+        EXPECT_NE(log.err.find(dir.file("song.ogg")), std::string::npos) << log.err;
     }
-    Log_Capture log;
-    ogg_memory_seek(&m, 0, 77);
-    EXPECT_EQ(log.err, "*** ERROR *** Unknown seek command in VorbisSeek\n");
-    m.position = 8;
-    EXPECT_EQ(ogg_memory_read(out, 1, 16, &m), 2u);
-    EXPECT_EQ(ogg_memory_read(out, 1, 16, &m), 0u);
-    EXPECT_EQ(ogg_memory_read(out, SIZE_MAX, 2, &m), 0u);
+
+    // Sound starts the budget again: a song longer than the budget is read to its end (the
+    // game's songs one after another, a chained Ogg file).
+    std::vector<uint8_t> long_song;
+    for (const char* name : {"floating", "starfall", "cascade"}) {
+        const std::vector<uint8_t> part = read_bytes(std::string(QM_SOURCE_DIR) + "/data/music/" + name + ".ogg");
+        long_song.insert(long_song.end(), part.begin(), part.end());
+    }
+    ASSERT_GT(long_song.size(), 2 * Ogg_Page_Reader::silent_input_limit);
+    Ogg_Page_Reader reader;
+    reader.open_memory(long_song, "long");
+    std::vector<uint8_t> out;
+    uint8_t piece[4096];
+    for (size_t n; (n = reader.read(piece, sizeof piece)) > 0;) {
+        out.insert(out.end(), piece, piece + n);
+        reader.sound_came();
+    }
+    EXPECT_TRUE(out == long_song);
 }
 
 TEST(Ogg_Stream, ASongPlaysToItsEndWithoutAGapAcrossRefills)
@@ -282,13 +338,63 @@ TEST(Playlists, Parsing)
         for (const Song& s : songs)
             fnames.push_back(s.fname);
         EXPECT_EQ(fnames, c.fnames);
-        EXPECT_EQ(log.err.find("\n - playlist file defect.") != std::string::npos, !c.ok);
+        EXPECT_EQ(log.err.find(" - playlist file defect.") != std::string::npos, !c.ok);
     }
     std::vector<Song> songs;
     ASSERT_TRUE(parse_playlist("<music><song fname='f' title='T' description='D' cover_image='C'/></music>", songs));
     EXPECT_EQ(songs[0].title, "T");
     EXPECT_EQ(songs[0].description, "D");
     EXPECT_EQ(songs[0].cover_image, "C");
+}
+
+// A refused playlist, loose or in a music archive, is one log line that names it and says why.
+TEST(Playlists, ARefusedPlaylistIsOneLineNamingItAndTheReason)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    const std::string defect = " - playlist file defect.";
+    const std::string too_long = "<music><song fname='a.ogg'/>" + std::string(xml_text_limit, ' ') + "</music>";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool in_archive;
+        std::string line; // the whole failure stream, or its start when `reason_follows`
+        bool reason_follows;
+    };
+    const Case cases[] = {
+        {"another root", "<songs><song fname='a.ogg'/></songs>", false,
+         "\nplaylist list.xml: no root element <music>" + defect, false},
+        {"no song", "<music><track fname='a.ogg'/></music>", false,
+         "\nplaylist list.xml: no <song> with a file name under <music>" + defect, false},
+        {"songs without a file name", "<music><song title='x'/></music>", false,
+         "\nplaylist list.xml: no <song> with a file name under <music>" + defect, false},
+        {"not XML", "<music><song fname='a.ogg'></music", false, "\nplaylist list.xml: ", true},
+        {"too large", too_long, false,
+         "\nplaylist list.xml too large: " + std::to_string(too_long.size()) + " bytes" + defect, false},
+        {"another root in an archive", "<songs><song fname='a.ogg'/></songs>", true,
+         "\nplaylist data/music/music.xml in music.pak: no root element <music>" + defect, false},
+        {"not XML in an archive", "<music><song fname='a.ogg'></music", true,
+         "\nplaylist data/music/music.xml in music.pak: ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.in_archive)
+            write_bytes(dir.file("music.pak"), archive_of({{"data/music/music.xml", bytes_of(c.text)}}));
+        else
+            write_text(dir.file("list.xml"), c.text);
+        Log_Capture log;
+        Loopback_Engine loop;
+        EXPECT_FALSE(c.in_archive ? loop.engine.load_music_archive("music.pak") : loop.engine.load_playlist_file("list.xml"));
+        EXPECT_TRUE(loop.engine.songs.empty());
+        EXPECT_EQ(count_of(log.err, "\n"), 1u) << log.err;
+        if (!c.reason_follows) {
+            EXPECT_EQ(log.err, c.line);
+            continue;
+        }
+        EXPECT_EQ(log.err.rfind(c.line, 0), 0u) << log.err;
+        EXPECT_GT(log.err.size(), c.line.size() + defect.size()) << "a reason: " << log.err;
+        EXPECT_EQ(log.err.substr(log.err.size() - defect.size()), defect) << log.err;
+    }
 }
 
 TEST(Playlists, ALongListKeepsItsFirstSongsUpToTheLimit)
@@ -307,12 +413,12 @@ TEST(Playlists, ALongListKeepsItsFirstSongsUpToTheLimit)
     const std::string too_long = "<music><song fname='a.ogg'/>" + std::string(xml_text_limit, ' ') + "</music>";
     EXPECT_FALSE(parse_playlist(too_long, songs));
     EXPECT_TRUE(songs.empty());
-    EXPECT_NE(log.err.find("\nplaylist too large: "), std::string::npos);
+    EXPECT_NE(log.err.find("\nplaylist: too large, "), std::string::npos);
     Temp_Dir dir;
     write_text(dir.file("long.xml"), too_long);
     Loopback_Engine loop;
     EXPECT_FALSE(loop.engine.load_playlist_file(dir.file("long.xml")));
-    EXPECT_NE(log.err.find("\nmusic file too large: " + dir.file("long.xml")), std::string::npos);
+    EXPECT_NE(log.err.find("\nplaylist " + dir.file("long.xml") + " too large: "), std::string::npos);
 }
 
 TEST(Playlists, TheFirstMusicSourceThatExists)
@@ -379,8 +485,8 @@ TEST(Playlists, APlaylistOfMissingSongsLetsThePlayingSongEnd)
     for (double r : heard.rms)
         loud += r >= silent_rms;
     EXPECT_NEAR(loud, 45, 1);
-    // Tried when the list came and once more when the song ended; then the music rests.
-    EXPECT_EQ(count_of(log.err, "could not open music file: missing.ogg"), 2u);
+    // Tried when the list came, not again when the song ended: the music then rests.
+    EXPECT_EQ(count_of(log.err, "could not open music file: missing.ogg"), 1u);
     EXPECT_FALSE(loop.engine.music.is_open());
 }
 
@@ -445,14 +551,16 @@ TEST(Damaged_Inputs, LogLineAndSilence)
         };
     };
     const Case cases[] = {
-        {"Ogg cut inside its headers", playlist_of("cut_header.ogg"), "Could not read Ogg file from memory."},
-        {"Ogg with corrupt headers", playlist_of("corrupt_header.ogg"), "Could not read Ogg file from memory."},
+        {"Ogg cut inside its headers", playlist_of("cut_header.ogg"), "could not read the Ogg file cut_header.ogg: "},
+        {"Ogg with corrupt headers", playlist_of("corrupt_header.ogg"),
+         "could not read the Ogg file corrupt_header.ogg: "},
         {"text as a song", playlist_of("text.ogg"), "\nnot an Ogg file: text.ogg"},
         {"empty song file", playlist_of("empty.ogg"), "no song of the playlist can be played"},
         {"playlist naming a missing file", playlist_of("missing.ogg"), "could not open music file: missing.ogg"},
         {"a device as a song", playlist_of("/dev/zero"), "could not open music file: /dev/zero"},
         {"malformed XML", [](AudioEngine& e) { e.load_playlist("<music><song fname='a.ogg'"); }, "playlist file defect"},
-        {"missing playlist file", [](AudioEngine& e) { e.load_playlist_file("none.xml"); }, "could not open music file"},
+        {"missing playlist file", [](AudioEngine& e) { e.load_playlist_file("none.xml"); },
+         "\ncould not open playlist file: none.xml"},
         {"empty archive", [](AudioEngine& e) { e.load_music_archive("empty.pak"); }, "no playlist in the music archive"},
         {"not an archive", [](AudioEngine& e) { e.load_music_archive("not_an_archive.pak"); }, "not_an_archive.pak"},
         {"missing archive", [](AudioEngine& e) { e.load_music_archive("none.pak"); }, "none.pak"},
@@ -528,13 +636,34 @@ uint64_t bytes_read_so_far()
     return at == std::string::npos ? 0 : std::stoull(text.substr(at + 7));
 }
 
+// Seconds of processor time this thread has used.
+double thread_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+std::vector<std::string> numbered(const std::string& stem, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(stem + std::to_string(i) + ".ogg");
+    return names;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 } // namespace
 
-// A song is read whole only when its first bytes are an Ogg page's ("OggS"), and one step tries
-// four songs at most: a playlist of ten thousand entries naming files that are no songs reads a
-// few bytes of each of four, or four whole, and logs one line for each and one that the music
-// stops.
-TEST(Damaged_Inputs, SongsThatAreNoSongsAreNotReadWholeAndAFewAreTriedAtOnce)
+// A song is opened only when its first bytes are an Ogg page's ("OggS"), and is never read
+// whole: a playlist of ten thousand entries naming one file that is no song, or one of Ogg page
+// marks and nothing else, reads a few bytes of it, or its budget, once; then the music stops.
+TEST(Damaged_Inputs, SongsThatAreNoSongsAreNotReadWholeAndTriedOnce)
 {
     Temp_Dir dir;
     Scoped_Cwd cwd(dir.path());
@@ -544,19 +673,14 @@ TEST(Damaged_Inputs, SongsThatAreNoSongsAreNotReadWholeAndAFewAreTriedAtOnce)
     struct Case {
         const char* name;
         std::vector<std::string> songs;
-        uint64_t most_read;   // bytes read from the song files in all
-        std::string log_line; // for each song tried
-        size_t lines;         // of the failure stream
-        std::string last_line;
+        uint64_t most_read; // bytes read from the song files in all
+        std::string log_line;
     };
-    const std::string stops = "\nnone of 4 songs tried of the playlist's 10000 can be played: the music stops.";
     const Case cases[] = {
-        {"a program named once", {"program"}, 4096, "\nnot an Ogg file: program", 2,
-         "\nno song of the playlist can be played: the music stops."},
-        {"a program named 10000 times", std::vector<std::string>(10000, "program"), 4 * 4096,
-         "\nnot an Ogg file: program", 5, stops},
-        {"Ogg pages of nothing named 10000 times", std::vector<std::string>(10000, "pages.ogg"), 4 * size + 4 * 4096,
-         "Could not read Ogg file from memory.", 5, stops},
+        {"a program named once", {"program"}, 4096, "\nnot an Ogg file: program"},
+        {"a program named 10000 times", std::vector<std::string>(10000, "program"), 4096, "\nnot an Ogg file: program"},
+        {"Ogg page marks and nothing else named 10000 times", std::vector<std::string>(10000, "pages.ogg"), 640 * 1024,
+         "\nsong refused: no sound in 256 KiB of pages.ogg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -564,13 +688,127 @@ TEST(Damaged_Inputs, SongsThatAreNoSongsAreNotReadWholeAndAFewAreTriedAtOnce)
         Log_Capture log;
         const uint64_t read_before = bytes_read_so_far();
         EXPECT_FALSE(loop.engine.load_playlist(playlist_xml(c.songs)));
+        listen(loop, 50);
         EXPECT_LE(bytes_read_so_far() - read_before, c.most_read);
         EXPECT_EQ(loop.engine.songs.size(), c.songs.size());
-        EXPECT_EQ(count_of(log.err, "\n"), c.lines) << log.err.substr(0, 1000);
-        EXPECT_EQ(count_of(log.err, c.log_line), c.lines - 1);
-        EXPECT_EQ(log.err.substr(log.err.rfind('\n')), c.last_line);
+        EXPECT_EQ(log.err, c.log_line + "\nno song of the playlist can be played: the music stops.");
         EXPECT_FALSE(loop.engine.music.is_open());
     }
+}
+
+// A song file of a song's header pages and then false page heads every 32 bytes: the open does
+// not search the file backwards (which costs the square of its size: seconds for 1 MiB), the
+// decoding gives up within its budget, and the next song plays at once.
+TEST(Damaged_Inputs, FalsePageHeadsNeitherHoldTheStepNorStopTheMusic)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    write_bytes(dir.file("false.ogg"), false_pages_song(1 << 20));
+    write_bytes(dir.file("good.ogg"), tone_ogg(2.0f));
+    Log_Capture log;
+    Loopback_Engine loop;
+    loop.engine.music_random.seed(1); // 41: the first song
+    const double before = thread_seconds();
+    loop.engine.load_playlist(playlist_xml({"false.ogg", "good.ogg"}));
+    const Heard heard = listen(loop, 10);
+    // Milliseconds are needed; the fault took seconds.
+    EXPECT_LT(thread_seconds() - before, 2.0);
+    EXPECT_GE(heard.rms[1], silent_rms);
+    EXPECT_NE(log.err.find("\nsong refused: no Ogg page found in 4096 KiB of checking in false.ogg"), std::string::npos)
+        << log.err;
+}
+
+// Songs that open but never play (header pages, then nothing): each is opened once while its
+// playlist stands, however often it is listed, and the tries read no more than an allowance
+// that grows with the steps (under 0.2 MiB a step): the steps keep their time for the
+// game.
+TEST(Damaged_Inputs, SongsThatNeverPlayAreOpenedOnceAndTheirTriesAreRationed)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    const std::vector<uint8_t> headers = ogg_header_pages(tone_ogg(1.0f));
+    write_sparse_file(dir.file("silent.ogg"), headers, 8 << 20);
+    for (const std::string& name : numbered("silent", 300))
+        write_sparse_file(dir.file(name), headers, 1 << 20);
+    struct Case {
+        const char* name;
+        std::vector<std::string> songs;
+        size_t opens;
+    };
+    const Case cases[] = {
+        {"one such song listed 10000 times", std::vector<std::string>(10000, "silent.ogg"), 1},
+        {"300 such songs", numbered("silent", 300), 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log_Capture log;
+        Loopback_Engine loop;
+        const uint64_t read_before = bytes_read_so_far();
+        loop.engine.load_playlist(playlist_xml(c.songs));
+        for (int step = 1; step <= 2000; ++step) {
+            loop.step();
+            const uint64_t read = bytes_read_so_far() - read_before;
+            ASSERT_LE(read, (10u << 20) + uint64_t(step) * (192u << 10)) << "step " << step;
+        }
+        EXPECT_EQ(count_of(log.out, "enter critical section"), c.opens);
+        EXPECT_EQ(count_of(log.err, "\nno song of the playlist can be played: the music stops."), 1u);
+        EXPECT_FALSE(loop.engine.music.is_open());
+    }
+}
+
+// Whenever one listed song can play, the music plays: songs that fail give way to the ones not
+// yet tried, however many fail first and wherever the random choice starts.
+TEST(Damaged_Inputs, TheMusicPlaysWheneverAListedSongCan)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    write_bytes(dir.file("good.ogg"), tone_ogg(2.0f));
+    for (const std::string& name : numbered("text", 500))
+        write_text(dir.file(name), "not a song");
+    const std::vector<uint8_t> headers = ogg_header_pages(tone_ogg(1.0f));
+    for (const std::string& name : numbered("silent", 50))
+        write_sparse_file(dir.file(name), headers, 300 << 10);
+    struct Case {
+        const char* name;
+        std::vector<std::string> songs;
+    };
+    const Case cases[] = {
+        {"3 good songs, then 100 missing ones", std::vector<std::string>(3, "good.ogg") + numbered("missing", 100)},
+        {"500 text files, then a good song", numbered("text", 500) + std::vector<std::string>{"good.ogg"}},
+        {"a good song among 50 that never play", numbered("silent", 25) + std::vector<std::string>{"good.ogg"} +
+                                                      numbered("silent", 50)},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            Log_Capture log;
+            Loopback_Engine loop;
+            loop.engine.music_random.seed(seed);
+            loop.engine.load_playlist(playlist_xml(c.songs));
+            const std::vector<double> rms = loop.run(300);
+            EXPECT_GE(first_loud_step(rms), 0) << log.err.substr(0, 300);
+            EXPECT_EQ(log.err.find("the music stops"), std::string::npos);
+        }
+    }
+}
+
+// Songs are read from their files as they play, never whole: four 64 MiB song files hold no
+// more memory than one piece of each.
+TEST(Damaged_Inputs, SongsAreStreamedFromTheirFiles)
+{
+    Temp_Dir dir;
+    Scoped_Cwd cwd(dir.path());
+    const std::vector<uint8_t> headers = ogg_header_pages(tone_ogg(1.0f));
+    for (const std::string& name : numbered("big", 4))
+        write_sparse_file(dir.file(name), headers, uint64_t(64) << 20);
+    ASSERT_TRUE(reset_peak_memory());
+    const long peak_before = peak_memory_kib();
+    Log_Capture log;
+    Loopback_Engine loop;
+    loop.engine.load_playlist(playlist_xml(numbered("big", 4)));
+    listen(loop, 50);
+    EXPECT_LT(peak_memory_kib() - peak_before, 16 * 1024);
+    EXPECT_EQ(count_of(log.err, "\nsong refused: no sound in 256 KiB of big"), 4u) << log.err;
 }
 
 TEST(Damaged_Inputs, ABadSongGivesWayToAGoodOne)

@@ -296,10 +296,10 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
              write_sparse_file(dir.file("library.so"), bytes_of("\x7F" "ELF"), 25000000);
              archive_of(playlist_of(8800, "library.so"), 0, 0)(dir);
          },
-         "\nnot an Ogg file: library.so", 4},
+         "\nnot an Ogg file: library.so"},
         {"10000 songs name the program itself",
          [&](const Temp_Dir& dir) { archive_of(playlist_of(10000, "quillmarn"), 0, 0)(dir); },
-         "\nnone of 4 songs tried of the playlist's 10000 can be played: the music stops."},
+         "\nno song of the playlist can be played: the music stops."},
         {"a sparse highscore file of 1 GiB",
          [](const Temp_Dir& dir) { write_sparse_file(dir.file("highscore.dat"), std::vector<uint8_t>(12, 0), gib); },
          "\nhighscore file too large: highscore.dat (1073741824 bytes)"},
