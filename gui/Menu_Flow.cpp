@@ -23,9 +23,25 @@ Player_Profile& Menu_Flow::profile() const { return settings_->current_profile()
 
 int32_t Menu_Flow::player_layout(int player) const { return player_binding_set_index(*settings_, player); }
 
-void Menu_Flow::set_player_layout(int player, int32_t layout)
+void Menu_Flow::set_player_layout(int player, int32_t layout, int step)
 {
-    set_player_binding_set_index(*settings_, player, layout);
+    choose_multi_player_layout(*settings_, player, layout, step, host.open_joysticks());
+}
+
+void Menu_Flow::part_player_rows()
+{
+    const auto rows = [this] {
+        std::vector<int32_t> v;
+        for (int row = 0; row < std::clamp(profile().player_count, 0, multi_player_rows); ++row)
+            v.push_back(multi_player_layout(profile(), row));
+        return v;
+    };
+    if (rows().size() < 2 || rows() == unparted_rows_)
+        return;
+    part_multi_player_layouts(*settings_, host.open_joysticks());
+    unparted_rows_.clear();
+    if (unplayable_multi_player_row(*settings_, host.open_joysticks()) >= 0)
+        unparted_rows_ = rows();
 }
 
 void Menu_Flow::start_players_game()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/Flow_Menus.h"
 #include "gui/Menu_Host.h"
@@ -49,9 +50,13 @@ public:
     Profiles_And_Settings& settings() const { return *settings_; }
     Player_Profile& profile() const;
     // The binding set that player p plays with, as the start-game menu's row p shows and edits
-    // it: the profile's current set with one player, the game's own row p with several.
+    // it: the profile's current set with one player, the game's own row p with several (a row
+    // chosen there moves on, by `step`, to what can be played, and the other rows part from it).
     int32_t player_layout(int player) const;
-    void set_player_layout(int player, int32_t layout);
+    void set_player_layout(int player, int32_t layout, int step = 1);
+    // The rows of a game of several players parted as the start would part them, so that the
+    // start-game menu shows what will be played.
+    void part_player_rows();
 
     Gui& gui;
     Menu_Host& host;
@@ -71,6 +76,8 @@ public:
 
 private:
     Profiles_And_Settings* settings_;
+    // The rows that the last parting could not part (their log line is written once).
+    std::vector<int32_t> unparted_rows_;
 };
 
 // Profile `slot`'s name field from the entered text: at most 15 characters, the rest zeros.

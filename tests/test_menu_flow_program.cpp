@@ -27,6 +27,7 @@
 #include "game/Logic_Step.h"
 #include "game/Replay.h"
 #include "game/Score_Record.h"
+#include "settings/Player_Layouts.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Program_Runner.h"
@@ -473,6 +474,93 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
         ASSERT_EQ(effects[k].after.size(), 2u);
         EXPECT_EQ(effects[k].after[k], effects[k].before[k] - 1.0f) << "its player's piece moves left";
         EXPECT_EQ(effects[k].after[1 - k], effects[k].before[1 - k]) << "the other piece stays";
+    }
+}
+
+TEST_F(Menu_Flow_Program, ThreePlayersOfTheLastSlotWhoseOwnSetSharesAKeyEachMoveTheirOwnPiece)
+{
+    auto before = std::make_unique<Profiles_And_Settings>();
+    {
+        // The last slot's player made "custom 4" the single player's layout, with the right
+        // arrow on move right: the set that a third player gets by default shares a key.
+        Player_Profile& p = before->profiles[3];
+        set_text_field(p.online.name, "Dee");
+        p.online.creation_seconds = 1;
+        p.current_binding_set_index = 15;
+        p.binding_sets[15].bindings[bind_move_right] = InputEvent::from_key(SDLK_RIGHT);
+        p.game_profiles[0].width = 16;
+        before->shortcut_answer = 0;
+        ASSERT_TRUE(before->save(dir_.file("quillmarn.dat")));
+    }
+    Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+    window_ = x11_.wait_for_window(program.pid(), start_timeout);
+    ASSERT_NE(window_, 0u);
+    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+    ASSERT_TRUE(wait_for("three_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    for (int i = 0; i < 3; ++i)
+        key("Down"); // Dee's slot
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("three_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+
+    // "Multi Player Game", "3 Players", and the start-game menu with its rows parted already.
+    key("Down");
+    key("Return", 1.0);
+    key("Down");
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("three_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(6); }));
+    EXPECT_NE(program.out().find("each plays a set of their own now: 2Player-P1, 2Player-P2, Keypad"),
+              std::string::npos)
+        << program.out();
+    key("Return"); // "Start Game"
+    ASSERT_TRUE(wait_for("three_game", [](const Shot& s) { return s.shows_no_menu(); }));
+    sleep(1.5); // the pieces enter
+    key("Left", 0.6); // the first player's move left
+    key("a", 0.6);    // the second player's
+    key("KP_4", 0.6); // the third player's, on the keypad
+    wait_for("three_moved", [](const Shot&) { return true; }, 0.5);
+
+    // All drop their pieces until the well is full; the score's entry is discarded.
+    bool ended = false;
+    const char* drops[] = {"Control_R", "Control_L", "KP_0"};
+    for (int i = 0; i < 200 && !ended; ++i) {
+        key(drops[i % 3], 0.3);
+        ended = program.out().find("new highscore at place") != std::string::npos;
+    }
+    ASSERT_TRUE(ended) << program.out();
+    sleep(1.0);
+    key("Escape", 0.8);
+    key("Escape", 0.8);
+    ASSERT_TRUE(wait_for("three_rows_after_the_game", [](const Shot& s) { return s.shows_menu_rows(6); }));
+    Replay three_players;
+    ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), three_players));
+    // Escape out of each menu, the last one quits.
+    for (int i = 0; i < 6 && !program.wait_for_exit(0.1); ++i)
+        key("Escape", 0.8);
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
+
+    // The settings file of the same size; the player's own set and choice as they were.
+    std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
+    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+    ASSERT_EQ(settings->current_profile_index, 3);
+    const Player_Profile& now = settings->profiles[3];
+    EXPECT_EQ(now.current_binding_set_index, 15);
+    EXPECT_EQ(std::memcmp(&now.binding_sets, &before->profiles[3].binding_sets, sizeof now.binding_sets), 0);
+    EXPECT_EQ(multi_player_layout(now, 2), keypad_layout);
+
+    // Each player's key moved that player's piece alone: the game played again from its replay.
+    ASSERT_EQ(now.player_count, 3);
+    const std::vector<Key_Effect> effects = replay_key_effects(*settings, three_players, {SDLK_LEFT, SDLK_a, SDLK_KP4});
+    ASSERT_EQ(effects.size(), 3u);
+    for (size_t k = 0; k < effects.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(effects[k].before.size(), 3u);
+        ASSERT_EQ(effects[k].after.size(), 3u);
+        for (size_t q = 0; q < 3; ++q)
+            EXPECT_EQ(effects[k].after[q], effects[k].before[q] - (q == k ? 1.0f : 0.0f)) << "piece " << q;
     }
 }
 
