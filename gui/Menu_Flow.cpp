@@ -40,12 +40,21 @@ void Menu_Flow::part_player_rows()
         return;
     part_multi_player_layouts(*settings_, host.open_joysticks());
     unparted_rows_.clear();
-    if (unplayable_multi_player_row(*settings_, host.open_joysticks()) >= 0)
+    if (row_without_keys_after_parting(*settings_, host.open_joysticks()) >= 0)
         unparted_rows_ = rows();
 }
 
 void Menu_Flow::start_players_game()
 {
+    // A player whom the parting leaves without keys of their own does not start: the menu says
+    // which row to change.
+    const int row = row_without_keys_after_parting(*settings_, host.open_joysticks());
+    if (row >= 0) {
+        start_refusal = "Input Player " + std::to_string(row) + " has no keys of its own:\nchoose another layout.";
+        log_info("\nthe game does not start: " + start_refusal);
+        return;
+    }
+    start_refusal.clear();
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;

@@ -29,7 +29,9 @@ public:
 
     // Pushes the menu; the Gui makes it the active one.
     void push(Menu_base& menu) { gui.push(&menu); }
-    // Hides the menus and starts a player's game with the current profile's rules and players.
+    // Hides the menus and starts a player's game with the current profile's rules and players;
+    // a game of several players in which a row would be left without keys of its own does not
+    // start, and start_refusal names the row.
     void start_players_game();
     // Hides the menus and lets a paused player's game run on.
     void resume_game();
@@ -71,6 +73,8 @@ public:
     Menu_base& controls_menu;
     Menu_base& about_menu;
     Menu_base& highscore_menu;
+    // Why the last "Start Game" did not start ("" when it did): the start item's tooltip.
+    std::string start_refusal;
     // Selects the stored scores of the current game variant before the highscore menu opens.
     std::function<void()> select_variant_scores;
 

@@ -126,7 +126,7 @@ void Start_game_menu::run_rules_items(Menu_Frame& frame)
     // A damaged or edited count never makes more rows than there are players' profiles and states.
     const int players = std::clamp(profile.player_count, 1, max_players);
 
-    if (frame.button("Start Game"))
+    if (frame.button("Start Game", flow_.start_refusal))
         flow_.start_players_game();
     // Each choice shows its help text as the tooltip.
     static const std::vector<std::string> goals = texts(tables.goal_names);

@@ -69,42 +69,54 @@ Binding_Set make_keypad_set()
     return set;
 }
 
+// The binding sets that the rows' values stand for, the third player's default set seen with
+// the keypad layout when the parting is to give it that, and the joysticks open.
+struct Sets {
+    const Player_Profile& profile;
+    int open_joysticks = 0;
+    bool third_keypad = false;
+
+    const Binding_Set& operator()(int32_t layout) const
+    {
+        return multi_player_set(profile, third_keypad && layout == default_rows[2] ? keypad_layout : layout);
+    }
+};
+
 // Whether the value can join the chosen ones: its set can be played, it is none of them and
 // shares no input with any of them.
-bool fits_with(const Player_Profile& profile, int32_t candidate, const std::vector<int32_t>& chosen,
-               int open_joysticks)
+bool fits_with(const Sets& sets, int32_t candidate, const std::vector<int32_t>& chosen)
 {
-    const Binding_Set& set = multi_player_set(profile, candidate);
-    if (!can_play_with(set, open_joysticks) || std::find(chosen.begin(), chosen.end(), candidate) != chosen.end())
+    const Binding_Set& set = sets(candidate);
+    if (!can_play_with(set, sets.open_joysticks) || std::find(chosen.begin(), chosen.end(), candidate) != chosen.end())
         return false;
     for (int32_t other : chosen)
-        if (share_game_input(set, multi_player_set(profile, other)))
+        if (share_game_input(set, sets(other)))
             return false;
     return true;
 }
 
 // The first row that does not fit with the rows before it; -1 when all are apart.
-int first_clash(const Player_Profile& profile, const std::vector<int32_t>& rows, int open_joysticks)
+int first_clash(const Sets& sets, const std::vector<int32_t>& rows)
 {
     std::vector<int32_t> before;
     for (int32_t row : rows) {
-        if (!fits_with(profile, row, before, open_joysticks))
+        if (!fits_with(sets, row, before))
             return static_cast<int>(before.size());
         before.push_back(row);
     }
     return -1;
 }
 
-bool apart(const Player_Profile& profile, const std::vector<int32_t>& rows, int open_joysticks)
+bool apart(const Sets& sets, const std::vector<int32_t>& rows)
 {
-    return first_clash(profile, rows, open_joysticks) < 0;
+    return first_clash(sets, rows) < 0;
 }
 
 // Each row in the order given on a value of its own: the first of the row's own, the
 // preferred one (-1: none), its default, the keypad and the profile's sets that fits with the
-// rows placed before it; a row for which nothing fits keeps its value.
-std::vector<int32_t> first_fitting_sets(const Player_Profile& profile, const std::vector<int32_t>& rows,
-                                        const std::vector<size_t>& order, int32_t preferred, int open_joysticks)
+// rows placed before it; a row for which nothing fits keeps its value, with a log line.
+std::vector<int32_t> first_fitting_sets(const Sets& sets, const std::vector<int32_t>& rows,
+                                        const std::vector<size_t>& order, int32_t preferred, bool log)
 {
     std::vector<int32_t> result = rows;
     std::vector<int32_t> chosen;
@@ -112,14 +124,13 @@ std::vector<int32_t> first_fitting_sets(const Player_Profile& profile, const std
         std::vector<int32_t> candidates = {rows[p], preferred, default_rows[p], keypad_layout};
         for (int32_t c = 0; c < binding_set_count; ++c)
             candidates.push_back(c);
-        const auto pick = std::find_if(candidates.begin(), candidates.end(), [&](int32_t c) {
-            return c >= 0 && fits_with(profile, c, chosen, open_joysticks);
-        });
-        if (pick == candidates.end())
+        const auto pick = std::find_if(candidates.begin(), candidates.end(),
+                                       [&](int32_t c) { return c >= 0 && fits_with(sets, c, chosen); });
+        if (pick != candidates.end())
+            result[p] = *pick;
+        else if (log)
             log_info("\nno binding set without shared keys is left for player " + std::to_string(p) +
                      ": that player keeps " + multi_player_layout_name(rows[p]));
-        else
-            result[p] = *pick;
         chosen.push_back(result[p]);
     }
     return result;
@@ -156,18 +167,35 @@ bool store_rows(Player_Profile& profile, const std::vector<int32_t>& rows, const
     return rows != before;
 }
 
-// The third player's default set gets the keypad while it binds no game input, unless the
-// profile's single player plays it.
-bool give_third_player_keypad(Player_Profile& profile)
+// Whether the third player's default set is to get the keypad: while it binds no game input,
+// unless the profile's single player plays it.
+bool third_set_takes_keypad(const Player_Profile& profile)
 {
     const int32_t third = default_rows[2];
-    Binding_Set& set = profile.binding_sets[third];
-    if (binds_game_input(set) || profile.current_binding_set_index == third || profile.second_binding_set_index == third)
-        return false;
-    keypad_player_bindings(set);
-    log_info(std::string("\nthe third player's binding set \"") + option_tables().layout_names[third] +
-             "\" has the keypad layout now");
-    return true;
+    return !binds_game_input(profile.binding_sets[third]) && profile.current_binding_set_index != third &&
+           profile.second_binding_set_index != third;
+}
+
+// What the parting before a start does to the rows: every row on its default when those are
+// apart, else each row in turn on the first value that fits (first_fitting_sets).
+struct Parting {
+    std::vector<int32_t> before, rows;
+    bool third_keypad = false;
+};
+
+Parting plan_parting(const Player_Profile& profile, int open_joysticks, bool log)
+{
+    Parting plan;
+    const int players = players_of(profile);
+    plan.before = plan.rows = rows_of(profile, players);
+    if (players < 2 || apart(Sets{profile, open_joysticks}, plan.rows))
+        return plan;
+    plan.third_keypad = players == multi_player_rows && third_set_takes_keypad(profile);
+    const Sets sets{profile, open_joysticks, plan.third_keypad};
+    const std::vector<int32_t> defaults(default_rows.begin(), default_rows.begin() + players);
+    plan.rows = apart(sets, defaults) ? defaults
+                                      : first_fitting_sets(sets, plan.before, rows_in_order(plan.before.size(), 0), -1, log);
+    return plan;
 }
 
 } // namespace
@@ -292,19 +320,15 @@ bool can_play_with(const Binding_Set& set, int open_joysticks)
 bool part_multi_player_layouts(Profiles_And_Settings& settings, int open_joysticks)
 {
     Player_Profile& profile = settings.current_profile();
-    const int players = players_of(profile);
-    if (players < 2)
-        return false;
-    const std::vector<int32_t> rows = rows_of(profile, players);
-    if (apart(profile, rows, open_joysticks))
-        return false;
-
-    const bool keypad = players == multi_player_rows && give_third_player_keypad(profile);
-    std::vector<int32_t> chosen(default_rows.begin(), default_rows.begin() + players);
-    if (!apart(profile, chosen, open_joysticks))
-        chosen = first_fitting_sets(profile, rows, rows_in_order(rows.size(), 0), -1, open_joysticks);
-    if (!store_rows(profile, chosen, rows))
-        return keypad;
+    const Parting plan = plan_parting(profile, open_joysticks, true);
+    if (plan.third_keypad) {
+        const int32_t third = default_rows[2];
+        keypad_player_bindings(profile.binding_sets[third]);
+        log_info(std::string("\nthe third player's binding set \"") + option_tables().layout_names[third] +
+                 "\" has the keypad layout now");
+    }
+    if (!store_rows(profile, plan.rows, plan.before))
+        return plan.third_keypad;
     log_info("\nthe players' binding sets shared keys or could not be played; each plays a set of their own now: " +
              multi_player_rows_text(profile));
     return true;
@@ -323,6 +347,7 @@ void choose_multi_player_layout(Profiles_And_Settings& settings, int player, int
         return;
     const std::vector<int32_t> before = rows_of(profile, players);
     std::vector<int32_t> rows = before;
+    const Sets sets{profile, open_joysticks};
     const int32_t n = multi_player_layout_count;
     for (int32_t k = 0; k < n; ++k) {
         const int32_t candidate = ((layout + (step < 0 ? -k : k)) % n + n) % n;
@@ -331,17 +356,17 @@ void choose_multi_player_layout(Profiles_And_Settings& settings, int player, int
             break;
         }
     }
-    if (!apart(profile, rows, open_joysticks))
-        rows = first_fitting_sets(profile, rows, rows_in_order(rows.size(), static_cast<size_t>(player)),
-                                  before[static_cast<size_t>(player)], open_joysticks);
+    if (!apart(sets, rows))
+        rows = first_fitting_sets(sets, rows, rows_in_order(rows.size(), static_cast<size_t>(player)),
+                                  before[static_cast<size_t>(player)], true);
     store_rows(profile, rows, before);
 }
 
-int unplayable_multi_player_row(const Profiles_And_Settings& settings, int open_joysticks)
+int row_without_keys_after_parting(const Profiles_And_Settings& settings, int open_joysticks)
 {
     const Player_Profile& profile = settings.current_profile();
-    const int players = players_of(profile);
-    return players < 2 ? -1 : first_clash(profile, rows_of(profile, players), open_joysticks);
+    const Parting plan = plan_parting(profile, open_joysticks, false);
+    return plan.rows.size() < 2 ? -1 : first_clash(Sets{profile, open_joysticks, plan.third_keypad}, plan.rows);
 }
 
 std::string multi_player_rows_text(const Player_Profile& profile)

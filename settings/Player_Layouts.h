@@ -73,8 +73,9 @@ bool part_multi_player_layouts(Profiles_And_Settings& settings, int open_joystic
 // parted as at the start. With one player the current set is set as chosen.
 void choose_multi_player_layout(Profiles_And_Settings& settings, int player, int32_t layout, int step,
                                 int open_joysticks);
-// The first row of the current profile's game of several players that cannot be played or
-// shares an input with a row before it; -1 when every player has keys of their own.
-int unplayable_multi_player_row(const Profiles_And_Settings& settings, int open_joysticks);
+// The first row of the current profile's game of several players that, after the start's
+// parting, cannot be played or shares an input with a row before it; -1 when every player will
+// have keys of their own. Changes nothing and logs nothing.
+int row_without_keys_after_parting(const Profiles_And_Settings& settings, int open_joysticks);
 // The rows' names, ", " between them ("2Player-P1, 2Player-P2, Keypad").
 std::string multi_player_rows_text(const Player_Profile& profile);

@@ -937,6 +937,39 @@ TEST(Menu_Flow, AStartThatStillPartsTheRowsSaysSoOnScreen)
     EXPECT_EQ(f.events.popups, std::vector<std::string>{"keys: 2Player-P1, 2Player-P2"});
 }
 
+TEST(Menu_Flow, AGameThatWouldLeaveAPlayerWithoutKeysDoesNotStartAndTheStartItemNamesTheRow)
+{
+    Flow f;
+    open_players_game_menu(f, 2);
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    // Every set of the profile drops with the keypad's 0, as the game's keypad layout does: no
+    // set is left for the second player.
+    for (Binding_Set& set : f.profile().binding_sets)
+        set.bindings[bind_drop] = InputEvent::from_key(SDLK_KP0);
+    f.steps(5);
+    f.flow.start_game_menu.hot = 0;
+    const std::vector<int> starts = f.host.starts;
+    f.key(SDLK_RETURN); // "Start Game"
+    EXPECT_TRUE(f.gui.is_visible());
+    EXPECT_EQ(f.host.starts, starts) << "no game started";
+    EXPECT_FALSE(f.game.result_pending);
+    f.keys({SDLK_DOWN, SDLK_UP}); // the start item highlighted anew
+    f.steps(60);
+    EXPECT_EQ(f.gui.tooltip().text, "Input Player 1 has no keys of its own:\nchoose another layout.");
+
+    // A layout of the second player's own keys in the second row, and the game starts.
+    Binding_Set& own = f.profile().binding_sets[12];
+    own.bindings[bind_move_left] = InputEvent::from_key(SDLK_j);
+    own.bindings[bind_move_right] = InputEvent::from_key(SDLK_l);
+    own.bindings[bind_rotate_right] = InputEvent::from_key(SDLK_i);
+    own.bindings[bind_drop] = InputEvent::from_key(SDLK_k);
+    set_player_binding_set_index(f.settings, 1, 12);
+    f.key(SDLK_RETURN);
+    EXPECT_FALSE(f.gui.is_visible());
+    EXPECT_TRUE(f.game.result_pending);
+    EXPECT_EQ(f.flow.start_refusal, "");
+}
+
 TEST(Menu_Flow, EachRowOfSeveralPlayersNamesItsMoveTurnAndDropKeys)
 {
     // SDL's key names live with its video part.

@@ -134,6 +134,9 @@ TEST(Player_Layouts, RowsThatShareAnInputOrBindNoneArePartedAtTheStartAndNoSingl
             const auto before = std::make_unique<Profiles_And_Settings>(*settings);
 
             Log_Capture log;
+            const bool unparted = std::string(c.log).find("no binding set") != std::string::npos;
+            EXPECT_EQ(row_without_keys_after_parting(*settings, c.joysticks), unparted ? 1 : -1);
+            EXPECT_EQ(std::memcmp(settings.get(), before.get(), sizeof *before), 0) << "the look ahead changes nothing";
             EXPECT_EQ(part_multi_player_layouts(*settings, c.joysticks), c.changed);
             EXPECT_EQ(rows_of(profile, c.players), c.rows);
             if (*c.log) {
@@ -292,7 +295,7 @@ TEST(Player_Layouts, AChosenRowMovesOnToWhatCanBePlayedAndTheOtherRowsPartFromIt
         Log_Capture log;
         choose_multi_player_layout(*settings, c.player, c.layout, c.step, 0);
         EXPECT_EQ(rows_of(profile, c.players), c.rows);
-        EXPECT_EQ(unplayable_multi_player_row(*settings, 0), -1);
+        EXPECT_EQ(row_without_keys_after_parting(*settings, 0), -1);
         EXPECT_FALSE(part_multi_player_layouts(*settings, 0)) << "the start changes nothing more";
         EXPECT_EQ(profile.current_binding_set_index, 1) << "the single player's set stays";
     }
