@@ -165,6 +165,41 @@ protected:
     {
         save_png_top_first(s.width, s.height, s.rgb, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
     }
+    // The program's window found and the pointer put aside, until the profile menu shows
+    // (`stage`: the picture's name).
+    void meet_profile_menu(Program_Runner& program, const std::string& stage)
+    {
+        ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
+        window_ = x11_.wait_for_window(program.pid(), start_timeout);
+        ASSERT_NE(window_, 0u);
+        xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
+        ASSERT_TRUE(wait_for(stage, [](const Shot& s) { return s.shows_menu_rows(4); }));
+    }
+    // The players drop their pieces, by the keys in turn, until the well is full (the game then
+    // writes its replay, read into `replay`); the score's entry is discarded with Escape twice,
+    // and the menus come back with `rows` rows.
+    void play_to_the_end(Program_Runner& program, const std::vector<const char*>& drops, int rows,
+                         const std::string& stage, Replay& replay)
+    {
+        bool ended = false;
+        for (size_t i = 0; i < 70 * drops.size() && !ended; ++i) {
+            key(drops[i % drops.size()], 0.3);
+            ended = program.out().find("new highscore at place") != std::string::npos;
+        }
+        ASSERT_TRUE(ended) << program.out();
+        sleep(1.0);
+        key("Escape", 0.8);
+        key("Escape", 0.8);
+        ASSERT_TRUE(wait_for(stage, [rows](const Shot& s) { return s.shows_menu_rows(rows); }));
+        ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), replay));
+    }
+    // The settings file that the program left, of the settings block's size and layout.
+    void read_saved_settings(Profiles_And_Settings& settings)
+    {
+        const std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
+        ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
+        std::memcpy(static_cast<void*>(&settings), bytes.data(), bytes.size());
+    }
 
     Temp_Dir dir_;
     X11_Client x11_;
@@ -376,11 +411,7 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
         ASSERT_TRUE(before->save(dir_.file("quillmarn.dat")));
     }
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("two_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(meet_profile_menu(program, "two_profile_menu"));
     key("Down"); // Ben's slot
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("two_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
@@ -403,19 +434,9 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
     // Both drop their pieces until the well is full (the game then writes its replay); the
     // score's entry is discarded with Escape twice. (Down drops the pieces of players who share
     // the single player's keys, so that such a game ends as well and its replay shows it.)
-    bool ended = false;
-    const char* drops[] = {"Control_R", "Control_L", "Down"};
-    for (int i = 0; i < 150 && !ended; ++i) {
-        key(drops[i % 3], 0.3);
-        ended = program.out().find("new highscore at place") != std::string::npos;
-    }
-    ASSERT_TRUE(ended) << program.out();
-    sleep(1.0);
-    key("Escape", 0.8);
-    key("Escape", 0.8);
-    ASSERT_TRUE(wait_for("two_rows_after_the_game", [](const Shot& s) { return s.shows_menu_rows(5); }));
     Replay two_players;
-    ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), two_players));
+    ASSERT_NO_FATAL_FAILURE(
+        play_to_the_end(program, {"Control_R", "Control_L", "Down"}, 5, "two_rows_after_the_game", two_players));
 
     // Back to a single player's game: the player-count menu, the start menu, "Single Player
     // Game", the first game profile, "Start Game"; a move; stopped and discarded again.
@@ -446,10 +467,8 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
 
     // The settings as the program left them: of the same size and layout, and both players'
     // binding-set indices and game profile 0 (its camera with it) byte for byte as before.
-    std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
-    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
     auto settings = std::make_unique<Profiles_And_Settings>();
-    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+    ASSERT_NO_FATAL_FAILURE(read_saved_settings(*settings));
     EXPECT_EQ(settings->current_profile_index, 1);
     EXPECT_EQ(settings->profiles[1].player_count, 1);
     for (int slot = 0; slot < 2; ++slot) {
@@ -493,11 +512,7 @@ TEST_F(Menu_Flow_Program, ThreePlayersOfTheLastSlotWhoseOwnSetSharesAKeyEachMove
         ASSERT_TRUE(before->save(dir_.file("quillmarn.dat")));
     }
     Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
-    ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", start_timeout)) << program.err();
-    window_ = x11_.wait_for_window(program.pid(), start_timeout);
-    ASSERT_NE(window_, 0u);
-    xdotool({"mousemove", "--window", std::to_string(window_), "900", "600"});
-    ASSERT_TRUE(wait_for("three_profile_menu", [](const Shot& s) { return s.shows_menu_rows(4); }));
+    ASSERT_NO_FATAL_FAILURE(meet_profile_menu(program, "three_profile_menu"));
     for (int i = 0; i < 3; ++i)
         key("Down"); // Dee's slot
     key("Return", 1.0);
@@ -521,19 +536,9 @@ TEST_F(Menu_Flow_Program, ThreePlayersOfTheLastSlotWhoseOwnSetSharesAKeyEachMove
     wait_for("three_moved", [](const Shot&) { return true; }, 0.5);
 
     // All drop their pieces until the well is full; the score's entry is discarded.
-    bool ended = false;
-    const char* drops[] = {"Control_R", "Control_L", "KP_0"};
-    for (int i = 0; i < 200 && !ended; ++i) {
-        key(drops[i % 3], 0.3);
-        ended = program.out().find("new highscore at place") != std::string::npos;
-    }
-    ASSERT_TRUE(ended) << program.out();
-    sleep(1.0);
-    key("Escape", 0.8);
-    key("Escape", 0.8);
-    ASSERT_TRUE(wait_for("three_rows_after_the_game", [](const Shot& s) { return s.shows_menu_rows(6); }));
     Replay three_players;
-    ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), three_players));
+    ASSERT_NO_FATAL_FAILURE(
+        play_to_the_end(program, {"Control_R", "Control_L", "KP_0"}, 6, "three_rows_after_the_game", three_players));
     // Escape out of each menu, the last one quits.
     for (int i = 0; i < 6 && !program.wait_for_exit(0.1); ++i)
         key("Escape", 0.8);
@@ -541,10 +546,8 @@ TEST_F(Menu_Flow_Program, ThreePlayersOfTheLastSlotWhoseOwnSetSharesAKeyEachMove
     EXPECT_EQ(program.exit_status(), 0) << program.err();
 
     // The settings file of the same size; the player's own set and choice as they were.
-    std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
-    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
     auto settings = std::make_unique<Profiles_And_Settings>();
-    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+    ASSERT_NO_FATAL_FAILURE(read_saved_settings(*settings));
     ASSERT_EQ(settings->current_profile_index, 3);
     const Player_Profile& now = settings->profiles[3];
     EXPECT_EQ(now.current_binding_set_index, 15);
