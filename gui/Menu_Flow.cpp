@@ -25,6 +25,8 @@ int32_t Menu_Flow::player_layout(int player) const { return player_binding_set_i
 
 void Menu_Flow::set_player_layout(int player, int32_t layout, int step)
 {
+    // A refused start's reason goes with the change; the next start tells anew.
+    start_refusal.clear();
     choose_multi_player_layout(*settings_, player, layout, step, host.open_joysticks());
 }
 
