@@ -102,6 +102,14 @@ TEST(Player_Layouts, RowsThatShareAnInputOrBindNoneArePartedAtTheStartAndNoSingl
              p.binding_sets[15].bindings[bind_move_right] = InputEvent::from_key(SDLK_RIGHT);
          },
          {4, 5, keypad_layout}, true, "2Player-P1, 2Player-P2, Keypad"},
+        {"the third default shares a key of the first row: the keypad", 3, {-1, -1, -1},
+         [](Player_Profile& p) {
+             p.binding_sets[15].bindings[bind_move_right] = InputEvent::from_key(SDLK_RIGHT);
+             p.binding_sets[15].bindings[bind_move_left] = InputEvent::from_key(SDLK_j);
+             p.binding_sets[15].bindings[bind_rotate_right] = InputEvent::from_key(SDLK_i);
+             p.binding_sets[15].bindings[bind_drop] = InputEvent::from_key(SDLK_k);
+         },
+         {4, 5, keypad_layout}, true, "2Player-P1, 2Player-P2, Keypad"},
         {"a set that moves but cannot turn or drop", 2, {4, 12},
          [](Player_Profile& p) {
              p.binding_sets[12].bindings[bind_move_left] = InputEvent::from_key(SDLK_j);
