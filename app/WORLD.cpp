@@ -492,6 +492,7 @@ void WORLD::keep_game_views_apart()
 void start_game(WORLD& world, bool demo)
 {
     world.demo = demo ? 1 : 0;
+    world.game.open_joysticks = static_cast<int>(world.joysticks.size());
     // The driver empties the letter message's position and tells the world of the start, which
     // aims the camera (World_Game_Events::game_started).
     world.game.start_game(world.demo, world.clock());

@@ -26,6 +26,11 @@ bool World_Menu_Host::game_pending() const
     return world_.game.result_pending != 0;
 }
 
+int World_Menu_Host::open_joysticks() const
+{
+    return static_cast<int>(world_.joysticks.size());
+}
+
 void World_Menu_Host::quit()
 {
     world_.quit_requested = true;

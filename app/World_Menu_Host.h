@@ -15,6 +15,7 @@ public:
     void resume_game() override;
     void stop_game() override;
     bool game_pending() const override;
+    int open_joysticks() const override;
     void quit() override;
     void set_key_repeat(int delay_ms, int interval_ms) override;
     void grab_input(bool on) override;

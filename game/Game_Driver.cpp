@@ -45,10 +45,13 @@ void Game_Driver::start_game(uint8_t demo, uint32_t now_ms)
     demonstration = demo ? 1 : 0;
     // Players of one game never react to the same key (the computer players of a
     // demonstration use no keys).
-    if (!demonstration)
-        part_multi_player_layouts(settings_);
+    const bool parted = !demonstration && part_multi_player_layouts(settings_, open_joysticks);
     start_game_from_menu(now_ms);
     events().game_started(demonstration);
+    // The menu showed other sets: the players read at the top of the screen what they play.
+    if (parted)
+        events().show_popup("keys: " + multi_player_rows_text(profile()), Vec3(0.0f, 10.0f, 0.0f), nullptr,
+                            6.0f);
 }
 
 void Game_Driver::start_game_from_menu(uint32_t now_ms)
@@ -88,7 +91,8 @@ void Game_Driver::restart_arenas(int32_t depth, int32_t height, int32_t width, u
     // profile that their row of the game of several players holds.
     for (uint32_t i = 0; i < players_; ++i) {
         const int32_t index = player_binding_set_index(settings_, static_cast<int>(i));
-        field.binding_sets[i] = &p.binding_sets[std::clamp(index, 0, binding_set_count - 1)];
+        field.binding_sets[i] = players_ > 1 ? &multi_player_set(p, index)
+                                             : &p.binding_sets[std::clamp(index, 0, binding_set_count - 1)];
         // As the rotation system below: with several players, player i's own switches are
         // those of the profile in slot i.
         field.player_profiles[i] = players_ == 1 ? &p : &settings_.profiles[i];

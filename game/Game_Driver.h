@@ -49,6 +49,9 @@ public:
     // The stored results that the live rank counts among (the window's list of the running
     // variant); null: the rank is not kept.
     const std::vector<Score_Record>* ranked_among = nullptr;
+    // The joysticks open now (the first devices): a player's set that needs another cannot be
+    // played, and the start parts it.
+    int open_joysticks = 0;
 
     // Seeds the generator with random_seed and starts a game of the current game profile at
     // once (init_new_game) at the time now_ms. Events and files may be null: sounds and the
@@ -65,8 +68,9 @@ public:
     // A fresh game of the current profile's rules with no result pending (the first game).
     void init_new_game(uint32_t now_ms);
     // Starts a game at the time now_ms: a demonstration (1) or a player's game (0), whose
-    // players are first parted onto sets that share no key (part_multi_player_layouts). The
-    // window's own part (the camera) follows through Game_Events::game_started.
+    // players are first parted onto sets that can be played and share no key
+    // (part_multi_player_layouts; a popup then names the sets). The window's own part (the
+    // camera) follows through Game_Events::game_started.
     void start_game(uint8_t demo, uint32_t now_ms);
     // Starts a game of the current rules for the current players at the time now_ms.
     void start_game_from_menu(uint32_t now_ms);

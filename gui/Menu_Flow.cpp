@@ -23,13 +23,40 @@ Player_Profile& Menu_Flow::profile() const { return settings_->current_profile()
 
 int32_t Menu_Flow::player_layout(int player) const { return player_binding_set_index(*settings_, player); }
 
-void Menu_Flow::set_player_layout(int player, int32_t layout)
+void Menu_Flow::set_player_layout(int player, int32_t layout, int step)
 {
-    set_player_binding_set_index(*settings_, player, layout);
+    // A refused start's reason goes with the change; the next start tells anew.
+    start_refusal.clear();
+    choose_multi_player_layout(*settings_, player, layout, step, host.open_joysticks());
+}
+
+void Menu_Flow::part_player_rows()
+{
+    const auto rows = [this] {
+        std::vector<int32_t> v;
+        for (int row = 0; row < std::clamp(profile().player_count, 0, multi_player_rows); ++row)
+            v.push_back(multi_player_layout(profile(), row));
+        return v;
+    };
+    if (rows().size() < 2 || rows() == unparted_rows_)
+        return;
+    part_multi_player_layouts(*settings_, host.open_joysticks());
+    unparted_rows_.clear();
+    if (row_without_keys_after_parting(*settings_, host.open_joysticks()) >= 0)
+        unparted_rows_ = rows();
 }
 
 void Menu_Flow::start_players_game()
 {
+    // A player whom the parting leaves without keys of their own does not start: the menu says
+    // which row to change.
+    const int row = row_without_keys_after_parting(*settings_, host.open_joysticks());
+    if (row >= 0) {
+        start_refusal = "Input Player " + std::to_string(row) + " has no keys of its own:\nchoose another layout.";
+        log_info("\nthe game does not start: " + start_refusal);
+        return;
+    }
+    start_refusal.clear();
     gui.hide();
     host.hide_setup_window();
     start_game_menu.game_active = 0;

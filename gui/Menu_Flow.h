@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/Flow_Menus.h"
 #include "gui/Menu_Host.h"
@@ -28,7 +29,9 @@ public:
 
     // Pushes the menu; the Gui makes it the active one.
     void push(Menu_base& menu) { gui.push(&menu); }
-    // Hides the menus and starts a player's game with the current profile's rules and players.
+    // Hides the menus and starts a player's game with the current profile's rules and players;
+    // a game of several players in which a row would be left without keys of its own does not
+    // start, and start_refusal names the row.
     void start_players_game();
     // "Repeat last": the start-game menu goes on the stack and a player's game starts with the
     // game profile and the number of players of the current profile's last player's game (a
@@ -54,9 +57,13 @@ public:
     Profiles_And_Settings& settings() const { return *settings_; }
     Player_Profile& profile() const;
     // The binding set that player p plays with, as the start-game menu's row p shows and edits
-    // it: the profile's current set with one player, the game's own row p with several.
+    // it: the profile's current set with one player, the game's own row p with several (a row
+    // chosen there moves on, by `step`, to what can be played, and the other rows part from it).
     int32_t player_layout(int player) const;
-    void set_player_layout(int player, int32_t layout);
+    void set_player_layout(int player, int32_t layout, int step = 1);
+    // The rows of a game of several players parted as the start would part them, so that the
+    // start-game menu shows what will be played.
+    void part_player_rows();
 
     Gui& gui;
     Menu_Host& host;
@@ -71,6 +78,8 @@ public:
     Menu_base& controls_menu;
     Menu_base& about_menu;
     Menu_base& highscore_menu;
+    // Why the last "Start Game" did not start ("" when it did): the start item's tooltip.
+    std::string start_refusal;
     // Selects the stored scores of the current game variant before the highscore menu opens.
     std::function<void()> select_variant_scores;
 
@@ -84,6 +93,8 @@ private:
         int32_t game_profile = 0;
     };
     Last_Game last_game_;
+    // The rows that the last parting could not part (their log line is written once).
+    std::vector<int32_t> unparted_rows_;
 };
 
 // Profile `slot`'s name field from the entered text: at most 15 characters, the rest zeros.

@@ -20,6 +20,8 @@ public:
     virtual void stop_game() = 0;
     // A player's game is running, paused or its end not yet handled.
     virtual bool game_pending() const = 0;
+    // The joysticks open now: the first devices, whose bindings a player can play with.
+    virtual int open_joysticks() const { return 0; }
     // The main loop ends after the current pass.
     virtual void quit() = 0;
     // The settings window ("Setup" of the profile menu) and the profile editor ("Edit Profile").

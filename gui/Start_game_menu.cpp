@@ -1,11 +1,14 @@
 // The start-game menu: the rules of the current game profile, one key layout per player, "Start
 // Game", the highscore list and "Back"; while a player's game is paused, resume or stop it.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "base/Log.h"
+#include "input/Binding_Set.h"
 #include "settings/Option_Tables.h"
+#include "settings/Player_Layouts.h"
 #include "settings/Profiles_And_Settings.h"
 #include "game/Playfield.h"
 #include "gui/Menu_Flow.h"
@@ -21,6 +24,47 @@ template <size_t N>
 std::vector<std::string> texts(const std::array<const char*, N>& names)
 {
     return std::vector<std::string>(names.begin(), names.end());
+}
+
+// The inputs of the records that the set binds, ", " between them.
+std::string inputs(const Binding_Set& set, std::initializer_list<int> records)
+{
+    std::string text;
+    for (int r : records) {
+        const InputEvent& b = set.bindings[r];
+        if (b.type == 0 || (is_key_type(b.type) && b.key.sym == 0))
+            continue;
+        text += (text.empty() ? "" : ", ") + b.readable_name();
+    }
+    return text.empty() ? "none" : text;
+}
+
+// A row's tooltip for each value: the layout's help text, then the keys that move, turn and
+// drop the piece.
+std::vector<std::string> row_tooltips(const Player_Profile& profile)
+{
+    const std::vector<std::string>& help = multi_player_layout_help();
+    std::vector<std::string> tips;
+    for (int32_t layout = 0; layout < multi_player_layout_count; ++layout) {
+        const Binding_Set& set = multi_player_set(profile, layout);
+        std::string keys = "move: " + inputs(set, {bind_move_left, bind_move_right, bind_move_down}) +
+                           "\nturn: " +
+                           inputs(set, {bind_rotate_right, bind_rotate_left, bind_rotate_y_cw, bind_rotate_y_ccw,
+                                        bind_rotate_x_cw, bind_rotate_x_ccw, bind_rotate_z_180}) +
+                           "\ndrop: " + inputs(set, {bind_drop, bind_instant_drop});
+        if (set.bindings[bind_single_button].type != 0)
+            keys += "\none button: " + inputs(set, {bind_single_button});
+        const std::string& text = help[static_cast<size_t>(layout)];
+        tips.push_back(text.empty() ? keys : text + "\n" + keys);
+    }
+    return tips;
+}
+
+// The way round the values from `before` to `after`: 1 forward, -1 back (the shorter way).
+int step_between(int32_t before, int32_t after, int32_t count)
+{
+    const int32_t forward = ((after - before) % count + count) % count;
+    return forward <= count / 2 ? 1 : -1;
 }
 
 } // namespace
@@ -50,7 +94,8 @@ void Start_game_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& ev
     frame.end();
     panel_width = content_width + 40 + 2 * lh;
     panel_height = top - (frame.last_y() - item_height / 2);
-    if (hot == 0) {
+    // The picture shows a single player's keys: a game of several shows none.
+    if (hot == 0 && flow_.profile().player_count < 2) {
         const Kept_Clear_Drawing kept(gui);
         draw_how_to_play(gui, x, top);
     }
@@ -83,7 +128,7 @@ void Start_game_menu::run_rules_items(Menu_Frame& frame)
     // A damaged or edited count never makes more rows than there are players' profiles and states.
     const int players = std::clamp(profile.player_count, 1, max_players);
 
-    if (frame.button("Start Game"))
+    if (frame.button("Start Game", flow_.start_refusal))
         flow_.start_players_game();
     // Each choice shows its help text as the tooltip.
     static const std::vector<std::string> goals = texts(tables.goal_names);
@@ -100,11 +145,21 @@ void Start_game_menu::run_rules_items(Menu_Frame& frame)
         flow_.restart_demo();
     if (frame.selector("Pieces: ", pieces, rules.piece_set, &piece_help))
         flow_.restart_demo();
-    // Row p: the binding set player p plays with (with several players, the game's own row).
-    for (int p = 0; p < players; ++p) {
-        int32_t layout = flow_.player_layout(p);
-        if (frame.selector("Input Player " + std::to_string(p) + ": ", layouts, layout, &layout_help))
-            flow_.set_player_layout(p, layout);
+    // Row p: the binding set player p plays with. With several players the game's own rows,
+    // parted as the start parts them, each value's tooltip naming its keys.
+    if (players == 1) {
+        int32_t layout = flow_.player_layout(0);
+        if (frame.selector("Input Player 0: ", layouts, layout, &layout_help))
+            flow_.set_player_layout(0, layout);
+    } else {
+        flow_.part_player_rows();
+        const std::vector<std::string> tips = row_tooltips(profile);
+        for (int p = 0; p < players; ++p) {
+            const int32_t before = flow_.player_layout(p);
+            int32_t layout = before;
+            if (frame.selector("Input Player " + std::to_string(p) + ": ", multi_player_layout_names(), layout, &tips))
+                flow_.set_player_layout(p, layout, step_between(before, layout, multi_player_layout_count));
+        }
     }
     if (frame.button("Highscore List",
                      "shows the highscore list for the \ncurrently selected game variant and settings.")) {

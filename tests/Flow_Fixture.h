@@ -34,6 +34,7 @@ public:
     void resume_game() override { game_.resume(now_); }
     void stop_game() override { game_.stop_game(); }
     bool game_pending() const override { return game_.result_pending != 0; }
+    int open_joysticks() const override { return joysticks; }
     void quit() override { quit_requested = true; }
     void set_key_repeat(int delay, int interval) override { repeats.emplace_back(delay, interval); }
     void grab_input(bool on) override { grabs.push_back(on); }
@@ -48,6 +49,7 @@ public:
 
     std::vector<int> starts; // 1: demonstration, 0: a player's game
     bool demo = true;
+    int joysticks = 0; // open in the window
     bool quit_requested = false;
     std::vector<std::pair<int, int>> repeats;
     std::vector<bool> grabs;

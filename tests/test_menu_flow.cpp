@@ -4,6 +4,10 @@
 // hover previews, damaged settings, the how-to-play picture and the avatars' uploads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -297,16 +301,17 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
                 << "row " << p;
         }
 
-        // Each row sets the layout of its own player: the last row here moves to the next layout.
+        // Each row sets the layout of its own player: the last row here moves to the next layout
+        // (with several players, the next that can be played: "Highspeed direct-jump" binds no
+        // game key; after "custom 4" comes the game's keypad).
         const size_t starts = f.host.starts.size();
         for (int i = 0; i < 3 + players; ++i)
             f.key(SDLK_DOWN);
         EXPECT_EQ(f.flow.start_game_menu.hot, 3 + players);
         f.key(SDLK_RIGHT);
+        const int32_t next = players == 1 ? 2 : players == 2 ? 7 : keypad_layout;
         for (int p = 0; p < players; ++p)
-            EXPECT_EQ(player_binding_set_index(f.settings, p),
-                      p == players - 1 ? (sets[p] + 1) % binding_set_count : sets[p])
-                << "row " << p;
+            EXPECT_EQ(player_binding_set_index(f.settings, p), p == players - 1 ? next : sets[p]) << "row " << p;
         for (int slot = 0; slot < profile_count; ++slot)
             EXPECT_EQ(f.settings.profiles[slot].current_binding_set_index, players == 1 && slot == 0 ? 2 : 1)
                 << "several players' rows leave every single player's set alone; slot " << slot;
@@ -623,16 +628,21 @@ TEST(Menu_Flow, HowToPlayPictureOnlyBesideTheFirstItemWithBindingSetOne)
         int32_t binding_set;
         uint32_t texture;
         bool drawn;
+        int players = 1;
     };
     const Case cases[] = {
         {"start highlighted, expert keys", 0, 1, 42, true},
         {"goal highlighted", 1, 1, 42, false},
         {"another binding set", 0, 0, 42, false},
         {"the picture did not load", 0, 1, 0, false},
+        {"two players, the single player on expert keys", 0, 1, 42, false, 2},
+        {"three players, the single player on expert keys", 0, 1, 42, false, 3},
+        {"one player again", 0, 1, 42, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.flow.start_game_menu.hot = c.hot;
+        f.profile().player_count = c.players;
         f.profile().current_binding_set_index = c.binding_set;
         world_texture_names()[texture_how_to_play] = c.texture;
         f.steps(2);
@@ -788,6 +798,7 @@ TEST(Menu_Flow, PlayersOnOneBindingSetGetSetsOfTheirOwnAndOneKeyMovesOnePiece)
 TEST(Menu_Flow, PlayersOnSetsOfTheirOwnKeepThem)
 {
     Flow f;
+    f.host.joysticks = f.game.open_joysticks = 1; // the joystick set can be played
     open_players_game_menu(f, 2);
     set_player_binding_set_index(f.settings, 0, 0); // "Beginner"
     set_player_binding_set_index(f.settings, 1, 3); // "Joystick"
@@ -797,6 +808,123 @@ TEST(Menu_Flow, PlayersOnSetsOfTheirOwnKeepThem)
     EXPECT_EQ(player_binding_set_index(f.settings, 1), 3);
     for (int32_t custom = 12; custom < binding_set_count; ++custom)
         EXPECT_EQ(f.profile().binding_sets[custom].bindings[bind_move_left].type, 0) << "no custom set was filled";
+}
+
+TEST(Menu_Flow, ARowChosenInTheMenuIsWhatIsPlayedAndItsPartnerMovesAtOnce)
+{
+    Flow f;
+    open_players_game_menu(f, 2);
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    for (int i = 0; i < 4; ++i)
+        f.key(SDLK_DOWN);
+    ASSERT_EQ(f.flow.start_game_menu.hot, 4);
+    // Row 0 back from 2Player-P1 to Beginner, which shares left control with 2Player-P2.
+    for (int i = 0; i < 6 && multi_player_layout(f.profile(), 0) != 0; ++i)
+        f.key(SDLK_LEFT);
+    ASSERT_EQ(multi_player_layout(f.profile(), 0), 0);
+    f.steps(2);
+    const std::vector<int32_t> shown = {multi_player_layout(f.profile(), 0), multi_player_layout(f.profile(), 1)};
+    EXPECT_TRUE(f.printed("Input Player 0:   Beginner"));
+    EXPECT_TRUE(f.printed(std::string("Input Player 1:   ") + multi_player_layout_name(shown[1])));
+    EXPECT_FALSE(share_game_input(multi_player_set(f.profile(), shown[0]), multi_player_set(f.profile(), shown[1])))
+        << "the second row moved on as soon as the first was chosen";
+
+    f.events.popups.clear();
+    f.flow.start_game_menu.hot = 0;
+    f.game.next_seed = 1;
+    f.profile().current_game_profile().width = 16;
+    f.key(SDLK_RETURN); // "Start Game"
+    ASSERT_FALSE(f.gui.is_visible());
+    EXPECT_EQ(player_binding_set_index(f.settings, 0), shown[0]) << "the start keeps the rows the menu showed";
+    EXPECT_EQ(player_binding_set_index(f.settings, 1), shown[1]);
+    EXPECT_EQ(f.events.popups, std::vector<std::string>{}) << "nothing to tell at the start";
+    // Beginner's left arrow moves the first player's piece alone.
+    f.steps(40);
+    const std::vector<std::vector<float>> before = piece_places(f);
+    f.key(SDLK_LEFT);
+    const std::vector<std::vector<float>> after = piece_places(f);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+}
+
+TEST(Menu_Flow, AStartThatStillPartsTheRowsSaysSoOnScreen)
+{
+    Flow f;
+    open_players_game_menu(f, 2);
+    f.keys({SDLK_ESCAPE, SDLK_ESCAPE}); // back to the start menu: "Repeat last" starts from there
+    ASSERT_EQ(f.top(), &f.flow.start_menu);
+    set_player_binding_set_index(f.settings, 0, 1); // both on Expert, behind the menu's back
+    set_player_binding_set_index(f.settings, 1, 1);
+    f.events.popups.clear();
+    f.flow.start_menu.hot = 2;
+    f.key(SDLK_RETURN); // "Repeat last"
+    ASSERT_FALSE(f.gui.is_visible());
+    EXPECT_EQ(f.events.popups, std::vector<std::string>{"keys: 2Player-P1, 2Player-P2"});
+}
+
+TEST(Menu_Flow, AGameThatWouldLeaveAPlayerWithoutKeysDoesNotStartAndTheStartItemNamesTheRow)
+{
+    Flow f;
+    open_players_game_menu(f, 2);
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    // Every set of the profile drops with the keypad's 0, as the game's keypad layout does: no
+    // set is left for the second player.
+    for (Binding_Set& set : f.profile().binding_sets)
+        set.bindings[bind_drop] = InputEvent::from_key(SDLK_KP0);
+    f.steps(5);
+    f.flow.start_game_menu.hot = 0;
+    const std::vector<int> starts = f.host.starts;
+    f.key(SDLK_RETURN); // "Start Game"
+    EXPECT_TRUE(f.gui.is_visible());
+    EXPECT_EQ(f.host.starts, starts) << "no game started";
+    EXPECT_FALSE(f.game.result_pending);
+    f.keys({SDLK_DOWN, SDLK_UP}); // the start item highlighted anew
+    f.steps(60);
+    EXPECT_EQ(f.gui.tooltip().text, "Input Player 1 has no keys of its own:\nchoose another layout.");
+
+    // A layout of the second player's own keys in the second row, and the game starts.
+    Binding_Set& own = f.profile().binding_sets[12];
+    own.bindings[bind_move_left] = InputEvent::from_key(SDLK_j);
+    own.bindings[bind_move_right] = InputEvent::from_key(SDLK_l);
+    own.bindings[bind_rotate_right] = InputEvent::from_key(SDLK_i);
+    own.bindings[bind_drop] = InputEvent::from_key(SDLK_k);
+    set_player_binding_set_index(f.settings, 1, 12);
+    f.key(SDLK_RETURN);
+    EXPECT_FALSE(f.gui.is_visible());
+    EXPECT_TRUE(f.game.result_pending);
+    EXPECT_EQ(f.flow.start_refusal, "");
+}
+
+TEST(Menu_Flow, EachRowOfSeveralPlayersNamesItsMoveTurnAndDropKeys)
+{
+    // SDL's key names live with its video part.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Flow f;
+    open_players_game_menu(f, 3);
+    ASSERT_EQ(f.top(), &f.flow.start_game_menu);
+    struct Case {
+        int hot;
+        const char* help; // the layout's help text leads
+        const char* keys;
+    };
+    const Case cases[] = {
+        {4, "2Player, Player 1:", "move: left, right, down\nturn: up\ndrop: right ctrl"},
+        {5, "2Player, Player 2:", "move: a, d, s\nturn: w\ndrop: left ctrl"},
+        {6, "custom, user-defined key bindings.", "move: [4], [6], [5]\nturn: [8]\ndrop: [0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hot);
+        while (f.flow.start_game_menu.hot != c.hot)
+            f.key(SDLK_DOWN);
+        f.steps(40);
+        const std::string& tip = f.gui.tooltip().text;
+        EXPECT_EQ(tip.rfind(c.help, 0), 0u) << tip;
+        EXPECT_NE(tip.find(c.keys), std::string::npos) << tip;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(Menu_Flow, TheFadedPlayerCountMenuLeavesNoItemsBehind)

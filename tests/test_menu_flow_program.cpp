@@ -29,6 +29,7 @@
 #include "game/Logic_Step.h"
 #include "game/Replay.h"
 #include "game/Score_Record.h"
+#include "settings/Player_Layouts.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
 #include "tests/Program_Runner.h"
@@ -201,6 +202,31 @@ protected:
     {
         save_png_top_first(s.width, s.height, s.rgb, "menu_flow_" + std::to_string(++shots_) + "_" + stage + ".png");
     }
+    // The players drop their pieces, by the keys in turn, until the well is full (the game then
+    // writes its replay, read into `replay`); the score's entry is discarded with Escape twice,
+    // and the menus come back with `rows` rows.
+    void play_to_the_end(Program_Runner& program, const std::vector<const char*>& drops, int rows,
+                         const std::string& stage, Replay& replay)
+    {
+        bool ended = false;
+        for (size_t i = 0; i < 70 * drops.size() && !ended; ++i) {
+            key(drops[i % drops.size()], 0.3);
+            ended = program.out().find("new highscore at place") != std::string::npos;
+        }
+        ASSERT_TRUE(ended) << program.out();
+        sleep(1.0);
+        key("Escape", 0.8);
+        key("Escape", 0.8);
+        ASSERT_TRUE(wait_for(stage, [rows](const Shot& s) { return s.shows_menu_rows(rows); }));
+        ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), replay));
+    }
+    // The settings file that the program left, of the settings block's size and layout.
+    void read_saved_settings(Profiles_And_Settings& settings)
+    {
+        const std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
+        ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
+        std::memcpy(static_cast<void*>(&settings), bytes.data(), bytes.size());
+    }
 
     // From the program's first start: a profile named "Ann" through the box, on to the start
     // menu; the stages' pictures are named after `stage`.
@@ -231,11 +257,8 @@ protected:
     // The settings file the program saved at its exit.
     std::unique_ptr<Profiles_And_Settings> saved_settings()
     {
-        const std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
-        EXPECT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
         auto settings = std::make_unique<Profiles_And_Settings>();
-        if (bytes.size() == sizeof(Profiles_And_Settings))
-            std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+        read_saved_settings(*settings);
         return settings;
     }
 
@@ -457,19 +480,9 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
     // Both drop their pieces until the well is full (the game then writes its replay); the
     // score's entry is discarded with Escape twice. (Down drops the pieces of players who share
     // the single player's keys, so that such a game ends as well and its replay shows it.)
-    bool ended = false;
-    const char* drops[] = {"Control_R", "Control_L", "Down"};
-    for (int i = 0; i < 150 && !ended; ++i) {
-        key(drops[i % 3], 0.3);
-        ended = program.out().find("new highscore at place") != std::string::npos;
-    }
-    ASSERT_TRUE(ended) << program.out();
-    sleep(1.0);
-    key("Escape", 0.8);
-    key("Escape", 0.8);
-    ASSERT_TRUE(wait_for("two_rows_after_the_game", [](const Shot& s) { return s.shows_menu_rows(5); }));
     Replay two_players;
-    ASSERT_TRUE(parse_replay(read_bytes(dir_.file("replay_last.dat")), two_players));
+    ASSERT_NO_FATAL_FAILURE(
+        play_to_the_end(program, {"Control_R", "Control_L", "Down"}, 5, "two_rows_after_the_game", two_players));
 
     // Back to a single player's game: the player-count menu, the start menu, "Single Player
     // Game", the first game profile, "Start Game"; a move; stopped and discarded again.
@@ -500,10 +513,8 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
 
     // The settings as the program left them: of the same size and layout, and both players'
     // binding-set indices and game profile 0 (its camera with it) byte for byte as before.
-    std::vector<uint8_t> bytes = read_bytes(dir_.file("quillmarn.dat"));
-    ASSERT_EQ(bytes.size(), sizeof(Profiles_And_Settings));
     auto settings = std::make_unique<Profiles_And_Settings>();
-    std::memcpy(static_cast<void*>(settings.get()), bytes.data(), bytes.size());
+    ASSERT_NO_FATAL_FAILURE(read_saved_settings(*settings));
     EXPECT_EQ(settings->current_profile_index, 1);
     EXPECT_EQ(settings->profiles[1].player_count, 1);
     for (int slot = 0; slot < 2; ++slot) {
@@ -528,6 +539,77 @@ TEST_F(Menu_Flow_Program, TwoPlayersOfTheSecondSlotMoveTheirOwnPiecesAndOnePlaye
         ASSERT_EQ(effects[k].after.size(), 2u);
         EXPECT_EQ(effects[k].after[k], effects[k].before[k] - 1.0f) << "its player's piece moves left";
         EXPECT_EQ(effects[k].after[1 - k], effects[k].before[1 - k]) << "the other piece stays";
+    }
+}
+
+TEST_F(Menu_Flow_Program, ThreePlayersOfTheLastSlotWhoseOwnSetSharesAKeyEachMoveTheirOwnPiece)
+{
+    auto before = std::make_unique<Profiles_And_Settings>();
+    {
+        // The last slot's player made "custom 4" the single player's layout, with the right
+        // arrow on move right: the set that a third player gets by default shares a key.
+        Player_Profile& p = before->profiles[3];
+        set_text_field(p.online.name, "Dee");
+        p.online.creation_seconds = 1;
+        p.current_binding_set_index = 15;
+        p.binding_sets[15].bindings[bind_move_right] = InputEvent::from_key(SDLK_RIGHT);
+        p.game_profiles[0].width = 16;
+        before->shortcut_answer = 0;
+        ASSERT_TRUE(before->save(dir_.file("quillmarn.dat")));
+    }
+    Program_Runner program({dir_.file("quillmarn")}, dir_.path(), {"QM_QUESTION_ANSWER=0"});
+    ASSERT_NO_FATAL_FAILURE(open_profile_menu(program, "three_profile_menu"));
+    for (int i = 0; i < 3; ++i)
+        key("Down"); // Dee's slot
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("three_start_menu", [](const Shot& s) { return s.shows_menu_rows(5); }));
+
+    // "Multi Player Game", "3 Players", and the start-game menu with its rows parted already.
+    key("Down");
+    key("Return", 1.0);
+    key("Down");
+    key("Return", 1.0);
+    ASSERT_TRUE(wait_for("three_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(6); }));
+    EXPECT_NE(program.out().find("each plays a set of their own now: 2Player-P1, 2Player-P2, Keypad"),
+              std::string::npos)
+        << program.out();
+    key("Return"); // "Start Game"
+    ASSERT_TRUE(wait_for("three_game", [](const Shot& s) { return s.shows_no_menu(); }));
+    sleep(1.5); // the pieces enter
+    key("Left", 0.6); // the first player's move left
+    key("a", 0.6);    // the second player's
+    key("KP_4", 0.6); // the third player's, on the keypad
+    wait_for("three_moved", [](const Shot&) { return true; }, 0.5);
+
+    // All drop their pieces until the well is full; the score's entry is discarded.
+    Replay three_players;
+    ASSERT_NO_FATAL_FAILURE(
+        play_to_the_end(program, {"Control_R", "Control_L", "KP_0"}, 6, "three_rows_after_the_game", three_players));
+    // Escape out of each menu, the last one quits.
+    for (int i = 0; i < 6 && !program.wait_for_exit(0.1); ++i)
+        key("Escape", 0.8);
+    ASSERT_TRUE(program.wait_for_exit(start_timeout)) << program.out();
+    EXPECT_EQ(program.exit_status(), 0) << program.err();
+
+    // The settings file of the same size; the player's own set and choice as they were.
+    auto settings = std::make_unique<Profiles_And_Settings>();
+    ASSERT_NO_FATAL_FAILURE(read_saved_settings(*settings));
+    ASSERT_EQ(settings->current_profile_index, 3);
+    const Player_Profile& now = settings->profiles[3];
+    EXPECT_EQ(now.current_binding_set_index, 15);
+    EXPECT_EQ(std::memcmp(&now.binding_sets, &before->profiles[3].binding_sets, sizeof now.binding_sets), 0);
+    EXPECT_EQ(multi_player_layout(now, 2), keypad_layout);
+
+    // Each player's key moved that player's piece alone: the game played again from its replay.
+    ASSERT_EQ(now.player_count, 3);
+    const std::vector<Key_Effect> effects = replay_key_effects(*settings, three_players, {SDLK_LEFT, SDLK_a, SDLK_KP4});
+    ASSERT_EQ(effects.size(), 3u);
+    for (size_t k = 0; k < effects.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(effects[k].before.size(), 3u);
+        ASSERT_EQ(effects[k].after.size(), 3u);
+        for (size_t q = 0; q < 3; ++q)
+            EXPECT_EQ(effects[k].after[q], effects[k].before[q] - (q == k ? 1.0f : 0.0f)) << "piece " << q;
     }
 }
 
