@@ -144,9 +144,10 @@ bool desktop_shortcut(const std::string& file_name, const std::string& item_name
 bool run_restart_loop()
 {
     bool windows_opened = true;
+    int32_t menu_height = 0;
     do {
         restart_flag() = 0;
-        windows_opened = run_main_loop() && windows_opened;
+        windows_opened = run_main_loop(menu_height) && windows_opened;
     } while (restart_flag() && !ended_from_outside());
     return windows_opened;
 }

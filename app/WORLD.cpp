@@ -256,7 +256,7 @@ void WORLD::draw()
     // out as the menus fade in.
     const float under_menus = 1.0f - gui.alpha();
     draw_heads_up_text(big_font, game, width, height, under_menus);
-    draw_popups(popups);
+    draw_popups(popups, width);
     with_saved_modelview([this, &profile, under_menus] {
         menu_font.begin();
         if (profile.performance_preset != 0) {
@@ -269,8 +269,8 @@ void WORLD::draw()
         gui.run();
         menu_font.end();
         // Over the menus: what their actions say, and the pause text; under the question boxes.
-        draw_popups(menu_popups);
-        draw_pause_text(big_font, game, width, height);
+        draw_popups(menu_popups, width);
+        draw_pause_text(big_font, game, width);
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes()) {
             menu_font.begin();
@@ -293,11 +293,11 @@ void WORLD::draw()
     stale_keys.frame_drawn();
 }
 
-void WORLD::draw_popups(Gl_Strings& list)
+void WORLD::draw_popups(Gl_Strings& list, int window_width)
 {
     if (list.font)
         list.font->begin();
-    list.draw();
+    list.draw(window_width);
     if (list.font)
         list.font->end();
 }

@@ -2,6 +2,7 @@
 #include "gui/Gui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/Log.h"
@@ -78,11 +79,13 @@ bool Gui::key_matches(const SDL_Event& event, uint8_t type, int record) const
 }
 
 
+// The tooltip is drawn unscaled over every menu: what a menu gives in its layer's pixels is
+// placed in the window's.
 void Gui::set_tooltip(const std::string& text, int x, int y)
 {
     if (running_ && running_ != top())
         return;
-    tooltip_.set(text, x, y);
+    tooltip_.set(text, to_window_x(x), to_window_y(y));
     tooltip_.owner = top();
 }
 
@@ -90,7 +93,7 @@ void Gui::set_tooltip_beside(const std::string& text, const Tooltip_Place& item)
 {
     if (running_ && running_ != top())
         return;
-    tooltip_.set(text, item);
+    tooltip_.set(text, to_window(item));
     tooltip_.owner = top();
 }
 
@@ -98,17 +101,110 @@ void Gui::follow_tooltip(const std::string& text, const Tooltip_Place& item)
 {
     if ((running_ && running_ != top()) || !tooltip_.beside || tooltip_.text != text || tooltip_.owner != top())
         return;
-    tooltip_.item = item;
-    tooltip_.x = item.right;
-    tooltip_.y = item.top;
+    tooltip_.item = to_window(item);
+    tooltip_.x = tooltip_.item.right;
+    tooltip_.y = tooltip_.item.top;
 }
 
 void Gui::move_anchor(int dx, int dy)
 {
+    if (in_layer_) {
+        dx = static_cast<int>(std::lround(static_cast<float>(dx) * layer_scale_));
+        dy = static_cast<int>(std::lround(static_cast<float>(dy) * layer_scale_));
+    }
     shown_x_ += dx;
     shown_y_ += dy;
     *anchor_x_ = shown_x_;
     *anchor_y_ = shown_y_;
+}
+
+float Gui::menu_scale() const
+{
+    // The layout fits the layout's window from the default anchor, 40 pixels in from the left
+    // and the top: scaled by this it fits the window from the same place.
+    const float across = static_cast<float>(width_ - 40) / static_cast<float>(layout_width - 40);
+    const float down = static_cast<float>(height_ - 40) / static_cast<float>(layout_height - 40);
+    return std::clamp(std::min(across, down), 0.1f, 1.0f);
+}
+
+int Gui::to_window_x(int x) const
+{
+    if (!in_layer_)
+        return x;
+    return layer_x_ + static_cast<int>(std::lround(static_cast<float>(x - layer_x_) * layer_scale_));
+}
+
+int Gui::to_window_y(int y) const
+{
+    if (!in_layer_)
+        return y;
+    return layer_y_ + static_cast<int>(std::lround(static_cast<float>(y - layer_y_) * layer_scale_));
+}
+
+Tooltip_Place Gui::to_window(const Tooltip_Place& place) const
+{
+    Tooltip_Place out = place;
+    out.left = to_window_x(place.left);
+    out.right = to_window_x(place.right);
+    out.bottom = to_window_y(place.bottom);
+    out.top = to_window_y(place.top);
+    return out;
+}
+
+Tooltip_Place Gui::window_in_layer() const
+{
+    Tooltip_Place window{0, 0, width_, height_};
+    if (!in_layer_)
+        return window;
+    auto back = [this](int v, int centre) {
+        return centre + static_cast<int>(static_cast<float>(v - centre) / layer_scale_);
+    };
+    window.left = back(0, layer_x_);
+    window.right = back(width_, layer_x_);
+    window.bottom = back(0, layer_y_);
+    window.top = back(height_, layer_y_);
+    return window;
+}
+
+void Gui::to_layer(SDL_Event& event) const
+{
+    auto back = [this](int v, int centre) -> Uint16 {
+        const float layer = static_cast<float>(centre) + static_cast<float>(v - centre) / layer_scale_;
+        return static_cast<Uint16>(std::clamp(std::lround(layer), 0L, 65535L));
+    };
+    auto relative = [this](int d) -> Sint16 {
+        return static_cast<Sint16>(std::clamp(std::lround(static_cast<float>(d) / layer_scale_), -32768L, 32767L));
+    };
+    if (event.type == SDL_MOUSEMOTION) {
+        event.motion.x = back(event.motion.x, layer_x_);
+        event.motion.y = back(event.motion.y, layer_y_);
+        event.motion.xrel = relative(event.motion.xrel);
+        event.motion.yrel = relative(event.motion.yrel);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        event.button.x = back(event.button.x, layer_x_);
+        event.button.y = back(event.button.y, layer_y_);
+    }
+}
+
+void Gui::run_menu(Menu_base& menu, int x, int y, SDL_Event& event)
+{
+    const float scale = menu_scale();
+    if (scale >= 1.0f) {
+        menu.run(*this, alpha_, x, y, event);
+        return;
+    }
+    in_layer_ = true;
+    layer_scale_ = scale;
+    layer_x_ = x;
+    layer_y_ = y;
+    SDL_Event mapped = event;
+    to_layer(mapped);
+    gfx_->push_scale(static_cast<float>(x), static_cast<float>(y), scale);
+    menu.run(*this, alpha_, x, y, mapped);
+    gfx_->pop_scale();
+    in_layer_ = false;
+    if (mapped.type == 0)
+        event.type = 0;
 }
 
 void Gui::place_anchor()
@@ -118,6 +214,11 @@ void Gui::place_anchor()
         *anchor_x_ = 40;
     if (*anchor_y_ < 0)
         *anchor_y_ = height_ - 40;
+    // The anchor counts upwards from the window's bottom: when the window's height changes,
+    // it moves with the top, so that the menus keep their place under the window's top edge.
+    if (placed_height_ > 0 && placed_height_ != height_)
+        *anchor_y_ = std::clamp(*anchor_y_ + height_ - placed_height_, 0, std::max(0, height_ - 1));
+    placed_height_ = height_;
     shown_x_ = *anchor_x_ > width_ - 1 ? 40 : *anchor_x_;
     shown_y_ = *anchor_y_ > height_ - 1 ? height_ - 40 : *anchor_y_;
 }
@@ -200,14 +301,14 @@ void Gui::run()
             continue;
         SDL_Event none{};
         running_ = menu;
-        menu->run(*this, alpha_, x, y, none);
+        run_menu(*menu, x, y, none);
     }
     if (!stack_.empty()) {
         Menu_base* top_menu = stack_.back();
         if (visible_)
             top_menu->active = 1;
         running_ = top_menu;
-        top_menu->run(*this, alpha_, x, y, current_);
+        run_menu(*top_menu, x, y, current_);
     }
     running_ = nullptr;
     tooltip_.draw(*gfx_, *font_, alpha_, width_, height_);

@@ -106,9 +106,10 @@ public:
 
     // What the window hands over before each frame: its size in pixels, the stored menu anchor
     // (the menus' upper left corner, y upwards; -1 where it was never placed) and the binding
-    // set whose menu keys the menus follow. The Gui writes the anchor when the player drags it
-    // or when it is first placed; a window too small for it shows the menus at the default place
-    // without changing it, so they come back where they were once the window is large again.
+    // set whose menu keys the menus follow. The Gui writes the anchor when the player drags it,
+    // when it is first placed and when the window's height changes (it keeps its distance from
+    // the top, within the window); a window too narrow for it shows the menus at the default x
+    // without changing it, so they come back where they were once the window is wide again.
     void set_window(int32_t width, int32_t height, int32_t& anchor_x, int32_t& anchor_y, Binding_Set& bindings);
     // Queues an event for a later frame, its mouse y already upwards (forward_event_to_menus
     // hands every event over this way). A mouse motion right after a queued one with the same
@@ -141,8 +142,22 @@ public:
     // Where the menus are anchored in this frame, before the fade moves them (within the window).
     int32_t anchor_x() const { return shown_x_; }
     int32_t anchor_y() const { return shown_y_; }
-    // Moves the menus by (dx, dy) from where they show now, and stores the new place.
+    // The window height the stored anchor was last placed in (0: not yet). The anchor counts
+    // upwards from the window's bottom; in a window of another height it moves with the top,
+    // so that the menus keep their distance from the window's top edge. A new Gui for the next
+    // run of the program takes the height over from the last one.
+    int32_t anchor_height() const { return placed_height_; }
+    void set_anchor_height(int32_t height) { placed_height_ = height; }
+    // Moves the menus by (dx, dy) from where they show now, and stores the new place (a menu
+    // drawn scaled gives its own pixels: the menus move as far as the pointer did).
     void move_anchor(int dx, int dy);
+    // The scale of the menus: in a window narrower or lower than the layout's size every menu
+    // is drawn smaller about its anchor, in its own layer, as much as the window is smaller
+    // (the pointer's events reach it mapped into the layer); 1 from the layout's size up.
+    float menu_scale() const;
+    // The window's edges (left, bottom, right, top) in the pixels of the menu being run: what a
+    // menu places beside itself stays within them.
+    Tooltip_Place window_in_layer() const;
     const Gui_Tooltip& tooltip() const { return tooltip_; }
 
     // The tooltip of the hovered item at (x, y); an empty text clears it. It belongs to the top
@@ -166,8 +181,18 @@ public:
     // Draws through another Gui_Draw from the next frame on.
     void use_draw(Gui_Draw& gfx) { gfx_ = &gfx; }
 
+    // The size the menus are laid out for; a smaller window shows them scaled.
+    static constexpr int32_t layout_width = 1088, layout_height = 836;
+
 private:
     void draw_pointer();
+    // Runs the menu in its layer: scaled about the anchor (x, y), its event mapped into it.
+    void run_menu(Menu_base& menu, int x, int y, SDL_Event& event);
+    // From the layer of the menu being run to the window, and back.
+    int to_window_x(int x) const;
+    int to_window_y(int y) const;
+    Tooltip_Place to_window(const Tooltip_Place& place) const;
+    void to_layer(SDL_Event& event) const;
     // The anchor of this frame from the stored one: placed where it never was, the default place
     // where the window is too small for it.
     void place_anchor();
@@ -187,6 +212,11 @@ private:
     int32_t* anchor_x_ = &own_x_;
     int32_t* anchor_y_ = &own_y_;
     int32_t shown_x_ = 40, shown_y_ = 440;
+    int32_t placed_height_ = 0; // the window height the anchor was last placed in; 0 none yet
+    // The layer of the menu being run: scaled by layer_scale_ about (layer_x_, layer_y_).
+    bool in_layer_ = false;
+    float layer_scale_ = 1.0f;
+    int layer_x_ = 0, layer_y_ = 0;
     Binding_Set* bindings_ = nullptr;
     Gui_Draw* gfx_;
     Menu_Sounds* sounds_;

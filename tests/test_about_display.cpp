@@ -53,6 +53,8 @@ public:
     {
         gl_gui_draw().upload_rgb(texture, rgb, width, height);
     }
+    void push_scale(float x, float y, float scale) override { gl_gui_draw().push_scale(x, y, scale); }
+    void pop_scale() override { gl_gui_draw().pop_scale(); }
 
     const Text* find(const std::string& text) const
     {
