@@ -122,8 +122,8 @@ float Gui::menu_scale() const
 {
     // The layout fits the layout's window from the default anchor, 40 pixels in from the left
     // and the top: scaled by this it fits the window from the same place.
-    const float across = static_cast<float>(width_ - 40) / static_cast<float>(layout_width - 40);
-    const float down = static_cast<float>(height_ - 40) / static_cast<float>(layout_height - 40);
+    const float across = static_cast<float>(width_ - 40) / static_cast<float>(std::max(1, layout_width_ - 40));
+    const float down = static_cast<float>(height_ - 40) / static_cast<float>(std::max(1, layout_height_ - 40));
     return std::clamp(std::min(across, down), 0.1f, 1.0f);
 }
 

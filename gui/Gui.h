@@ -183,6 +183,13 @@ public:
 
     // The size the menus are laid out for; a smaller window shows them scaled.
     static constexpr int32_t layout_width = 1088, layout_height = 836;
+    // Lays the menus out for windows of another size (tests of a menu's layout in a window of
+    // their own size give that size: the menus then show at their own scale).
+    void set_layout_size(int32_t width, int32_t height)
+    {
+        layout_width_ = width;
+        layout_height_ = height;
+    }
 
 private:
     void draw_pointer();
@@ -212,6 +219,7 @@ private:
     int32_t* anchor_x_ = &own_x_;
     int32_t* anchor_y_ = &own_y_;
     int32_t shown_x_ = 40, shown_y_ = 440;
+    int32_t layout_width_ = layout_width, layout_height_ = layout_height;
     int32_t placed_height_ = 0; // the window height the anchor was last placed in; 0 none yet
     // The layer of the menu being run: scaled by layer_scale_ about (layer_x_, layer_y_).
     bool in_layer_ = false;

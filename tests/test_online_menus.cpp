@@ -476,9 +476,6 @@ TEST_F(Online_Result, NoQuestionForTheSameVersionAndAClearTextForEveryFailure)
 TEST(About_Menu, ItsButtonsAreTwoLinesTallAsEveryMenusAre)
 {
     About_Menu m(Online_Server{});
-    // In a window of the layout's size: the menu at its own scale.
-    m.gui.window_width = imgui::Gui::layout_width;
-    m.gui.window_height = imgui::Gui::layout_height;
     m.frame();
     m.frame();
     ASSERT_EQ(m.buttons().size(), 4u);
@@ -532,8 +529,7 @@ TEST(About_Menu, ALongDescriptionLeavesTheButtonsInsideTheWindow)
                 lowest_text = std::min(lowest_text, p.y);
             }
         }
-        // (a line of the menu font above them, as the menu is drawn in this window)
-        EXPECT_GT(lowest_text, highest_button + 16 * m.gui.menu_scale()) << "the description stays above the buttons";
+        EXPECT_GT(lowest_text, highest_button + 16) << "the description stays above the buttons";
         for (const Recorded_Shape& s : m.draw.shapes)
             for (const auto& point : s.points)
                 EXPECT_GE(point[1], 0.0f) << "a shape below the window's bottom";
