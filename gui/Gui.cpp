@@ -193,14 +193,18 @@ void Gui::run_menu(Menu_base& menu, int x, int y, SDL_Event& event)
         menu.run(*this, alpha_, x, y, event);
         return;
     }
+    // The layer is scaled about the window's lower left corner, and the menu is anchored where
+    // that puts its anchor at (x, y): the window's pixels are the layer's from 0 up, so every
+    // pointer position in the window has one in the layer.
     in_layer_ = true;
     layer_scale_ = scale;
-    layer_x_ = x;
-    layer_y_ = y;
+    layer_x_ = 0;
+    layer_y_ = 0;
     SDL_Event mapped = event;
     to_layer(mapped);
-    gfx_->push_scale(static_cast<float>(x), static_cast<float>(y), scale);
-    menu.run(*this, alpha_, x, y, mapped);
+    gfx_->push_scale(0.0f, 0.0f, scale);
+    menu.run(*this, alpha_, static_cast<int>(std::lround(static_cast<float>(x) / scale)),
+             static_cast<int>(std::lround(static_cast<float>(y) / scale)), mapped);
     gfx_->pop_scale();
     in_layer_ = false;
     if (mapped.type == 0)

@@ -193,7 +193,8 @@ public:
 
 private:
     void draw_pointer();
-    // Runs the menu in its layer: scaled about the anchor (x, y), its event mapped into it.
+    // Runs the menu in its layer: drawn scaled with its anchor at (x, y) in the window, its event
+    // mapped into the layer.
     void run_menu(Menu_base& menu, int x, int y, SDL_Event& event);
     // From the layer of the menu being run to the window, and back.
     int to_window_x(int x) const;
