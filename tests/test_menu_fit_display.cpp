@@ -15,6 +15,7 @@
 #include "app/Main_Loop.h"
 #include "app/WORLD.h"
 #include "base/Program_Context.h"
+#include "platform/System.h"
 #include "settings/Profiles_And_Settings.h"
 #include "gui/Menu_Flow.h"
 #include "render/glFont.h"
@@ -239,7 +240,8 @@ protected:
         const Window_Size size = GetParam();
         SCOPED_TRACE(name + " at " + size_name(size));
         expect_inside(name);
-        save_png(read_back_frame(size.width, size.height), "menu_fit_" + name + "_" + size_name(size) + ".png");
+        save_png(read_back_frame(size.width, size.height),
+                 png_dir_ + "/menu_fit_" + name + "_" + size_name(size) + ".png");
         const float scale = world_->gui.menu_scale();
         int reached = 0;
         for (int k = 0; k < menu.item_count; ++k) {
@@ -271,6 +273,8 @@ protected:
     }
 
     Temp_Dir dir_;
+    const std::string png_dir_ = platform::current_directory(); // screenshots beside the test
+    Scoped_Cwd cwd_{dir_.path()}; // the highscore files go to the test's folder
     Seen_Draw seen_;
     std::unique_ptr<WORLD> world_;
 };
