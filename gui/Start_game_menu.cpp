@@ -139,7 +139,7 @@ void Start_game_menu::draw_how_to_play(Gui& gui, int x, int top)
     const int height = width / 2;
     gui.gfx().color(1.0f, 1.0f, 1.0f, 1.0f);
     gui.gfx().textured_quad(texture, static_cast<float>(left), static_cast<float>(upper - height),
-                            static_cast<float>(left + width), static_cast<float>(upper));
+                            static_cast<float>(left + 2 * height), static_cast<float>(upper));
 }
 
 } // namespace imgui
