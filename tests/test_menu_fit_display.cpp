@@ -17,6 +17,7 @@
 #include "base/Program_Context.h"
 #include "platform/System.h"
 #include "settings/Profiles_And_Settings.h"
+#include "gui/Glm_Widget.h"
 #include "gui/Menu_Flow.h"
 #include "render/glFont.h"
 #include "tests/Display_Check.h"
@@ -303,6 +304,35 @@ TEST_P(Menu_Fit_Display, EveryMenuListAndPictureLiesInsideTheWindowAndEveryItemI
     check_menu("about", world_->about_menu);
     show({&m.profile_menu, &m.start_menu, &m.game_profile_menu, &m.start_game_menu, &world_->highscore_screen});
     check_menu("highscores", world_->highscore_screen);
+}
+
+// A name box asked for before the window changes size lies centred in the window as it is after.
+TEST_P(Menu_Fit_Display, ANameBoxCentresItselfInTheResizedWindow)
+{
+    world_->menu_system.ask_text("Please enter your name:", nullptr);
+    for (int i = 0; i < 30; ++i) {
+        world_->menu_system.update();
+        draw_frame();
+    }
+    const Window_Size to = GetParam().width == 640 ? Window_Size{1088, 836} : Window_Size{640, 480};
+    SDL_Event resize{};
+    resize.type = SDL_VIDEORESIZE;
+    resize.resize.type = SDL_VIDEORESIZE;
+    resize.resize.w = to.width;
+    resize.resize.h = to.height;
+    world_->handle_event(resize);
+    ASSERT_EQ(world_->width, to.width);
+    ASSERT_EQ(world_->height, to.height);
+    for (int i = 0; i < 5; ++i) {
+        world_->menu_system.update();
+        draw_frame();
+    }
+    ASSERT_TRUE(world_->menu_system.has_boxes());
+    const Glm_Widget_Box& box = *world_->menu_system.widgets.front();
+    EXPECT_NEAR(box.x + box.w / 2, to.width / 2.0f, 1.0f);
+    EXPECT_NEAR(box.y + box.h / 2, to.height / 2.0f, 1.0f);
+    EXPECT_GE(box.x, 0.0f);
+    EXPECT_LE(box.x + box.w, static_cast<float>(to.width));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Menu_Fit_Display,
