@@ -108,6 +108,8 @@ TEST_F(About_Display, ReplyTextAndLinksAreDrawnAndALinkClickOpensIt)
     });
 
     auto world = std::make_unique<WORLD>(exe_path(), 0, 0, window_w, window_h, false, 0, "");
+    // Laid out for this window: the menus show at their own scale, as the checks place them.
+    world->gui.set_layout_size(window_w, window_h);
     ASSERT_TRUE(world->has_surface());
     world->camera.reset();
     Noting_Draw draw;
