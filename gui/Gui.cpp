@@ -85,7 +85,7 @@ void Gui::set_tooltip(const std::string& text, int x, int y)
 {
     if (running_ && running_ != top())
         return;
-    tooltip_.set(text, to_window_x(x), to_window_y(y));
+    tooltip_.set(text, to_window(x), to_window(y));
     tooltip_.owner = top();
 }
 
@@ -127,62 +127,47 @@ float Gui::menu_scale() const
     return std::clamp(std::min(across, down), 0.1f, 1.0f);
 }
 
-int Gui::to_window_x(int x) const
+// A menu's layer is scaled about the window's lower left corner: a layer pixel v is the window's
+// v x scale.
+int Gui::to_window(int v) const
 {
-    if (!in_layer_)
-        return x;
-    return layer_x_ + static_cast<int>(std::lround(static_cast<float>(x - layer_x_) * layer_scale_));
-}
-
-int Gui::to_window_y(int y) const
-{
-    if (!in_layer_)
-        return y;
-    return layer_y_ + static_cast<int>(std::lround(static_cast<float>(y - layer_y_) * layer_scale_));
+    return in_layer_ ? static_cast<int>(std::lround(static_cast<float>(v) * layer_scale_)) : v;
 }
 
 Tooltip_Place Gui::to_window(const Tooltip_Place& place) const
 {
     Tooltip_Place out = place;
-    out.left = to_window_x(place.left);
-    out.right = to_window_x(place.right);
-    out.bottom = to_window_y(place.bottom);
-    out.top = to_window_y(place.top);
+    out.left = to_window(place.left);
+    out.right = to_window(place.right);
+    out.bottom = to_window(place.bottom);
+    out.top = to_window(place.top);
     return out;
 }
 
 Tooltip_Place Gui::window_in_layer() const
 {
-    Tooltip_Place window{0, 0, width_, height_};
     if (!in_layer_)
-        return window;
-    auto back = [this](int v, int centre) {
-        return centre + static_cast<int>(static_cast<float>(v - centre) / layer_scale_);
-    };
-    window.left = back(0, layer_x_);
-    window.right = back(width_, layer_x_);
-    window.bottom = back(0, layer_y_);
-    window.top = back(height_, layer_y_);
-    return window;
+        return {0, 0, width_, height_};
+    return {0, 0, static_cast<int>(static_cast<float>(width_) / layer_scale_),
+            static_cast<int>(static_cast<float>(height_) / layer_scale_)};
 }
 
 void Gui::to_layer(SDL_Event& event) const
 {
-    auto back = [this](int v, int centre) -> Uint16 {
-        const float layer = static_cast<float>(centre) + static_cast<float>(v - centre) / layer_scale_;
-        return static_cast<Uint16>(std::clamp(std::lround(layer), 0L, 65535L));
+    auto position = [this](int v) {
+        return static_cast<Uint16>(std::min(std::lround(static_cast<float>(v) / layer_scale_), 65535L));
     };
-    auto relative = [this](int d) -> Sint16 {
+    auto relative = [this](int d) {
         return static_cast<Sint16>(std::clamp(std::lround(static_cast<float>(d) / layer_scale_), -32768L, 32767L));
     };
     if (event.type == SDL_MOUSEMOTION) {
-        event.motion.x = back(event.motion.x, layer_x_);
-        event.motion.y = back(event.motion.y, layer_y_);
+        event.motion.x = position(event.motion.x);
+        event.motion.y = position(event.motion.y);
         event.motion.xrel = relative(event.motion.xrel);
         event.motion.yrel = relative(event.motion.yrel);
     } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        event.button.x = back(event.button.x, layer_x_);
-        event.button.y = back(event.button.y, layer_y_);
+        event.button.x = position(event.button.x);
+        event.button.y = position(event.button.y);
     }
 }
 
@@ -198,8 +183,6 @@ void Gui::run_menu(Menu_base& menu, int x, int y, SDL_Event& event)
     // pointer position in the window has one in the layer.
     in_layer_ = true;
     layer_scale_ = scale;
-    layer_x_ = 0;
-    layer_y_ = 0;
     SDL_Event mapped = event;
     to_layer(mapped);
     gfx_->push_scale(0.0f, 0.0f, scale);

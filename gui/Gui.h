@@ -152,8 +152,8 @@ public:
     // drawn scaled gives its own pixels: the menus move as far as the pointer did).
     void move_anchor(int dx, int dy);
     // The scale of the menus: in a window narrower or lower than the layout's size every menu
-    // is drawn smaller about its anchor, in its own layer, as much as the window is smaller
-    // (the pointer's events reach it mapped into the layer); 1 from the layout's size up.
+    // is drawn smaller, its anchor where it was, in its own layer, as much as the window is
+    // smaller (the pointer's events reach it mapped into the layer); 1 from the layout's size up.
     float menu_scale() const;
     // The window's edges (left, bottom, right, top) in the pixels of the menu being run: what a
     // menu places beside itself stays within them.
@@ -197,8 +197,7 @@ private:
     // mapped into the layer.
     void run_menu(Menu_base& menu, int x, int y, SDL_Event& event);
     // From the layer of the menu being run to the window, and back.
-    int to_window_x(int x) const;
-    int to_window_y(int y) const;
+    int to_window(int v) const;
     Tooltip_Place to_window(const Tooltip_Place& place) const;
     void to_layer(SDL_Event& event) const;
     // The anchor of this frame from the stored one: placed where it never was, the default place
@@ -222,10 +221,9 @@ private:
     int32_t shown_x_ = 40, shown_y_ = 440;
     int32_t layout_width_ = layout_width, layout_height_ = layout_height;
     int32_t placed_height_ = 0; // the window height the anchor was last placed in; 0 none yet
-    // The layer of the menu being run: scaled by layer_scale_ about (layer_x_, layer_y_).
+    // The layer of the menu being run: scaled by layer_scale_ about the window's lower left corner.
     bool in_layer_ = false;
     float layer_scale_ = 1.0f;
-    int layer_x_ = 0, layer_y_ = 0;
     Binding_Set* bindings_ = nullptr;
     Gui_Draw* gfx_;
     Menu_Sounds* sounds_;

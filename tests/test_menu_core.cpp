@@ -952,6 +952,7 @@ TEST(Menu_Frame, TheTooltipBesideAnItemMovesWithTheMenu)
 TEST(Menu_Frame, TheMenusComeBackWhereThePlayerLeftThemAfterTheWindowShrinksAndGrows)
 {
     Menus m;
+    m.gui.set_layout_size(320, 240); // unscaled in the small window: the anchor as the menus get it
     profiles_and_settings().menu_x = 500;
     profiles_and_settings().menu_y = 420;
     m.frames_and_steps(1);
@@ -972,6 +973,7 @@ TEST(Menu_Frame, TheMenusComeBackWhereThePlayerLeftThemAfterTheWindowShrinksAndG
 TEST(Menu_Frame, ADragInTheSmallWindowStartsWhereTheMenusShow)
 {
     Menus m;
+    m.gui.set_layout_size(320, 240); // unscaled in the small window: the anchor as the menus get it
     profiles_and_settings().menu_x = 500;
     profiles_and_settings().menu_y = 420;
     m.gui.window_width = 320;
