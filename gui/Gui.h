@@ -3,7 +3,8 @@
 // (the last is the top one); every drawn frame each menu runs once, drawing its panel and items,
 // and only the top menu sees the frame's event, one queued SDL event per frame, oldest first.
 // The Gui fades in and out as a whole, slides its menus in from the lower left while fading in,
-// and shows a tooltip for the hovered item. Menus read it through its accessors; from outside
+// and shows a tooltip for the hovered item. In a window smaller than the layout's size each menu
+// is drawn scaled down in a layer of its own, the pointer's events mapped into it. Menus read it through its accessors; from outside
 // it changes only through its functions: shown or hidden, what the window hands over each frame
 // (its size, the stored menu anchor and the binding set), events, the stack, and the items'
 // tooltip and scroll state. Pushing a menu makes the one below it inactive; popping one makes
