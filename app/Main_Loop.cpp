@@ -90,7 +90,7 @@ bool& ended_from_outside()
 // in the frame, start, stop and resume games through the game's own operations. The drawing
 // itself only reads the game. After the frame's swap, a click that talks to the score server
 // runs (the pass waits for it).
-bool run_main_loop()
+bool run_main_loop(int32_t& menu_height)
 {
     // Every run's games differ: the game's generator starts from the wall clock, the music's
     // from a finer reading of it.
@@ -112,6 +112,7 @@ bool run_main_loop()
         if (used.screen_height != 0)
             used.screen_height = world->height;
     }
+    world->gui.set_anchor_height(menu_height);
     World_Setup_Link world_setup_link(*world);
     setup_ui().set_world(&world_setup_link);
     world->draw();
@@ -167,6 +168,7 @@ bool run_main_loop()
     if (ended_from_outside())
         log_info("\nending as asked from outside.");
     setup_ui().set_world(nullptr);
+    menu_height = world->gui.anchor_height();
     std::string why;
     if (!profiles_and_settings().save(settings_file_name(), &why) && !platform::kept_unwritten(settings_file_name()))
         tell_player("The settings could not be saved to " + settings_file_name() + ": " + why + ".");

@@ -34,8 +34,10 @@ private:
 std::string frame_rate_caption(int frames, int ticks, size_t billboards);
 
 // One run of the game. False when no window could be opened. The loop also ends at a signal's
-// request (platform::end_requested).
-bool run_main_loop();
+// request (platform::end_requested). `menu_height` is the window height the menus' stored
+// anchor was placed in (0: none yet): the run's menus start from it and leave theirs in it, so
+// that after a restart in a window of another size they keep their distance from its top.
+bool run_main_loop(int32_t& menu_height);
 // Whether the last run ended as asked from outside: the window manager closed the window, or a
 // signal asked for the end. No run follows then, and no question is asked at the exit.
 bool& ended_from_outside();

@@ -148,9 +148,10 @@ void make_desktop_shortcut(const Profiles_And_Settings& settings, bool answered_
 bool run_restart_loop()
 {
     bool windows_opened = true;
+    int32_t menu_height = 0;
     do {
         restart_flag() = 0;
-        windows_opened = run_main_loop() && windows_opened;
+        windows_opened = run_main_loop(menu_height) && windows_opened;
     } while (restart_flag() && !ended_from_outside());
     return windows_opened;
 }

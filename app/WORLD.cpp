@@ -258,7 +258,7 @@ void WORLD::draw()
     // out as the menus fade in.
     const float under_menus = 1.0f - gui.alpha();
     draw_heads_up_text(big_font, game, width, height, under_menus);
-    draw_popups(popups);
+    draw_popups(popups, width);
     with_saved_modelview([this, &profile, under_menus] {
         menu_font.begin();
         if (profile.performance_preset != 0) {
@@ -272,14 +272,14 @@ void WORLD::draw()
         menu_font.end();
         // Over the menus: the pause text, then the question boxes, then what the menus' actions
         // say (an upload's answer comes with the box that offers a newer version).
-        draw_pause_text(big_font, game, width, height);
+        draw_pause_text(big_font, game, width);
         // An open box is drawn whatever the grab-mouse flag: it takes every event until closed.
         if (!profile.grab_mouse || menu_system.has_boxes()) {
             menu_font.begin();
             menu_system.draw(menu_font, 1.0f);
             menu_font.end();
         }
-        draw_popups(menu_popups);
+        draw_popups(menu_popups, width);
     });
     // Over everything, in the frame of the click: the player sees why the window stops.
     server_wait.draw(gl_gui_draw(), big_font.ready ? static_cast<glFont&>(big_font) : menu_font, width, height);
@@ -296,11 +296,11 @@ void WORLD::draw()
     stale_keys.frame_drawn();
 }
 
-void WORLD::draw_popups(Gl_Strings& list)
+void WORLD::draw_popups(Gl_Strings& list, int window_width)
 {
     if (list.font)
         list.font->begin();
-    list.draw();
+    list.draw(window_width);
     if (list.font)
         list.font->end();
 }

@@ -134,7 +134,7 @@ private:
     // Reads the frame back into the recording; a failed write or a resized window ends it.
     void record_frame();
     // Prints the list's popups with its font (inside the 2D pass).
-    static void draw_popups(Gl_Strings& list);
+    static void draw_popups(Gl_Strings& list, int window_width);
     // Makes a new camera (of the given constructor arguments) current, places it as the first
     // camera and gives it the camera keys.
     template <class Camera, class... Args>

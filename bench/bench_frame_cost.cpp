@@ -199,7 +199,7 @@ void draw_frame_up_to(WORLD& world, int upto)
         }
         draw_heads_up_text(world.big_font, world.game, world.width, world.height, 1.0f - world.gui.alpha());
         world.popups.font->begin();
-        world.popups.draw();
+        world.popups.draw(world.width);
         world.popups.font->end();
     } else {
         world.popups.one_frame.clear(); // the piece names line that the previews asked for

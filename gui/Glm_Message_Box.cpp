@@ -102,7 +102,7 @@ void Glm_Message_Box::draw(glFont& font, float alpha)
 {
     if (colour.a <= 0.05f)
         return;
-    if (relayout || input.dirty)
+    if (owner_resized() || relayout || input.dirty)
         layout(font);
     button1.gfx = button2.gfx = input.gfx = gfx;
     draw_frame(alpha);

@@ -128,6 +128,16 @@ void Glm_Widget_Box::draw_frame(float alpha)
     gfx->end();
 }
 
+bool Glm_Widget_Box::owner_resized()
+{
+    if (!owner)
+        return false;
+    const bool changed = owner->w != owner_w_ || owner->h != owner_h_;
+    owner_w_ = owner->w;
+    owner_h_ = owner->h;
+    return changed;
+}
+
 bool event_position(const SDL_Event& event, int& x, int& y)
 {
     if (event.type == SDL_MOUSEMOTION) {

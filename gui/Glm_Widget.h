@@ -69,6 +69,9 @@ public:
     // Whether the grown size has reached the box's size (within 2 pixels).
     bool is_open() const;
     bool height_open() const;
+    // Whether the owner's size differs from the one of the last call (true at the first): a box
+    // centred in its owner lays itself out anew when the window changes size.
+    bool owner_resized();
 
     Glm_Color colour;
     Glm_Color target;
@@ -78,6 +81,9 @@ public:
     int segments = 10;
     uint8_t animate_size = 1;
     float shown_h = 10.0f, shown_w = 10.0f;
+
+private:
+    float owner_w_ = -1.0f, owner_h_ = -1.0f;
 };
 
 // The text's lines, split at line feeds (one empty line for an empty text).

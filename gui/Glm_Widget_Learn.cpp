@@ -106,7 +106,7 @@ void Glm_Widget_Learn::draw(glFont& font, float alpha)
 {
     if (colour.a <= 0.05f)
         return;
-    if (relayout)
+    if (owner_resized() || relayout)
         layout(font);
     ok_button.gfx = cancel_button.gfx = gfx;
     draw_frame(alpha);

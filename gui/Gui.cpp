@@ -2,6 +2,7 @@
 #include "gui/Gui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/Log.h"
@@ -82,11 +83,13 @@ bool Gui::key_matches(const SDL_Event& event, uint8_t type, int record) const
 }
 
 
+// The tooltip is drawn unscaled over every menu: what a menu gives in its layer's pixels is
+// placed in the window's.
 void Gui::set_tooltip(const std::string& text, int x, int y)
 {
     if (running_ && running_ != top())
         return;
-    tooltip_.set(text, x, y);
+    tooltip_.set(text, to_window(x), to_window(y));
     tooltip_.owner = top();
 }
 
@@ -94,7 +97,7 @@ void Gui::set_tooltip_beside(const std::string& text, const Tooltip_Place& item)
 {
     if (running_ && running_ != top())
         return;
-    tooltip_.set(text, item);
+    tooltip_.set(text, to_window(item));
     tooltip_.owner = top();
 }
 
@@ -102,15 +105,16 @@ void Gui::follow_tooltip(const std::string& text, const Tooltip_Place& item)
 {
     if ((running_ && running_ != top()) || !tooltip_.beside || tooltip_.text != text || tooltip_.owner != top())
         return;
-    tooltip_.item = item;
-    tooltip_.x = item.right;
-    tooltip_.y = item.top;
+    tooltip_.item = to_window(item);
+    tooltip_.x = tooltip_.item.right;
+    tooltip_.y = tooltip_.item.top;
 }
 
+// The tooltip is placed in the window's pixels: a box given in a scaled menu's layer is mapped.
 void Gui::keep_clear(const Screen_Box& box)
 {
     if (running_ && running_ == top())
-        kept_clear_.push_back(box);
+        kept_clear_.push_back({to_window(box.left), to_window(box.bottom), to_window(box.right), to_window(box.top)});
 }
 
 Kept_Clear_Drawing::Kept_Clear_Drawing(Gui& gui) : gui_(gui), outer_(gui.gfx_), bounds_(*outer_)
@@ -128,10 +132,90 @@ Kept_Clear_Drawing::~Kept_Clear_Drawing()
 
 void Gui::move_anchor(int dx, int dy)
 {
+    if (in_layer_) {
+        dx = static_cast<int>(std::lround(static_cast<float>(dx) * layer_scale_));
+        dy = static_cast<int>(std::lround(static_cast<float>(dy) * layer_scale_));
+    }
     shown_x_ += dx;
     shown_y_ += dy;
     *anchor_x_ = shown_x_;
     *anchor_y_ = shown_y_;
+}
+
+float Gui::menu_scale() const
+{
+    // The layout fits the layout's window from the default anchor, 40 pixels in from the left
+    // and the top: scaled by this it fits the window from the same place.
+    const float across = static_cast<float>(width_ - 40) / static_cast<float>(std::max(1, layout_width_ - 40));
+    const float down = static_cast<float>(height_ - 40) / static_cast<float>(std::max(1, layout_height_ - 40));
+    return std::clamp(std::min(across, down), 0.1f, 1.0f);
+}
+
+// A menu's layer is scaled about the window's lower left corner: a layer pixel v is the window's
+// v x scale.
+int Gui::to_window(int v) const
+{
+    return in_layer_ ? static_cast<int>(std::lround(static_cast<float>(v) * layer_scale_)) : v;
+}
+
+Tooltip_Place Gui::to_window(const Tooltip_Place& place) const
+{
+    Tooltip_Place out = place;
+    out.left = to_window(place.left);
+    out.right = to_window(place.right);
+    out.bottom = to_window(place.bottom);
+    out.top = to_window(place.top);
+    return out;
+}
+
+Tooltip_Place Gui::window_in_layer() const
+{
+    if (!in_layer_)
+        return {0, 0, width_, height_};
+    return {0, 0, static_cast<int>(static_cast<float>(width_) / layer_scale_),
+            static_cast<int>(static_cast<float>(height_) / layer_scale_)};
+}
+
+void Gui::to_layer(SDL_Event& event) const
+{
+    auto position = [this](int v) {
+        return static_cast<Uint16>(std::min(std::lround(static_cast<float>(v) / layer_scale_), 65535L));
+    };
+    auto relative = [this](int d) {
+        return static_cast<Sint16>(std::clamp(std::lround(static_cast<float>(d) / layer_scale_), -32768L, 32767L));
+    };
+    if (event.type == SDL_MOUSEMOTION) {
+        event.motion.x = position(event.motion.x);
+        event.motion.y = position(event.motion.y);
+        event.motion.xrel = relative(event.motion.xrel);
+        event.motion.yrel = relative(event.motion.yrel);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        event.button.x = position(event.button.x);
+        event.button.y = position(event.button.y);
+    }
+}
+
+void Gui::run_menu(Menu_base& menu, int x, int y, SDL_Event& event)
+{
+    const float scale = menu_scale();
+    if (scale >= 1.0f) {
+        menu.run(*this, alpha_, x, y, event);
+        return;
+    }
+    // The layer is scaled about the window's lower left corner, and the menu is anchored where
+    // that puts its anchor at (x, y): the window's pixels are the layer's from 0 up, so every
+    // pointer position in the window has one in the layer.
+    in_layer_ = true;
+    layer_scale_ = scale;
+    SDL_Event mapped = event;
+    to_layer(mapped);
+    gfx_->push_scale(0.0f, 0.0f, scale);
+    menu.run(*this, alpha_, static_cast<int>(std::lround(static_cast<float>(x) / scale)),
+             static_cast<int>(std::lround(static_cast<float>(y) / scale)), mapped);
+    gfx_->pop_scale();
+    in_layer_ = false;
+    if (mapped.type == 0)
+        event.type = 0;
 }
 
 void Gui::place_anchor()
@@ -141,6 +225,11 @@ void Gui::place_anchor()
         *anchor_x_ = 40;
     if (*anchor_y_ < 0)
         *anchor_y_ = height_ - 40;
+    // The anchor counts upwards from the window's bottom: when the window's height changes,
+    // it moves with the top, so that the menus keep their place under the window's top edge.
+    if (placed_height_ > 0 && placed_height_ != height_)
+        *anchor_y_ = std::clamp(*anchor_y_ + height_ - placed_height_, 0, std::max(0, height_ - 1));
+    placed_height_ = height_;
     shown_x_ = *anchor_x_ > width_ - 1 ? 40 : *anchor_x_;
     shown_y_ = *anchor_y_ > height_ - 1 ? height_ - 40 : *anchor_y_;
 }
@@ -225,14 +314,14 @@ void Gui::run()
             continue;
         SDL_Event none{};
         running_ = menu;
-        menu->run(*this, alpha_, x, y, none);
+        run_menu(*menu, x, y, none);
     }
     if (!stack_.empty()) {
         Menu_base* top_menu = stack_.back();
         if (visible_)
             top_menu->active = 1;
         running_ = top_menu;
-        top_menu->run(*this, alpha_, x, y, current_);
+        run_menu(*top_menu, x, y, current_);
     }
     running_ = nullptr;
     tooltip_.draw(*gfx_, *font_, alpha_, width_, height_, kept_clear_);

@@ -3,7 +3,8 @@
 // (the last is the top one); every drawn frame each menu runs once, drawing its panel and items,
 // and only the top menu sees the frame's event, one queued SDL event per frame, oldest first.
 // The Gui fades in and out as a whole, slides its menus in from the lower left while fading in,
-// and shows a tooltip for the hovered item. Menus read it through its accessors; from outside
+// and shows a tooltip for the hovered item. In a window smaller than the layout's size each menu
+// is drawn scaled down in a layer of its own, the pointer's events mapped into it. Menus read it through its accessors; from outside
 // it changes only through its functions: shown or hidden, what the window hands over each frame
 // (its size, the stored menu anchor and the binding set), events, the stack, and the items'
 // tooltip and scroll state. Pushing a menu makes the one below it inactive; popping one makes
@@ -123,9 +124,10 @@ public:
 
     // What the window hands over before each frame: its size in pixels, the stored menu anchor
     // (the menus' upper left corner, y upwards; -1 where it was never placed) and the binding
-    // set whose menu keys the menus follow. The Gui writes the anchor when the player drags it
-    // or when it is first placed; a window too small for it shows the menus at the default place
-    // without changing it, so they come back where they were once the window is large again.
+    // set whose menu keys the menus follow. The Gui writes the anchor when the player drags it,
+    // when it is first placed and when the window's height changes (it keeps its distance from
+    // the top, within the window); a window too narrow for it shows the menus at the default x
+    // without changing it, so they come back where they were once the window is wide again.
     void set_window(int32_t width, int32_t height, int32_t& anchor_x, int32_t& anchor_y, Binding_Set& bindings);
     // Queues an event for a later frame, its mouse y already upwards (forward_event_to_menus
     // hands every event over this way). A mouse motion right after a queued one with the same
@@ -158,8 +160,22 @@ public:
     // Where the menus are anchored in this frame, before the fade moves them (within the window).
     int32_t anchor_x() const { return shown_x_; }
     int32_t anchor_y() const { return shown_y_; }
-    // Moves the menus by (dx, dy) from where they show now, and stores the new place.
+    // The window height the stored anchor was last placed in (0: not yet). The anchor counts
+    // upwards from the window's bottom; in a window of another height it moves with the top,
+    // so that the menus keep their distance from the window's top edge. A new Gui for the next
+    // run of the program takes the height over from the last one.
+    int32_t anchor_height() const { return placed_height_; }
+    void set_anchor_height(int32_t height) { placed_height_ = height; }
+    // Moves the menus by (dx, dy) from where they show now, and stores the new place (a menu
+    // drawn scaled gives its own pixels: the menus move as far as the pointer did).
     void move_anchor(int dx, int dy);
+    // The scale of the menus: in a window narrower or lower than the layout's size every menu
+    // is drawn smaller, its anchor where it was, in its own layer, as much as the window is
+    // smaller (the pointer's events reach it mapped into the layer); 1 from the layout's size up.
+    float menu_scale() const;
+    // The window's edges (left, bottom, right, top) in the pixels of the menu being run: what a
+    // menu places beside itself stays within them.
+    Tooltip_Place window_in_layer() const;
     const Gui_Tooltip& tooltip() const { return tooltip_; }
 
     // The tooltip of the hovered item at (x, y); an empty text clears it. It belongs to the top
@@ -186,9 +202,26 @@ public:
     // Draws through another Gui_Draw from the next frame on.
     void use_draw(Gui_Draw& gfx) { gfx_ = &gfx; }
 
+    // The size the menus are laid out for; a smaller window shows them scaled.
+    static constexpr int32_t layout_width = 1088, layout_height = 836;
+    // Lays the menus out for windows of another size (tests of a menu's layout in a window of
+    // their own size give that size: the menus then show at their own scale).
+    void set_layout_size(int32_t width, int32_t height)
+    {
+        layout_width_ = width;
+        layout_height_ = height;
+    }
+
 private:
     friend class Kept_Clear_Drawing; // draws through its own Gui_Draw for a while
     void draw_pointer();
+    // Runs the menu in its layer: drawn scaled with its anchor at (x, y) in the window, its event
+    // mapped into the layer.
+    void run_menu(Menu_base& menu, int x, int y, SDL_Event& event);
+    // From the layer of the menu being run to the window, and back.
+    int to_window(int v) const;
+    Tooltip_Place to_window(const Tooltip_Place& place) const;
+    void to_layer(SDL_Event& event) const;
     // The anchor of this frame from the stored one: placed where it never was, the default place
     // where the window is too small for it.
     void place_anchor();
@@ -209,6 +242,11 @@ private:
     int32_t* anchor_x_ = &own_x_;
     int32_t* anchor_y_ = &own_y_;
     int32_t shown_x_ = 40, shown_y_ = 440;
+    int32_t layout_width_ = layout_width, layout_height_ = layout_height;
+    int32_t placed_height_ = 0; // the window height the anchor was last placed in; 0 none yet
+    // The layer of the menu being run: scaled by layer_scale_ about the window's lower left corner.
+    bool in_layer_ = false;
+    float layer_scale_ = 1.0f;
     Binding_Set* bindings_ = nullptr;
     Gui_Draw* gfx_;
     Menu_Sounds* sounds_;

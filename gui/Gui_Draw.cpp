@@ -95,6 +95,20 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
 
+    void push_scale(float x, float y, float scale) override
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glTranslatef(x, y, 0.0f);
+        glScalef(scale, scale, 1.0f);
+        glTranslatef(-x, -y, 0.0f);
+    }
+    void pop_scale() override
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+
 private:
     Saved_Blend saved_;
 };

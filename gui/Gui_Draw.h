@@ -38,6 +38,10 @@ public:
     virtual void textured_quad(uint32_t texture, float x0, float y0, float x1, float y1) = 0;
     // Uploads RGB pixels (rows in order) into the texture, generating its name when it is 0.
     virtual void upload_rgb(uint32_t& texture, const uint8_t* rgb, int width, int height) = 0;
+    // What is drawn from here to the matching pop_scale shows scaled by `scale` about the window
+    // point (x, y), prints included (a menu drawn smaller in a small window).
+    virtual void push_scale(float x, float y, float scale) = 0;
+    virtual void pop_scale() = 0;
 };
 
 // Draws through another Gui_Draw and notes the box (window pixels, y upwards) of everything drawn
@@ -63,6 +67,8 @@ public:
     {
         inner_.upload_rgb(texture, rgb, width, height);
     }
+    void push_scale(float x, float y, float scale) override { inner_.push_scale(x, y, scale); }
+    void pop_scale() override { inner_.pop_scale(); }
 
     bool empty() const { return left > right; }
     float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;

@@ -15,5 +15,10 @@ Sdl_Glm::Sdl_Glm(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& 
 void Sdl_Glm::handle_event(SDL_Event& e)
 {
     Sdl_Gl_Window::handle_event(e);
+    // The boxes centre themselves in the window as it is now.
+    if (e.type == SDL_VIDEORESIZE) {
+        menu_system.w = static_cast<float>(width);
+        menu_system.h = static_cast<float>(height);
+    }
     forward_event_to_menus(e, height, &menu_system, menu_gui);
 }

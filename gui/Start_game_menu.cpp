@@ -179,9 +179,24 @@ void Start_game_menu::draw_how_to_play(Gui& gui, int x, int top)
     const uint32_t texture = world_texture_names()[texture_how_to_play];
     if (texture == 0)
         return;
-    const float left = static_cast<float>(x + panel_width + 10), upper = static_cast<float>(top - 10);
+    // Right of the panel at its own size (512 x 256), smaller where the window leaves less room
+    // there, or under the panel where even half of it would not fit beside it.
+    const Tooltip_Place window = gui.window_in_layer();
+    constexpr int margin = 10;
+    int left = x + panel_width + margin, upper = top - margin;
+    int width = std::min(512, window.right - margin - left);
+    if (width < 256) {
+        left = x;
+        upper = top - panel_height - margin;
+        width = std::min(512, window.right - margin - left);
+    }
+    width = std::min(width, 2 * (upper - window.bottom - margin));
+    if (width < 64)
+        return;
+    const int height = width / 2;
     gui.gfx().color(1.0f, 1.0f, 1.0f, 1.0f);
-    gui.gfx().textured_quad(texture, left, upper - 256.0f, left + 512.0f, upper);
+    gui.gfx().textured_quad(texture, static_cast<float>(left), static_cast<float>(upper - height),
+                            static_cast<float>(left + 2 * height), static_cast<float>(upper));
 }
 
 } // namespace imgui

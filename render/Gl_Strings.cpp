@@ -4,12 +4,43 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "game/Logic_Step.h"
 #include "render/World_Gl_State.h"
 #include "render/glFont.h"
 
-void Gl_Strings::draw()
+std::vector<Popup_Line> popup_lines(const glFont& font, int x, int y, const std::string& text, int window_width)
+{
+    constexpr int margin = 10;
+    const int room = std::max(1, window_width - 2 * margin);
+    const std::vector<std::string> lines =
+        font.text_width(text) <= room ? std::vector<std::string>{text} : fit_text_lines(font, text, room);
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, font.text_width(line));
+    if (x + widest > window_width - margin)
+        x = std::max(margin, window_width - margin - widest);
+    std::vector<Popup_Line> out;
+    for (const std::string& line : lines) {
+        out.push_back({x, y, line});
+        y -= font.line_height();
+    }
+    return out;
+}
+
+namespace {
+
+void print_inside(glFont& font, int x, int y, const std::string& text, int window_width)
+{
+    for (const Popup_Line& line : popup_lines(font, x, y, text, window_width))
+        font.print(line.x, line.y, line.text);
+}
+
+} // namespace
+
+void Gl_Strings::draw(int window_width)
 {
     for (auto it = timed.begin(); it != timed.end();) {
         if (it->time_left <= 0.0f) {
@@ -19,7 +50,7 @@ void Gl_Strings::draw()
         const float alpha = it->fade && it->duration != 0.0f ? it->time_left / it->duration : 1.0f;
         glColor4f(1, 1, 1, alpha);
         if (font != nullptr)
-            font->print(int(it->position.x), int(it->position.y), it->text);
+            print_inside(*font, int(it->position.x), int(it->position.y), it->text, window_width);
         it->time_left -= frame_time;
         it->position += it->velocity * frame_time;
         ++it;
@@ -31,7 +62,7 @@ void Gl_Strings::draw()
             if (p.wrap)
                 font->print_wrapped(int(p.position.x), int(p.position.y), p.text, p.wrap_width);
             else
-                font->print(int(p.position.x), int(p.position.y), p.text);
+                print_inside(*font, int(p.position.x), int(p.position.y), p.text, window_width);
         }
         one_frame.pop_front();
     }

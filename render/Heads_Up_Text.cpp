@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Shared_Helpers.h"
@@ -11,12 +12,22 @@
 
 namespace {
 
-// The pause text, in the middle of the window.
-Heads_Up_Line pause_line(const glFont& font, int32_t window_width, int32_t window_height)
+// The pause text near the window's bottom, under the menus that hang from its top: in lines
+// that fit the window's width less a margin on each side, each centred, the last one a line
+// height above the bottom.
+std::vector<Heads_Up_Line> pause_lines(const glFont& font, int32_t window_width)
 {
+    constexpr int32_t margin = 10;
     const std::string text = "paused. press PAUSE again to continue...";
-    return {int32_t((window_width - font.text_width(text)) * 0.5), int32_t((window_height - font.line_height()) * 0.5),
-            text};
+    const int32_t lh = font.line_height();
+    const std::vector<std::string> fitted = fit_text_lines(font, text, std::max<int32_t>(1, window_width - 2 * margin));
+    std::vector<Heads_Up_Line> out;
+    int32_t y = lh * static_cast<int32_t>(fitted.size());
+    for (const std::string& line : fitted) {
+        out.push_back({int32_t((window_width - font.text_width(line)) * 0.5), y, line});
+        y -= lh;
+    }
+    return out;
 }
 
 } // namespace
@@ -33,7 +44,8 @@ std::vector<Heads_Up_Line> heads_up_lines(const glFont& font, int32_t displayed_
         y = int32_t(y - 1.2 * lh);
     }
     if (paused)
-        out.push_back(pause_line(font, window_width, window_height));
+        for (const Heads_Up_Line& line : pause_lines(font, window_width))
+            out.push_back(line);
     return out;
 }
 
@@ -51,14 +63,14 @@ void draw_heads_up_text(glFont& font, const Game_Driver& game, int32_t window_wi
     font.end();
 }
 
-void draw_pause_text(glFont& font, const Game_Driver& game, int32_t window_width, int32_t window_height)
+void draw_pause_text(glFont& font, const Game_Driver& game, int32_t window_width)
 {
     if (!game.paused)
         return;
-    const Heads_Up_Line pause = pause_line(font, window_width, window_height);
     font.begin();
     glColor3f(1, 1, 1);
-    font.print(pause.x, pause.y, pause.text);
+    for (const Heads_Up_Line& line : pause_lines(font, window_width))
+        font.print(line.x, line.y, line.text);
     font.end();
 }
 

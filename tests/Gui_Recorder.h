@@ -4,6 +4,7 @@
 // Menu_Sounds that records the entries played and an Input_Mode that records its switches.
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +25,9 @@ public:
 
 struct Recorded_Print {
     std::string text;
-    int x, y;
+    int x, y; // window pixels
     std::array<float, 4> color;
+    float scale = 1.0f; // the print's size: 1 is the font's own
 };
 
 struct Recorded_Shape {
@@ -43,22 +45,37 @@ public:
     {
         if (shapes.empty())
             shapes.push_back({Gui_Primitive::polygon, {}, current});
-        shapes.back().points.push_back({x, y});
+        shapes.back().points.push_back({to_window_x(x), to_window_y(y)});
     }
     void end() override {}
-    void print(glFont&, int x, int y, const std::string& text) override { prints.push_back({text, x, y, current}); }
+    void print(glFont&, int x, int y, const std::string& text) override
+    {
+        prints.push_back({text, static_cast<int>(std::lround(to_window_x(static_cast<float>(x)))),
+                          static_cast<int>(std::lround(to_window_y(static_cast<float>(y)))), current, scale_});
+    }
     void font_begin(glFont&) override {}
     void font_end(glFont&) override {}
     void vector_text_mode(bool on) override { vector_mode = on; }
     void textured_quad(uint32_t texture, float x0, float y0, float x1, float y1) override
     {
-        quads.push_back({texture, x0, y0, x1, y1});
+        quads.push_back({texture, to_window_x(x0), to_window_y(y0), to_window_x(x1), to_window_y(y1)});
     }
     void upload_rgb(uint32_t& texture, const uint8_t* rgb, int, int) override
     {
         if (texture == 0)
             texture = ++last_texture;
         uploads.push_back(rgb);
+    }
+    // Records everything in window pixels: a scaled layer's points are mapped as OpenGL would.
+    void push_scale(float x, float y, float scale) override
+    {
+        layers_.push_back({x, y, scale});
+        scale_ *= scale;
+    }
+    void pop_scale() override
+    {
+        scale_ /= layers_.back().scale;
+        layers_.pop_back();
     }
 
     void clear()
@@ -88,6 +105,25 @@ public:
     std::array<float, 4> current{};
     bool textured = false;
     bool vector_mode = false;
+
+private:
+    struct Layer {
+        float x, y, scale;
+    };
+    float to_window_x(float x) const
+    {
+        for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+            x = it->x + (x - it->x) * it->scale;
+        return x;
+    }
+    float to_window_y(float y) const
+    {
+        for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+            y = it->y + (y - it->y) * it->scale;
+        return y;
+    }
+    std::vector<Layer> layers_;
+    float scale_ = 1.0f;
 };
 
 class Recording_Sounds : public Menu_Sounds {

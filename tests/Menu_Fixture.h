@@ -1,6 +1,8 @@
 #pragma once
 // The Gui of the menu tests: the fixed font, a recording draw, sounds and input mode (or the
-// test's own input mode), a window of the given size, fully faded in unless asked otherwise.
+// test's own input mode), a window of the given size, fully faded in unless asked otherwise. The
+// menus are laid out for a window of that size (drawn at their own scale); a test of how they
+// fit smaller windows gives the Gui the program's layout size.
 // Events go in as the window hands them over: with SDL's mouse y (downwards), through the
 // program's one input path.
 
@@ -37,6 +39,7 @@ struct Menu_Fixture {
         gui.window_height = height;
         gui.settings = &settings;
         gui.set_window(width, height, settings.menu_x, settings.menu_y, menu_binding_set(settings.current_profile()));
+        gui.set_layout_size(width, height);
         gui.set_fade(fade);
     }
     Menu_Fixture(const Menu_Fixture&) = delete;

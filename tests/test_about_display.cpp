@@ -53,6 +53,8 @@ public:
     {
         gl_gui_draw().upload_rgb(texture, rgb, width, height);
     }
+    void push_scale(float x, float y, float scale) override { gl_gui_draw().push_scale(x, y, scale); }
+    void pop_scale() override { gl_gui_draw().pop_scale(); }
 
     const Text* find(const std::string& text) const
     {
@@ -106,6 +108,8 @@ TEST_F(About_Display, ReplyTextAndLinksAreDrawnAndALinkClickOpensIt)
     });
 
     auto world = std::make_unique<WORLD>(exe_path(), 0, 0, window_w, window_h, false, 0, "");
+    // Laid out for this window: the menus show at their own scale, as the checks place them.
+    world->gui.set_layout_size(window_w, window_h);
     ASSERT_TRUE(world->has_surface());
     world->camera.reset();
     Noting_Draw draw;

@@ -295,16 +295,26 @@ TEST_F(Game_View, AFixedSeedsGameShowsItsPiecesPreviewsTextAndLogo)
     EXPECT_EQ(long_change.outside, 0);
     queue.name_text = names;
 
-    // The pause text in the middle of the window.
+    // The pause text near the window's bottom, in lines that keep inside the window.
     world_->game.paused = 1;
     const Frame paused = draw_frame();
     world_->game.paused = 0;
     save_png(paused, "game_view_paused.png");
-    const Heads_Up_Line pause = heads_up_lines(world_->big_font, 0, 0, 0, true, window_width, window_height).back();
-    const int pause_width = world_->big_font.text_width(pause.text);
-    EXPECT_NEAR(pause.x + 0.5 * pause_width, 0.5 * window_width, 1.0);
-    const Change pause_change = change_between(frame, paused, {pause.x - 2, pause.y - 4, pause.x + pause_width + 4,
-                                                               pause.y + lh + 8});
+    const std::vector<Heads_Up_Line> all = heads_up_lines(world_->big_font, 0, 0, 0, true, window_width, window_height);
+    ASSERT_GT(all.size(), 5u) << "the pause text is wider than this window: more than one line";
+    int left = window_width, right = 0, low = window_height, high = 0;
+    for (size_t i = 4; i < all.size(); ++i) {
+        const int w = world_->big_font.text_width(all[i].text);
+        EXPECT_NEAR(all[i].x + 0.5 * w, 0.5 * window_width, 1.0) << all[i].text;
+        left = std::min(left, all[i].x);
+        right = std::max(right, all[i].x + w);
+        low = std::min(low, all[i].y);
+        high = std::max(high, all[i].y + lh);
+    }
+    EXPECT_GE(left, 10);
+    EXPECT_LE(right, window_width - 10);
+    EXPECT_EQ(low, lh) << "a line height above the bottom";
+    const Change pause_change = change_between(frame, paused, {left - 2, low - 4, right + 4, high + 8});
     EXPECT_GT(pause_change.inside, 1000);
     EXPECT_EQ(pause_change.outside, 0);
 

@@ -88,6 +88,8 @@ TEST_F(Gui_Display, PanelTooltipAndModalBoxAreDrawnWithGrabMouseOnAndOff)
         profiles_and_settings().menu_y = 130;
         auto world = std::make_unique<WORLD>(exe_path(), 0, 0, 480, 360, false, 0, "");
         ASSERT_TRUE(world->has_surface());
+        // Laid out for this window: the menus show at their own scale, as the checks place them.
+        world->gui.set_layout_size(480, 360);
         world->camera.reset();
         world->draw();
         const Frame before = read_back_frame(480, 360);

@@ -950,10 +950,12 @@ TEST(Menu_Frame, TheTooltipBesideAnItemMovesWithTheMenu)
 }
 
 // After the window shrinks and grows again, the menus are back where the player put them; while
-// it is small they show at the default place inside it, and the stored place is kept.
+// it is small they keep their distance from its top, and show at the default x where the stored
+// one lies outside it (the stored x is kept).
 TEST(Menu_Frame, TheMenusComeBackWhereThePlayerLeftThemAfterTheWindowShrinksAndGrows)
 {
     Menus m;
+    m.gui.set_layout_size(320, 240); // unscaled in the small window: the anchor as the menus get it
     profiles_and_settings().menu_x = 500;
     profiles_and_settings().menu_y = 420;
     m.frames_and_steps(1);
@@ -961,7 +963,7 @@ TEST(Menu_Frame, TheMenusComeBackWhereThePlayerLeftThemAfterTheWindowShrinksAndG
     m.gui.window_width = 320;
     m.gui.window_height = 240;
     m.frames_and_steps(1);
-    EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{41, 200})) << "inside the small window";
+    EXPECT_EQ(m.menu.ran_at.back(), (std::pair<int, int>{41, 180})) << "inside the small window, 60 below its top";
     m.gui.window_width = 640;
     m.gui.window_height = 480;
     m.frames_and_steps(1);
@@ -974,6 +976,7 @@ TEST(Menu_Frame, TheMenusComeBackWhereThePlayerLeftThemAfterTheWindowShrinksAndG
 TEST(Menu_Frame, ADragInTheSmallWindowStartsWhereTheMenusShow)
 {
     Menus m;
+    m.gui.set_layout_size(320, 240); // unscaled in the small window: the anchor as the menus get it
     profiles_and_settings().menu_x = 500;
     profiles_and_settings().menu_y = 420;
     m.gui.window_width = 320;

@@ -661,6 +661,49 @@ TEST(Menu_Flow, HowToPlayPictureOnlyBesideTheFirstItemWithBindingSetOne)
     world_texture_names()[texture_how_to_play] = 0;
 }
 
+// However wide the start-game menu grows, the how-to-play picture lies inside the window and off
+// the panel: beside it at its own size where there is room, smaller where there is less, under
+// it where not even half of it fits beside it.
+TEST(Menu_Flow, TheHowToPlayPictureStaysInsideTheWindowBesideAWideMenu)
+{
+    Flow f;
+    choose_new_profile(f);
+    f.keys({SDLK_RETURN, SDLK_RETURN});
+    imgui::Start_game_menu& menu = f.flow.start_game_menu;
+    ASSERT_EQ(f.top(), &menu);
+    f.profile().current_binding_set_index = 1;
+    world_texture_names()[texture_how_to_play] = 42;
+    menu.hot = 0;
+    f.steps(100); // slid in
+    const int window_width = f.gui.width(), window_height = f.gui.height();
+    struct Case {
+        int content_width;
+        const char* place; // "beside", "smaller" or "under"
+    };
+    for (const Case c : {Case{0, "beside"}, Case{500, "smaller"}, Case{900, "under"}}) {
+        SCOPED_TRACE(c.content_width);
+        menu.content_width = std::max(menu.content_width, c.content_width);
+        f.steps(2);
+        ASSERT_EQ(f.draw.quads.size(), 1u);
+        const Recording_Draw::Quad& q = f.draw.quads[0];
+        EXPECT_GE(q.x0, 0.0f);
+        EXPECT_LE(q.x1, static_cast<float>(window_width));
+        EXPECT_GE(q.y0, 0.0f);
+        EXPECT_LE(q.y1, static_cast<float>(window_height));
+        EXPECT_FLOAT_EQ(q.x1 - q.x0, 2.0f * (q.y1 - q.y0)) << "its own shape";
+        const float panel_right = static_cast<float>(41 + menu.panel_width);
+        const float panel_bottom = static_cast<float>(728 - menu.panel_height);
+        const std::string place = c.place;
+        if (place == "under") {
+            EXPECT_LE(q.y1, panel_bottom - 10.0f);
+        } else {
+            EXPECT_GE(q.x0, panel_right + 10.0f);
+            EXPECT_EQ(q.x1 - q.x0 == 512.0f, place == "beside");
+        }
+    }
+    world_texture_names()[texture_how_to_play] = 0;
+}
+
 TEST(Menu_Flow, AvatarsAreUploadedWhenTheShownProfileChangesAndAfterANewContext)
 {
     Flow f;

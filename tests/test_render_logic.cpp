@@ -5,7 +5,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -81,11 +83,11 @@ TEST(Popups, OneFrameTextsLastOneFrameAndTimedOnesFadeAndGo)
     EXPECT_EQ(list.one_frame.size(), 1u);
     ASSERT_EQ(list.timed.size(), 1u);
     EXPECT_EQ(list.timed.front().fade, 1);
-    list.draw();
+    list.draw(640);
     EXPECT_TRUE(list.one_frame.empty());
     EXPECT_NEAR(list.timed.front().position.y, 21.0f, 1e-5f);
-    list.draw();
-    list.draw();
+    list.draw(640);
+    list.draw(640);
     EXPECT_TRUE(list.timed.empty());
 }
 
@@ -200,7 +202,7 @@ TEST(Fonts, BmfontDescriptorsParseAndOutOfRangeCodesAreSkipped)
     }
 }
 
-TEST(Heads_Up, LinesStandInTheUpperLeftCornerAndThePauseTextInTheMiddle)
+TEST(Heads_Up, LinesStandInTheUpperLeftCornerAndThePauseTextNearTheBottom)
 {
     glFont_Kesh menu; // 16 pixels a line
     menu_metrics(menu);
@@ -223,7 +225,90 @@ TEST(Heads_Up, LinesStandInTheUpperLeftCornerAndThePauseTextInTheMiddle)
     const int width = menu.text_width(pause.text);
     EXPECT_GE(2 * pause.x + width, 1023); // centred, the half pixel dropped
     EXPECT_LE(2 * pause.x + width, 1024);
-    EXPECT_EQ(pause.y, 376);
+    EXPECT_EQ(pause.y, 16) << "a line height above the window's bottom, under the menus";
+}
+
+// The pause text in windows narrower than it: in lines that keep 10 pixels from each side, each
+// centred, stacked one line height apart down to a line height above the bottom, the words all
+// there in their order.
+TEST(Heads_Up, ThePauseTextWrapsToStayInsideANarrowWindow)
+{
+    glFont_Kesh menu; // 16 pixels a line
+    menu_metrics(menu);
+    const std::string text = "paused. press PAUSE again to continue...";
+    ASSERT_GT(menu.text_width(text), 200);
+    struct Case {
+        int32_t width;
+        size_t lines;
+    };
+    for (const Case c : {Case{1024, 1}, Case{menu.text_width(text) + 19, 2}, Case{200, 2}, Case{120, 0}}) {
+        SCOPED_TRACE(c.width);
+        const std::vector<Heads_Up_Line> all = heads_up_lines(menu, 0, 0, 0, true, c.width, 480);
+        const std::vector<Heads_Up_Line> pause(all.begin() + 4, all.end());
+        if (c.lines != 0)
+            EXPECT_EQ(pause.size(), c.lines);
+        else
+            EXPECT_GT(pause.size(), 2u);
+        std::string joined;
+        for (size_t i = 0; i < pause.size(); ++i) {
+            const Heads_Up_Line& line = pause[i];
+            const int w = menu.text_width(line.text);
+            EXPECT_GE(line.x, 10) << line.text;
+            EXPECT_LE(line.x + w, c.width - 10) << line.text;
+            EXPECT_LE(std::abs(2 * line.x + w - c.width), 1) << "centred: " << line.text;
+            EXPECT_EQ(line.y, 16 * static_cast<int>(pause.size() - i)) << line.text;
+            joined += (joined.empty() ? "" : " ") + line.text;
+        }
+        EXPECT_EQ(joined, text);
+    }
+}
+
+// A popup's text keeps inside the window's sides: one that would run off the right edge moves
+// left to end 10 pixels inside it, one wider than the window goes in lines under each other
+// whose widest ends there, and one that fits where it is stays there.
+TEST(Popups, TextsKeepInsideTheWindowsSides)
+{
+    glFont_Kesh font; // 16 pixels a line
+    menu_metrics(font);
+    const std::string bonus = "Silver Cube: +128 Silver Cube: +128 Silver Cube: +128";
+    const int bonus_width = font.text_width(bonus);
+    struct Case {
+        int x, window_width;
+        std::string text;
+        int first_x;   // where the first line starts; -1: the widest ends 10 pixels inside the right edge
+        size_t lines;  // 0: more than two
+    };
+    const Case cases[] = {
+        {100, 1088, bonus, 100, 1},                                 // fits where it is
+        {1000, 1088, bonus, 1088 - 10 - bonus_width, 1},            // moved in from the right edge
+        {5, 1088, bonus, 5, 1},                                     // left of the margin, inside: kept
+        {300, bonus_width + 10, bonus, -1, 2},                      // wider than the room: wrapped
+        {300, 160, bonus, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " in " + std::to_string(c.window_width));
+        const std::vector<Popup_Line> lines = popup_lines(font, c.x, 400, c.text, c.window_width);
+        if (c.lines != 0)
+            ASSERT_EQ(lines.size(), c.lines);
+        else
+            ASSERT_GT(lines.size(), 2u);
+        int right = 0;
+        for (const Popup_Line& line : lines)
+            right = std::max(right, line.x + font.text_width(line.text));
+        if (c.first_x >= 0)
+            EXPECT_EQ(lines.front().x, c.first_x);
+        else
+            EXPECT_EQ(right, c.window_width - 10);
+        std::string joined;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].x, lines.front().x) << "lines start under each other";
+            EXPECT_EQ(lines[i].y, 400 - 16 * static_cast<int>(i));
+            EXPECT_GE(lines[i].x, 0) << lines[i].text;
+            EXPECT_LE(lines[i].x + font.text_width(lines[i].text), c.window_width - 10) << lines[i].text;
+            joined += (joined.empty() ? "" : " ") + lines[i].text;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
 }
 
 TEST(Previews, QueuedPiecesShrinkAboveTheWellAndTheNameLineKeepsItsEndInView)

@@ -30,6 +30,7 @@
 #include "tests/Avi_Probe.h"
 #include "tests/Display_Check.h"
 #include "tests/Frame_Pixels.h"
+#include "tests/Gui_Recorder.h"
 #include "tests/Log_Capture.h"
 #include "tests/Test_Files.h"
 #include "tests/Window_Test.h"
@@ -861,18 +862,53 @@ TEST_F(Views, MenuPopupsAndThePauseTextLieOverTheMenus)
     world_->game.paused = 0;
     const Frame unpaused = draw_frame();
     world_->game.paused = 1;
-    const Heads_Up_Line pause = heads_up_lines(world_->big_font, 0, 0, 0, true, window_width, window_height).back();
-    const int width = world_->big_font.text_width(pause.text), lh = world_->big_font.line_height();
-    // Every eighth of the line's part within the window shows its letters in white (the line
-    // is wider than this window).
-    const int left = std::max(0, pause.x), right = std::min(window_width, pause.x + width);
-    for (int part = 0; part < 8; ++part) {
-        const int x0 = left + (right - left) * part / 8, x1 = left + (right - left) * (part + 1) / 8;
-        int white_letters = 0;
-        for (int y = pause.y; y < pause.y + lh; ++y)
-            for (int x = x0; x < x1; ++x)
-                white_letters += pure_white(paused.at(x, y)) && !pure_white(unpaused.at(x, y));
-        EXPECT_GT(white_letters, 20) << "part " << part;
+    // Every line of the pause text lies inside the window, shows its letters in white, and lies
+    // on nothing the menus drew: their panel, items or the how-to-play picture.
+    const std::vector<Heads_Up_Line> all = heads_up_lines(world_->big_font, 0, 0, 0, true, window_width, window_height);
+    const int lh = world_->big_font.line_height();
+    // What the menus draw in this frame, recorded: the boxes of their filled shapes and pictures.
+    Recording_Draw menus;
+    world_->gui.use_draw(menus);
+    world_->gui.run();
+    world_->gui.use_draw(gl_gui_draw());
+    struct Drawn {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Drawn> drawn;
+    for (const Recorded_Shape& shape : menus.shapes) {
+        if ((shape.primitive != Gui_Primitive::quads && shape.primitive != Gui_Primitive::polygon) ||
+            shape.points.empty() || shape.color[3] <= 0.0f)
+            continue;
+        Drawn d{shape.points[0][0], shape.points[0][1], shape.points[0][0], shape.points[0][1]};
+        for (const auto& p : shape.points)
+            d = {std::min(d.x0, p[0]), std::min(d.y0, p[1]), std::max(d.x1, p[0]), std::max(d.y1, p[1])};
+        drawn.push_back(d);
+    }
+    for (const Recording_Draw::Quad& q : menus.quads)
+        drawn.push_back({q.x0, q.y0, q.x1, q.y1});
+    ASSERT_FALSE(menus.quads.empty()) << "the how-to-play picture shows";
+    ASSERT_GT(all.size(), 4u);
+    for (size_t i = 4; i < all.size(); ++i) {
+        const Heads_Up_Line& pause = all[i];
+        SCOPED_TRACE(pause.text);
+        const int width = world_->big_font.text_width(pause.text);
+        EXPECT_GE(pause.x, 0);
+        EXPECT_LE(pause.x + width, window_width);
+        EXPECT_GE(pause.y, 0);
+        EXPECT_LE(pause.y + lh, window_height);
+        // Its letters in white: each half of the line shows some.
+        for (int half = 0; half < 2; ++half) {
+            const int x0 = pause.x + width * half / 2, x1 = pause.x + width * (half + 1) / 2;
+            int white_letters = 0;
+            for (int y = pause.y; y < pause.y + lh; ++y)
+                for (int x = x0; x < x1; ++x)
+                    white_letters += pure_white(paused.at(x, y)) && !pure_white(unpaused.at(x, y));
+            EXPECT_GT(white_letters, 40) << "half " << half;
+        }
+        for (const Drawn& d : drawn)
+            EXPECT_TRUE(d.x1 <= pause.x || d.x0 >= pause.x + width || d.y1 <= pause.y || d.y0 >= pause.y + lh)
+                << "the line lies on what the menus drew from " << d.x0 << ", " << d.y0 << " to " << d.x1 << ", "
+                << d.y1;
     }
 }
 

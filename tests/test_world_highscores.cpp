@@ -45,6 +45,8 @@ protected:
     void open_world(int width = 320, int height = 240)
     {
         world_ = std::make_unique<WORLD>(exe_path(), 0, 0, width, height, false, 0, "");
+        // Laid out for this window: the menus show at their own scale, as the checks place them.
+        world_->gui.set_layout_size(width, height);
         ASSERT_TRUE(world_->has_surface());
         world_->clock = [this] { return now_; };
     }
