@@ -123,10 +123,16 @@ TEST(Menu_Fit, APointerOnAScaledItemChoosesThatItem)
             ASSERT_FALSE(f.menu.chosen.empty()) << "item" << i;
             EXPECT_EQ(f.menu.chosen.back(), i);
             f.menu.chosen.clear();
-            // Its tooltip shows where the pointer is in the window, not in the menu's own pixels.
-            EXPECT_EQ(f.gui.tooltip().text, "tip" + std::to_string(i));
-            EXPECT_NEAR(f.gui.tooltip().x, x, 1);
-            EXPECT_NEAR(f.gui.tooltip().y, y, 1);
+            // Its tooltip goes beside the item where the item is drawn in the window, not where
+            // it lies in the menu's own pixels.
+            const Gui_Tooltip& tip = f.gui.tooltip();
+            EXPECT_EQ(tip.text, "tip" + std::to_string(i));
+            ASSERT_TRUE(tip.beside);
+            EXPECT_LE(tip.item.left, x);
+            EXPECT_GE(tip.item.right, x);
+            EXPECT_LE(tip.item.bottom, y);
+            EXPECT_GE(tip.item.top, y);
+            EXPECT_LE(tip.item.right, width);
         }
     }
 }
