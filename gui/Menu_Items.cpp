@@ -31,6 +31,8 @@ void menu_panel(Gui& gui, float alpha, int x, int y, int width, int height, cons
     draw_rect(gfx, Gui_Primitive::line_loop, fx0, top, fx1, bar_top);
     gfx.texturing(true);
     gfx.print(gui.font(), x + 10, y + lh, title);
+    // The title is read as the items are: no tooltip covers it.
+    gui.keep_clear({x + 10, y + lh - 1, x + 10 + gui.font().text_width(title) + 1, y + 2 * lh});
 
     if (drag || in_box(event, x, y + lh, x + width, y + 2 * lh)) {
         if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK)) {

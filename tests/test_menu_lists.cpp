@@ -240,6 +240,8 @@ struct All_Menus {
           f(profiles_and_settings(), width, height, Other_Menus{&controls, &about, &highscore})
     {
         f.settings.menu_y = height - 40;
+        // The program's layout: a smaller window shows every menu scaled to fit it.
+        f.gui.set_layout_size(imgui::Gui::layout_width, imgui::Gui::layout_height);
         Player_Profile& ann = f.settings.profiles[0];
         std::strcpy(ann.online.name, "Ann");
         std::strcpy(ann.online.greetings, "Hello from Ann,\nwho plays every night.");
@@ -271,8 +273,9 @@ struct All_Menus {
         for (const Recorded_Print& p : f.draw.prints) {
             if (p.text.empty() || std::find(own.begin(), own.end(), p.text) != own.end())
                 continue;
-            const Box text{static_cast<float>(p.x), static_cast<float>(p.y),
-                           static_cast<float>(p.x + 8 * static_cast<int>(p.text.size())), static_cast<float>(p.y + 16)};
+            const float w = 8.0f * static_cast<float>(p.text.size()) * p.scale, h = 16.0f * p.scale;
+            const Box text{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.x) + w,
+                           static_cast<float>(p.y) + h};
             EXPECT_FALSE(overlap(tip, text)) << "the tooltip \"" << own.front() << "\" covers \"" << p.text << "\"";
         }
         return true;
@@ -339,3 +342,5 @@ void tour_menus(int width, int height)
 } // namespace
 
 TEST(Menu_Lists, NoTooltipCoversTheTopMenuAt1088x836) { tour_menus(1088, 836); }
+TEST(Menu_Lists, NoTooltipCoversTheTopMenuAt800x600) { tour_menus(800, 600); }
+TEST(Menu_Lists, NoTooltipCoversTheTopMenuAt640x480) { tour_menus(640, 480); }
