@@ -166,7 +166,7 @@ void WORLD::copy_camera_bindings()
         const InputEvent& key = bindings.bindings[binding_camera_first + i];
         camera->bindings[i] = key;
         // A key that moves a player's piece does not also move the camera (with several
-        // players, the second player's keys are the first one's camera keys).
+        // players, the first player's W A S D are the camera's keys as well).
         for (uint32_t p = 0; p < game.players(); ++p)
             if (binds_as_game_input(game.field.binding_set(p), key))
                 camera->bindings[i] = InputEvent::unbound();

@@ -78,5 +78,5 @@ void choose_multi_player_layout(Profiles_And_Settings& settings, int player, int
 // parting, cannot be played or shares an input with a row before it; -1 when every player will
 // have keys of their own. Changes nothing and logs nothing.
 int row_without_keys_after_parting(const Profiles_And_Settings& settings, int open_joysticks);
-// The rows' names, ", " between them ("2Player-P1, 2Player-P2, Keypad").
+// The rows' names, ", " between them ("2Player-P2, 2Player-P1, Keypad").
 std::string multi_player_rows_text(const Player_Profile& profile);

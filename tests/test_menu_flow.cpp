@@ -302,21 +302,25 @@ TEST(Menu_Flow, OneTwoAndThreePlayersEachWithTheirOwnInputRow)
         }
 
         // Each row sets the layout of its own player: the last row here moves to the next layout
-        // (with several players, the next that can be played: "Highspeed direct-jump" binds no
-        // game key; after "custom 4" comes the game's keypad).
+        // (with several players, the next that can be played, and a row holding it takes the
+        // chosen row's previous one: of two, the arrows' row moves on to W A S D's set and the
+        // rows swap; after "custom 4" comes the game's keypad).
         const size_t starts = f.host.starts.size();
         for (int i = 0; i < 3 + players; ++i)
             f.key(SDLK_DOWN);
         EXPECT_EQ(f.flow.start_game_menu.hot, 3 + players);
         f.key(SDLK_RIGHT);
-        const int32_t next = players == 1 ? 2 : players == 2 ? 7 : keypad_layout;
+        const std::vector<int32_t> chosen = players == 1 ? std::vector<int32_t>{2}
+                                            : players == 2 ? std::vector<int32_t>{4, 5}
+                                                           : std::vector<int32_t>{5, 4, keypad_layout};
         for (int p = 0; p < players; ++p)
-            EXPECT_EQ(player_binding_set_index(f.settings, p), p == players - 1 ? next : sets[p]) << "row " << p;
+            EXPECT_EQ(player_binding_set_index(f.settings, p), chosen[static_cast<size_t>(p)]) << "row " << p;
         for (int slot = 0; slot < profile_count; ++slot)
             EXPECT_EQ(f.settings.profiles[slot].current_binding_set_index, players == 1 && slot == 0 ? 2 : 1)
                 << "several players' rows leave every single player's set alone; slot " << slot;
         EXPECT_EQ(f.host.starts.size(), starts) << "a layout plays no new demonstration";
-        set_player_binding_set_index(f.settings, players - 1, sets[players - 1]);
+        for (int p = 0; p < players; ++p)
+            set_player_binding_set_index(f.settings, p, sets[static_cast<size_t>(p)]);
 
         for (int i = 0; i < 3 + players; ++i)
             f.key(SDLK_UP);
@@ -773,7 +777,7 @@ TEST(Menu_Flow, TheRowsOfSeveralPlayersAreTheGamesOwnWhicheverSlotPlays)
         f.key(SDLK_DOWN);
     ASSERT_EQ(f.flow.start_game_menu.hot, 4);
     f.key(SDLK_RIGHT);
-    EXPECT_EQ(multi_player_layout(f.profile(), 0), 6) << "row 0 moved on";
+    EXPECT_EQ(multi_player_layout(f.profile(), 0), 7) << "row 0 moved on past a set without game keys";
     EXPECT_EQ(f.profile().current_binding_set_index, 3) << "the single player's set is untouched";
     EXPECT_EQ(f.settings.profiles[0].current_binding_set_index, 0) << "another player's profile is untouched";
 }
@@ -861,7 +865,8 @@ TEST(Menu_Flow, ARowChosenInTheMenuIsWhatIsPlayedAndItsPartnerMovesAtOnce)
     for (int i = 0; i < 4; ++i)
         f.key(SDLK_DOWN);
     ASSERT_EQ(f.flow.start_game_menu.hot, 4);
-    // Row 0 back from 2Player-P1 to Beginner, which shares left control with 2Player-P2.
+    // Row 0 back from 2Player-P2 to Beginner, which shares the arrows with 2Player-P1 and left
+    // control with 2Player-P2: row 1 moves on its way there.
     for (int i = 0; i < 6 && multi_player_layout(f.profile(), 0) != 0; ++i)
         f.key(SDLK_LEFT);
     ASSERT_EQ(multi_player_layout(f.profile(), 0), 0);
@@ -903,7 +908,7 @@ TEST(Menu_Flow, AStartThatStillPartsTheRowsSaysSoOnScreen)
     f.flow.start_menu.hot = 2;
     f.key(SDLK_RETURN); // "Repeat last"
     ASSERT_FALSE(f.gui.is_visible());
-    EXPECT_EQ(f.events.popups, std::vector<std::string>{"keys: 2Player-P1, 2Player-P2"});
+    EXPECT_EQ(f.events.popups, std::vector<std::string>{"keys: 2Player-P2, 2Player-P1"});
 }
 
 TEST(Menu_Flow, AGameThatWouldLeaveAPlayerWithoutKeysDoesNotStartAndTheStartItemNamesTheRow)
@@ -953,8 +958,8 @@ TEST(Menu_Flow, EachRowOfSeveralPlayersNamesItsMoveTurnAndDropKeys)
         const char* keys;
     };
     const Case cases[] = {
-        {4, "2Player, Player 1:", "move: left, right, down\nturn: up\ndrop: right ctrl"},
-        {5, "2Player, Player 2:", "move: a, d, s\nturn: w\ndrop: left ctrl"},
+        {4, "2Player, Player 2:", "move: a, d, s\nturn: w\ndrop: left ctrl"},
+        {5, "2Player, Player 1:", "move: left, right, down\nturn: up\ndrop: right ctrl"},
         {6, "custom, user-defined key bindings.", "move: [4], [6], [5]\nturn: [8]\ndrop: [0]"},
     };
     for (const Case& c : cases) {

@@ -570,15 +570,15 @@ TEST_F(Menu_Flow_Program, ThreePlayersOfTheLastSlotWhoseOwnSetSharesAKeyEachMove
     key("Down");
     key("Return", 1.0);
     ASSERT_TRUE(wait_for("three_start_game_menu", [](const Shot& s) { return s.shows_menu_rows(6); }));
-    EXPECT_NE(program.out().find("each plays a set of their own now: 2Player-P1, 2Player-P2, Keypad"),
+    EXPECT_NE(program.out().find("each plays a set of their own now: 2Player-P2, 2Player-P1, Keypad"),
               std::string::npos)
         << program.out();
     key("Return"); // "Start Game"
     ASSERT_TRUE(wait_for("three_game", [](const Shot& s) { return s.shows_no_menu(); }));
     sleep(1.5); // the pieces enter
-    key("Left", 0.6); // the first player's move left
-    key("a", 0.6);    // the second player's
-    key("KP_4", 0.6); // the third player's, on the keypad
+    key("a", 0.6);    // the first player's move left (the left-hand piece)
+    key("Left", 0.6); // the second player's (the middle one)
+    key("KP_4", 0.6); // the third player's, on the keypad (the right-hand one)
     wait_for("three_moved", [](const Shot&) { return true; }, 0.5);
 
     // All drop their pieces until the well is full; the score's entry is discarded.
@@ -602,10 +602,16 @@ TEST_F(Menu_Flow_Program, ThreePlayersOfTheLastSlotWhoseOwnSetSharesAKeyEachMove
 
     // Each player's key moved that player's piece alone: the game played again from its replay.
     ASSERT_EQ(now.player_count, 3);
-    const std::vector<Key_Effect> effects = replay_key_effects(*settings, three_players, {SDLK_LEFT, SDLK_a, SDLK_KP4});
+    const std::vector<int32_t> left_keys = {SDLK_a, SDLK_LEFT, SDLK_KP4}; // as pressed, players 0 to 2
+    const std::vector<Key_Effect> effects = replay_key_effects(*settings, three_players, left_keys);
     ASSERT_EQ(effects.size(), 3u);
+    ASSERT_EQ(effects[0].before.size(), 3u);
+    // W A S D's player plays the left-hand piece, the arrows' the middle one, the keypad's the right.
+    EXPECT_LT(effects[0].before[0], effects[0].before[1]);
+    EXPECT_LT(effects[0].before[1], effects[0].before[2]);
     for (size_t k = 0; k < effects.size(); ++k) {
         SCOPED_TRACE(k);
+        EXPECT_EQ(effects[k].sym, left_keys[k]);
         ASSERT_EQ(effects[k].before.size(), 3u);
         ASSERT_EQ(effects[k].after.size(), 3u);
         for (size_t q = 0; q < 3; ++q)

@@ -216,7 +216,7 @@ TEST(Player_Layouts, TheGamesOwnKeypadIsStoredInNoBindingSet)
     EXPECT_EQ(keypad.bindings[bind_move_right].key.sym, SDLK_KP6);
     EXPECT_EQ(keypad.bindings[bind_rotate_right].key.sym, SDLK_KP8);
     EXPECT_EQ(keypad.bindings[bind_drop].key.sym, SDLK_KP0);
-    EXPECT_EQ(multi_player_rows_text(profile), "2Player-P1, 2Player-P2, Keypad");
+    EXPECT_EQ(multi_player_rows_text(profile), "2Player-P2, 2Player-P1, Keypad");
     profile.multi_player_layouts[2] = 18; // beyond the values: the default
     EXPECT_EQ(multi_player_layout(profile, 2), 15);
 }
@@ -285,13 +285,13 @@ TEST(Player_Layouts, AChosenRowMovesOnToWhatCanBePlayedAndTheOtherRowsPartFromIt
         std::function<void(Player_Profile&)> prepare = [](Player_Profile&) {};
     };
     const Case cases[] = {
-        {"the other row's set: the rows swap", 2, 0, 5, 1, {5, 4}},
-        {"a set without keys, forward: the next that plays", 2, 1, 6, 1, {4, 7}},
-        {"a set without keys, back: the one before", 2, 1, 6, -1, {4, 5}},
+        {"the other row's set: the rows swap", 2, 0, 4, 1, {4, 5}},
+        {"a set without keys, forward: the next that plays", 2, 1, 6, 1, {5, 7}},
+        {"a set without keys, back: the one before, the other row's: they swap", 2, 1, 6, -1, {4, 5}},
         {"the joystick set with none open, back: on to Wii", 2, 0, 3, -1, {2, keypad_layout}},
-        {"the first set without keys, back: round to the keypad", 2, 1, 0, -1, {4, keypad_layout},
+        {"the first set without keys, back: round to the keypad", 2, 1, 0, -1, {5, keypad_layout},
          [](Player_Profile& p) { p.binding_sets[0] = p.binding_sets[12]; }},
-        {"a set apart from the others stays", 3, 1, 7, 1, {4, 7, 15}},
+        {"a set apart from the others stays", 3, 1, 7, 1, {5, 7, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
