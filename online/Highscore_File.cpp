@@ -7,6 +7,7 @@
 
 #include "base/Crc32.h"
 #include "base/Log.h"
+#include "base/Player_Notices.h"
 #include "base/Shared_Helpers.h"
 
 namespace {
@@ -167,5 +168,9 @@ size_t fit_highscore_limit(std::vector<Score_Record>& records, size_t limit, boo
     records.resize(to);
     log_error("\nhighscore list full (" + to_string(limit) + " records): " + to_string(online) +
               " online entries and " + to_string(own) + " own records dropped");
+    // Entries of online lists come again with the next download; the player's own do not.
+    if (own > 0)
+        tell_player("The highscore list is full (" + to_string(limit) + " records): " + to_string(own) +
+                    " of your lowest records of the variant with the most records made room for the new one.");
     return online + own;
 }

@@ -972,6 +972,7 @@ TEST_F(Highscores, AtItsBoundTheFileMakesRoomAndNeverGrows)
          },
          -1, {}, {500000, 500049, 700000, 700049}, 50},
     };
+    bool own_told = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Score_Record> full;
@@ -979,6 +980,7 @@ TEST_F(Highscores, AtItsBoundTheFileMakesRoomAndNeverGrows)
         ASSERT_EQ(full.size(), limit);
         write_bytes(data_file(), highscore_file_image(full));
         Log_Capture log;
+        take_player_notices();
         {
             auto list = open_list();
             ASSERT_EQ(list->stored.size(), limit);
@@ -1007,5 +1009,14 @@ TEST_F(Highscores, AtItsBoundTheFileMakesRoomAndNeverGrows)
             online += r.online_marker != 0;
         EXPECT_EQ(online, c.online_after);
         EXPECT_NE(log.err.find("\nhighscore list full (9600 records): "), std::string::npos) << log.err.substr(0, 400);
+        // The player is told when records of their own went (once a run); online entries come
+        // again with the next download.
+        const std::vector<std::string> told = take_player_notices();
+        EXPECT_EQ(told.size(), c.gone.empty() || own_told ? 0u : 1u);
+        own_told = own_told || !c.gone.empty();
+        if (!told.empty()) {
+            EXPECT_NE(told.front().find("highscore list is full (9600 records): 1 of your lowest"), std::string::npos)
+                << told.front();
+        }
     }
 }
