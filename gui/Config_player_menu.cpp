@@ -54,7 +54,6 @@ void Config_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event&
     const int lh = frame.line_height;
     const std::string title = "Configure Controls for " + field_text(profile.online.name);
     frame.panel(x, y, std::max(panel_width, 300), panel_height, title);
-    frame.navigate();
     frame.pop_on_escape();
 
     const int step = item_height * 3 / 2;

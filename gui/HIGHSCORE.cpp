@@ -307,6 +307,8 @@ void HIGHSCORE::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
     if (comment_entry.visible)
         comment_entry.handle_event(event);
     Menu_Frame frame(gui, *this, comment_entry.visible ? none : event, alpha * gui_alpha);
+    // Up and Down move the list's selection on their press (handle_list_event).
+    frame.leave_up_down();
     const float a = frame.alpha;
     const int lh = frame.line_height;
 

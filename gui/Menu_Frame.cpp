@@ -71,6 +71,9 @@ void Menu_Frame::end()
     if (ended_)
         return;
     ended_ = true;
+    // A frame without items still moves the highlight by the keys.
+    if (!up_down_taken_)
+        navigate();
     menu_.item_count = next_id_;
     // Only the highlighted item's list stays open.
     const bool hot_drawn = menu_.hot >= 0 && menu_.hot < next_id_;
@@ -122,6 +125,10 @@ void Menu_Frame::place(int x, int y, int& width)
 
 Menu_Widget_State& Menu_Frame::next_state(const std::string& label, int& id)
 {
+    // The default keys act before the first item, so the item the highlight moves to shows
+    // highlighted in this frame.
+    if (next_id_ == 0 && !up_down_taken_)
+        navigate();
     id = next_id_++;
     last_id_ = id;
     if (menu_.hot == id)
@@ -474,6 +481,7 @@ int Menu_Frame::navigation_step(int up_record, int down_record, int across)
 
 void Menu_Frame::navigate(int up_record, int down_record)
 {
+    up_down_taken_ = true;
     const int step = navigation_step(up_record, down_record, 0);
     if (step != 0)
         move_hot(step);
@@ -481,6 +489,7 @@ void Menu_Frame::navigate(int up_record, int down_record)
 
 void Menu_Frame::navigate_grid(int rows, int count)
 {
+    up_down_taken_ = true;
     const int step = navigation_step(bind_ui_up, bind_ui_down, rows);
     int& hot = menu_.hot;
     hot += step;

@@ -16,10 +16,13 @@
 // A selector's list opens under the pointer, by a click or by Return, and closes when its row
 // loses the highlight or its menu the top of the stack. The keys:
 //   event                       | while a selector's list is open    | otherwise
-//   Up, Down (menu keys)        | move the list's own highlight      | move the highlight (navigate)
+//   Up, Down (menu keys)        | move the list's own highlight      | move the highlight (the frame's, below)
 //   Left, Right (menu keys)     | move the list's own highlight      | change the highlighted selector's choice
 //   Return (menu select key)    | chooses the list's highlight       | presses the highlighted item
 //   Escape                      | closes the list, the choice as it was | the menu's (escape())
+// The frame moves the highlight by Up and Down (navigate()) just before its first item, or at
+// its end when it has none, unless the menu took the keys first: navigate() with other keys,
+// navigate_grid() or leave_up_down(). A release the menu uses up before then moves nothing.
 // The items, the open list and what the menu keeps clear (Kept_Clear_Drawing) are the boxes
 // the tooltip is placed against.
 
@@ -79,13 +82,15 @@ public:
     int last_id() const { return last_id_; }
 
     // Up and Down releases move the highlight by one, round over the items (an open list takes
-    // them).
+    // them). The frame does this itself unless the menu calls one of these first.
     void navigate();
-    // The same with other keys of the bindings.
+    // The same with other keys of the bindings, in place of Up and Down.
     void navigate(int up_record, int down_record);
     // A grid of `count` items in columns of `rows`: Up and Down move by one, Left and Right by a
     // column, staying within the grid.
     void navigate_grid(int rows, int count);
+    // The menu moves its highlight itself, or not at all: the frame leaves Up and Down alone.
+    void leave_up_down() { up_down_taken_ = true; }
     // Moves the highlight by `step`, round over the items of the last frame.
     void move_hot(int step);
     // Escape pressed and not used by an open list: the back sound, the event used up. True when so.
@@ -129,6 +134,7 @@ private:
     std::string open_now_;
     std::map<std::string, int> labels_seen_; // how often each label came in this frame
     bool hot_seen_ = false; // an item of this frame is the highlighted one
+    bool up_down_taken_ = false; // the menu navigated, or leaves Up and Down alone
     int x_ = 0, y_ = 0, step_ = 0, gap_ = 0, row_height_ = 0;
     bool horizontal_ = false;
     int* width_ = nullptr;

@@ -37,7 +37,6 @@ void Menu_sport_start::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& e
     Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
     const int lh = frame.line_height;
     frame.panel(x, y, panel_width, panel_height, "START MENU");
-    frame.navigate();
     const int step = item_height * 3 / 2;
     frame.column(x + 2 * lh, y - item_height - step, step, item_height, content_width);
     if (frame.button("Fragebogen einfach")) {
@@ -73,7 +72,6 @@ void Menu_sport_fragebogen1::run(Gui& gui, float gui_alpha, int x, int y, SDL_Ev
     const std::string& text =
         evaluation ? std::string("Hier muss jetzt noch eine Auswertung erfolgen.") : questions[static_cast<size_t>(page)];
     Rich_Text(gfx, gui.font(), x + lh, top - lh / 2, std::max(panel_width, 300) - 3 * lh, text, text_height);
-    frame.navigate();
 
     const int step = item_height * 3 / 2;
     frame.column(x + 2 * lh, top - lh / 2 - text_height - item_height / 2 - step, step, item_height, content_width);

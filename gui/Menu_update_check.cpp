@@ -65,7 +65,6 @@ void Menu_update_check::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& 
         text_height += lh / 2 + failure_height;
     }
 
-    frame.navigate();
     frame.column(x + 2 * lh, y - lh - text_height - item_height, step, item_height, content_width);
     if (about_text.empty())
         about_text = about_quillmarn_text();

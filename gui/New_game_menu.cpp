@@ -29,6 +29,8 @@ Select_environment_menu::Select_environment_menu(Profiles_And_Settings& settings
 void Select_environment_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
 {
     Menu_Frame frame(gui, *this, event, alpha * gui_alpha);
+    // The planets are not walked by the keys.
+    frame.leave_up_down();
     const int lh = frame.line_height;
     Gui_Draw& gfx = gui.gfx();
     gfx.texturing(true);

@@ -87,7 +87,6 @@ void Select_player_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event&
     gfx.texturing(true);
     gfx.color(1.0f, 1.0f, 1.0f, frame.alpha);
     gfx.print(gui.font(), x - 2, y - lh / 2, "Select Number of Players:");
-    frame.navigate();
 
     const int step = item_height * 3 / 2;
     frame.column(x + 2 * lh, y - lh * 3 / 2 - step, step, item_height, content_width);

@@ -47,7 +47,6 @@ void Select_profile_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event
     const int left = slid_in_from_right(gui, x);
     panel_width = std::max(panel_width, 200);
     frame.panel(left, y, panel_width, panel_height, "SELECT YOUR PROFILE:");
-    frame.navigate();
 
     const int step = item_height * 3 / 2;
     frame.column(left + 2 * lh, y - item_height - step, step, item_height, content_width);

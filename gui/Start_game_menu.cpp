@@ -83,7 +83,6 @@ void Start_game_menu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& ev
     Menu_Frame frame(gui, *this, event, a);
     const int lh = frame.line_height;
     frame.panel(x, top, panel_width, panel_height, "START NEW GAME MENU");
-    frame.navigate();
 
     const int step = item_height * 3 / 2;
     frame.column(x + 2 * lh, top - item_height - step, step, item_height, content_width);

@@ -18,7 +18,6 @@ void Startmenu::run(Gui& gui, float gui_alpha, int x, int y, SDL_Event& event)
     const int lh = frame.line_height;
     frame.panel(x, top, std::max(panel_width, 300), panel_height, "START MENU");
     frame.pop_on_escape();
-    frame.navigate();
 
     Player_Profile& profile = flow_.profile();
     const int step = item_height * 3 / 2;

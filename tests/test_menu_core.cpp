@@ -16,6 +16,8 @@
 #include "gui/Menu_Input.h"
 #include "gui/Menu_Frame.h"
 #include "gui/Menu_Items.h"
+#include "input/Binding_Set.h"
+#include "input/InputEvent.h"
 
 namespace {
 
@@ -388,6 +390,63 @@ TEST(Navigation, GridClampsLeftAndRight)
         EXPECT_EQ(e.type == 0, c.hot != c.start);
     }
     EXPECT_EQ(sounds.played.size(), 6u);
+}
+
+TEST(Navigation, TheFrameMovesTheHighlightUnlessTheMenuTakesTheKeys)
+{
+    // How a menu of 12 buttons (a grid of two columns of 6 where it is one) takes Up and Down.
+    enum class Keys { left_to_frame, grid, fore_and_back, left_alone };
+    Menu_Fixture m;
+    profiles_and_settings().set_defaults();
+    // The game's fore and back keys away from Up and Down.
+    Binding_Set& keys = menu_binding_set(profiles_and_settings().current_profile());
+    keys.bindings[bind_move_fore] = InputEvent::from_key(SDLK_w);
+    keys.bindings[bind_move_back] = InputEvent::from_key(SDLK_s);
+    struct Case {
+        Keys keys;
+        int start;
+        SDL_Event key;
+        int hot;
+    };
+    // A menu that takes the keys is moved by its own rule alone: the grid's Down from 4 is 5, not 6.
+    const Case cases[] = {
+        {Keys::left_to_frame, 4, key_up(SDLK_DOWN), 5},   {Keys::left_to_frame, 4, key_up(SDLK_UP), 3},
+        {Keys::left_to_frame, 0, key_up(SDLK_UP), 11},    {Keys::left_to_frame, 11, key_up(SDLK_DOWN), 0},
+        {Keys::left_to_frame, 4, key_down(SDLK_DOWN), 4}, {Keys::left_to_frame, 4, key_up(SDLK_RIGHT), 4},
+        {Keys::grid, 4, key_up(SDLK_DOWN), 5},            {Keys::grid, 4, key_up(SDLK_UP), 3},
+        {Keys::grid, 3, key_up(SDLK_RIGHT), 9},           {Keys::fore_and_back, 4, key_up(SDLK_w), 3},
+        {Keys::fore_and_back, 4, key_up(SDLK_s), 5},      {Keys::fore_and_back, 4, key_up(SDLK_DOWN), 4},
+        {Keys::fore_and_back, 4, key_up(SDLK_UP), 4},
+        {Keys::left_alone, 4, key_up(SDLK_DOWN), 4},      {Keys::left_alone, 4, key_up(SDLK_UP), 4},
+    };
+    for (const Case& c : cases) {
+        struct Twelve : imgui::Menu_base {
+        } menu;
+        auto frame_of = [&](SDL_Event event) {
+            imgui::Menu_Frame frame(m.gui, menu, event, 1.0f);
+            if (c.keys == Keys::grid)
+                frame.navigate_grid(6, 12);
+            else if (c.keys == Keys::fore_and_back)
+                frame.navigate(bind_move_fore, bind_move_back);
+            else if (c.keys == Keys::left_alone)
+                frame.leave_up_down();
+            int width = 0;
+            frame.column(100, 400, 30, 0, width);
+            for (int i = 0; i < 12; ++i)
+                frame.button("item" + std::to_string(i));
+            return event.type;
+        };
+        frame_of(SDL_Event{}); // counts the items
+        menu.hot = c.start;
+        m.sounds.played.clear();
+        const uint8_t left = frame_of(c.key);
+        const char* const keys_names[] = {"left to the frame", "grid", "fore and back", "left alone"};
+        const char* name = keys_names[static_cast<int>(c.keys)];
+        EXPECT_EQ(menu.hot, c.hot) << name << ", from " << c.start;
+        EXPECT_EQ(m.sounds.played.size(), c.hot == c.start ? 0u : 1u) << name << ", from " << c.start;
+        EXPECT_EQ(left == 0, c.hot != c.start) << "a key that moved the highlight is used up";
+    }
+    profiles_and_settings().set_defaults();
 }
 
 namespace {
