@@ -15,6 +15,7 @@
 
 #include "tests/Display_Check.h"
 #include "tests/Frame_Watch.h"
+#include "tests/Measured_Program.h"
 #include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
 #include "tests/X11_Client.h"
@@ -108,11 +109,8 @@ TEST(Damaged_Music_Program, SongFilesHoldNeitherTheLoopNorTheMusic)
             for (const std::string& name : junk)
                 write_text(dir.file(name), "no song");
         }
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
         const auto started = std::chrono::steady_clock::now();
-        Program_Runner program({dir.file("quillmarn")}, dir.path(),
-                               {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir.file("Desktop"), "ALSOFT_DRIVERS=null",
-                                "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=8"});
+        Program_Runner program({dir.file("quillmarn")}, dir.path(), measured_program_environment(dir));
         const std::string line = std::string("\nmusic: ") + (c.plays ? c.plays : "");
         ASSERT_TRUE(program.wait_for_output(c.plays ? line : "\n entering vantomel...", timeout)) << program.err();
         const double music = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -135,19 +133,11 @@ TEST(Damaged_Music_Program, SongFilesHoldNeitherTheLoopNorTheMusic)
         }
         std::printf("%s: longest gap between frames %.3f s (the game's own music: %.3f s)\n", c.name, gap, normal_gap);
         EXPECT_LT(gap, gap_limit);
-        ASSERT_TRUE(program.running());
-        const long peak = peak_memory_kib(program.pid());
-        ASSERT_GT(peak, 0);
-        if (normal_peak == 0)
-            normal_peak = peak;
-        std::printf("%s: peak %ld KiB, %+ld KiB against the game's own music\n", c.name, peak, peak - normal_peak);
-        EXPECT_LT(peak - normal_peak, 64 * 1024);
+        ASSERT_NO_FATAL_FAILURE(expect_peak_near_normal(program, normal_peak, c.name, "the game's own music"));
         if (!c.plays) {
             EXPECT_NE(program.err().find("\nsong refused: "), std::string::npos) << program.err().substr(0, 600);
         }
-        x11.send_delete_window(window);
-        EXPECT_TRUE(program.wait_for_exit(timeout));
-        EXPECT_EQ(program.exit_status(), 0);
+        close_and_expect_clean_exit(x11, window, program, timeout);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

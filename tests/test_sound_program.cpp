@@ -19,6 +19,7 @@
 
 #include "tests/Display_Check.h"
 #include "tests/Log_Text.h"
+#include "tests/Measured_Program.h"
 #include "tests/Program_Runner.h"
 #include "tests/Test_Files.h"
 #include "tests/X11_Client.h"
@@ -315,13 +316,7 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
         std::filesystem::create_directory(dir.file("Desktop"));
         if (c.prepare)
             c.prepare(dir);
-        // Under AddressSanitizer, freed blocks wait in a quarantine of up to 256 MiB that fills as
-        // the program runs: kept small, the peak measures what the program holds, not how long
-        // it has run by the time it is read.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        Program_Runner program({dir.file("quillmarn")}, dir.path(),
-                               {"QM_QUESTION_ANSWER=0", "XDG_DESKTOP_DIR=" + dir.file("Desktop"), "ALSOFT_DRIVERS=null",
-                                "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=8"});
+        Program_Runner program({dir.file("quillmarn")}, dir.path(), measured_program_environment(dir));
         // The main loop starts right after the music source is read.
         const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(program.wait_for_output("\n entering vantomel...", timeout)) << program.err();
@@ -335,16 +330,8 @@ TEST(Damaged_Music_Program, EachDamagedMusicSourceEndsInALogLineAndTheGamePlaysO
         EXPECT_EQ(count_of(program.err(), c.log_line), c.times) << program.err().substr(0, 600);
         // It plays on for a while.
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        ASSERT_TRUE(program.running());
-        const long peak = peak_memory_kib(program.pid());
-        ASSERT_GT(peak, 0);
-        if (normal_peak == 0)
-            normal_peak = peak;
-        std::printf("\n%s: peak %ld KiB, %+ld KiB against a start without music\n", c.name, peak, peak - normal_peak);
-        EXPECT_LT(peak - normal_peak, 64 * 1024) << "KiB at the peak: " << peak << " against " << normal_peak;
-        x11.send_delete_window(window);
-        EXPECT_TRUE(program.wait_for_exit(timeout));
-        EXPECT_EQ(program.exit_status(), 0);
+        ASSERT_NO_FATAL_FAILURE(expect_peak_near_normal(program, normal_peak, c.name, "a start without music"));
+        close_and_expect_clean_exit(x11, window, program, timeout);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
